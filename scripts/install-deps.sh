@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Torvel need, when
+# any is missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    g++ cmake make pkg-config
+    libsdl2-dev libpng-dev hershey-fonts-data
+    googletest libgtest-dev libbenchmark-dev
+)
+if [ "${1:-}" = "--test" ]; then
+    # The real-window, sound, fuzz and install tests.
+    packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
+               clang libclang-rt-14-dev desktop-file-utils libx11-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}" >&2
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

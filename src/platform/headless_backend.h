@@ -1,0 +1,62 @@
+// The headless backend: keys from a given sequence, waits that take no time,
+// and every text, tone, wait, key and program end reported as one line of the
+// runner's event log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+// Thrown by EndProgram so that the caller, not the process, sees the end.
+struct ProgramEnded {
+    int Code;
+};
+// Thrown when the program asks for a key after the last one was used.
+struct KeysRanOut {};
+
+// Receives each event as one log line (no newline), in the order they happen:
+//   text X Y COLOUR SIZE "TEXT"   sound HZ   delay MS   nosound
+//   key CODE   exit CODE   eof
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void Event(const char* line) = 0;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(std::vector<uint8_t> keys = {}, EventSink* sink = nullptr);
+
+    void SetKeys(std::vector<uint8_t> keys);   // replaces what is left to read
+    void SetSink(EventSink* sink) { sink_ = sink; }
+    void SetDisplayMissing(bool missing) { displayMissing_ = missing; }
+
+    bool OpenDisplay(char* cause, int causeSize) override;
+    void Present() override {}
+    uint8_t NextKeyCode() override;
+    void StartTone(int hz) override;
+    void StopTone() override;
+    void Wait(int ms) override;
+    [[noreturn]] void EndProgram(int code) override;
+    void TextDrawn(int x, int y, int colour, int size, const char* text) override;
+
+    size_t KeysLeft() const { return keys_.size() - next_; }
+    long long TotalWaitMs() const { return totalWaitMs_; }
+    int ToneHz() const { return toneHz_; }  // 0 when silent
+
+private:
+    void Emit(const char* line);
+
+    std::vector<uint8_t> keys_;
+    size_t next_ = 0;
+    EventSink* sink_ = nullptr;
+    bool displayMissing_ = false;
+    long long totalWaitMs_ = 0;
+    int toneHz_ = 0;
+};
+
+// Writes the text event line for OutTextXY: quotes and backslashes in the
+// text are preceded by a backslash.
+void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize, const char* text);
