@@ -66,6 +66,17 @@ TEST_F(PositionTest, ZeroRecordsAtStartUpMarkNothing) {
     EXPECT_EQ(Board[0][0], OffBoard);
 }
 
+TEST_F(PositionTest, SearchBoardSkipsTheSearchsCapturesAndSlot17) {
+    PlaceInitialPieces();
+    SearchPieces = GamePieces;
+    SearchPieces[WhiteSide][12].Kind = Captured;  // the d1 queen, X and Y kept as the search leaves them
+    SearchPieces[BlackSide][17] = {5, 5, Rook};
+    BuildSearchBoard();
+    EXPECT_EQ(Board[4][1], 0);
+    EXPECT_EQ(Board[5][5], 0);
+    EXPECT_EQ(Board[5][1], King);
+}
+
 TEST_F(PositionTest, LaterSlotWinsASharedSquare) {
     PlaceInitialPieces();
     GamePieces[BlackSide][3] = {1, 2, Pawn};  // on top of White's a-pawn
