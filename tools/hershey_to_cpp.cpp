@@ -5,6 +5,7 @@
 // pair included), then pairs of characters, each coordinate being the
 // character's code minus 'R'; the pair " R" lifts the pen. A record may be
 // continued on following lines.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,21 @@ struct Glyph {
     int left = 0, right = 0;
     std::vector<std::pair<int, int>> points;  // (-128, -128) lifts the pen
 };
+
+// WidenToInk: a glyph whose strokes reach past its advance bounds gets them
+// moved to two units beyond its ink, the margin the capitals have. The
+// triplex 'J' is recorded with both bounds at -8, which would draw it with no
+// advance at all, on top of the next character.
+void WidenToInk(Glyph& g) {
+    int inkLeft = g.left, inkRight = g.right;
+    for (auto [x, y] : g.points) {
+        if (x == -128) continue;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+    }
+    if (inkLeft < g.left) g.left = inkLeft - 2;
+    if (inkRight > g.right) g.right = inkRight + 2;
+}
 
 bool ReadGlyphs(std::istream& in, std::vector<Glyph>& glyphs, std::string& error) {
     std::string line;
@@ -58,6 +74,7 @@ bool ReadGlyphs(std::istream& in, std::vector<Glyph>& glyphs, std::string& error
             else
                 g.points.emplace_back(a - 'R', b - 'R');
         }
+        WidenToInk(g);
         glyphs.push_back(std::move(g));
     }
     return true;

@@ -1,0 +1,68 @@
+// RasterLine: Bresenham's line, evaluated only over the visible part.
+//
+// Along the major axis a (the one of the larger extent) every position from
+// a1 to a2 gets one pixel, whose minor coordinate is the nearest to the true
+// line, a half rounding towards the larger coordinate:
+//     b(a) = b1 + floor((2 (a - a1) db + da) / (2 da)).
+// That is the error-term walk of Bresenham's algorithm in closed form, so the
+// walk can start at the screen edge however far away the end points are, and
+// the pixels on screen are those the whole line would have.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/raster.h"
+
+namespace {
+
+__extension__ typedef __int128 Wide;  // holds products of two 33-bit differences
+
+// FloorDiv: the quotient rounded down, for a positive divisor.
+Wide FloorDiv(Wide num, Wide den) {
+    Wide q = num / den;
+    if (num % den != 0 && num < 0) --q;
+    return q;
+}
+
+}  // namespace
+
+void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
+    int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    bool xMajor = dx >= dy;
+    // Work in (a, b) = (major, minor), from the smaller major coordinate, so
+    // that a line and its reverse are the same pixels.
+    int64_t a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+    int64_t a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    int64_t majorSize = xMajor ? ScreenWidth : ScreenHeight;
+    int64_t from = std::max<int64_t>(a1, 0), to = std::min<int64_t>(a2, majorSize - 1);
+    if (from > to) return;
+    int64_t da = a2 - a1, db = b2 - b1;
+    if (da == 0) {  // a single point
+        PlotPixel(x1, y1, value);
+        return;
+    }
+    int64_t den = 2 * da;
+    Wide num = Wide{2} * (from - a1) * db + da;
+    Wide q = FloorDiv(num, den);
+    int64_t rest = static_cast<int64_t>(num - q * den);  // 0 <= rest < den
+    int64_t b = b1 + static_cast<int64_t>(q);
+    for (int64_t a = from; a <= to; ++a) {
+        if (xMajor)
+            PlotPixel(a, b, value);
+        else
+            PlotPixel(b, a, value);
+        rest += 2 * db;  // |2 db| <= den, so one correction brings it back
+        if (rest >= den) {
+            rest -= den;
+            ++b;
+        } else if (rest < 0) {
+            rest += den;
+            --b;
+        }
+    }
+}

@@ -1,0 +1,154 @@
+// The stroked font: its data, and the fit of the game's own texts in the
+// places the screen layout gives them, measured by their pixel boxes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/pixel_probe.h"
+#include "platform/stroked_font.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+TEST(StrokedFontData, EveryGlyphStaysInsideItsCellAndItsAdvance) {
+    for (int code = 32; code <= 127; ++code) {
+        const StrokedGlyph& glyph = TriplexGlyphs[code - 32];
+        SCOPED_TRACE("character " + std::to_string(code));
+        EXPECT_GT(glyph.Right, glyph.Left);
+        for (int i = 0; i < glyph.Count; ++i) {
+            const StrokePoint& p = TriplexPoints[glyph.First + i];
+            if (p.X == PenUp) continue;
+            EXPECT_GE(p.X, glyph.Left);
+            EXPECT_LE(p.X, glyph.Right);
+            EXPECT_GE(p.Y, -16);
+            EXPECT_LE(p.Y, 16);
+        }
+    }
+    EXPECT_EQ(TriplexGlyphs[0].Count, 0) << "the space has no strokes";
+}
+
+TEST(StrokedFontData, CapitalsRunFromMinusTwelveToNine) {
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const StrokedGlyph& glyph = TriplexGlyphs[c - 32];
+        int top = 99, bottom = -99;
+        for (int i = 0; i < glyph.Count; ++i) {
+            const StrokePoint& p = TriplexPoints[glyph.First + i];
+            if (p.X == PenUp) continue;
+            top = std::min(top, static_cast<int>(p.Y));
+            bottom = std::max(bottom, static_cast<int>(p.Y));
+        }
+        EXPECT_EQ(top, -12) << c;
+        // Q's tail is the one capital that reaches below the line.
+        if (c != 'Q') {
+            EXPECT_EQ(bottom, 9) << c;
+        }
+    }
+}
+
+class TextFitTest : public HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        StartGraphics();
+    }
+    // Draws a text alone on the screen and returns its pixel box.
+    PixelBox Measure(const char* text, int x, int y, int size) {
+        ClearDevice();
+        SetTextStyle(TriplexFont, HorizDir, size);
+        SetColor(White);
+        OutTextXY(x, y, text);
+        return InkBox();
+    }
+};
+
+// Texts that must end left of a given x: prompts and messages in the message
+// row, labels before their figures, figures and move texts inside their boxes.
+TEST_F(TextFitTest, TextsEndBeforeWhatFollowsThem) {
+    struct Case {
+        const char* Text;
+        int X, Y, Size, EndsLeftOf;
+    } cases[] = {
+        {"Choose a Field to Go", 405, 173, 2, 618},
+        {"Choose a Piece", 435, 173, 2, 618},
+        {"My Move...Thinking", 410, 173, 2, 618},
+        {"Cant Take your Own", 405, 173, 2, 618},
+        {"Illegal Move", 405, 173, 2, 618},
+        {"Exp. Value:", 405, 294, 2, 520},
+        {"Value:", 405, 267, 2, 520},
+        {"Perfect Move:", 405, 321, 2, 540},
+        {"-125.00", 520, 294, 2, 617},
+        {"-125.00", 520, 267, 2, 617},
+        {"12.HG8:F6", 480, 207, 2, 618},
+        {"12.QD8:D1", 480, 238, 2, 618},
+        {"     COMMENTS:", 405, 144, 2, 619},
+        {"12.    ...    ...", 415, 415, 2, 618},
+        {"HG8:F6", 520, 375, 2, 618},
+    };
+    for (auto [text, x, y, size, endsLeftOf] : cases) {
+        PixelBox box = Measure(text, x, y, size);
+        ASSERT_FALSE(box.Empty()) << text;
+        EXPECT_LT(box.Right, endsLeftOf) << text;
+        EXPECT_GE(box.Left, x) << text;
+    }
+}
+
+// A text drawn at the y of a box's top outline leaves the outline's row alone
+// and stays above the box's bottom outline.
+TEST_F(TextFitTest, LabelsDrawnOnATopOutlineLeaveTheOutlineIntact) {
+    struct Case {
+        const char* Text;
+        int X, Y, BottomOutline;
+    } cases[] = {{"Value:", 405, 267, 292},
+                 {"Exp. Value:", 405, 294, 319},
+                 {"Perfect Move:", 405, 321, 346},
+                 {"-125.00", 520, 294, 319},
+                 {"-125.00", 520, 267, 292}};
+    for (auto [text, x, y, bottomOutline] : cases) {
+        ClearDevice();
+        SetColor(Brown);
+        Rectangle(402, y, 618, bottomOutline);
+        SetTextStyle(TriplexFont, HorizDir, 2);
+        SetColor(LightRed);
+        OutTextXY(x, y, text);
+        for (int px = 402; px <= 618; ++px) {
+            EXPECT_EQ(Pixel(px, y), Brown) << text << " touches the top outline at x " << px;
+            EXPECT_EQ(Pixel(px, bottomOutline), Brown)
+                << text << " touches the bottom outline at x " << px;
+        }
+        PixelSet ink = PixelsOf(LightRed);
+        ASSERT_FALSE(ink.empty()) << text;
+        for (auto [px, py] : ink)
+            EXPECT_TRUE(py > y && py < bottomOutline) << text << " at " << px << "," << py;
+    }
+}
+
+// Texts that must stay inside a box, its outline excluded.
+TEST_F(TextFitTest, TextsStayInsideTheirBoxes) {
+    struct Case {
+        const char* Text;
+        int X, Y, Size, Left, Top, Right, Bottom;
+    } cases[] = {
+        {"TORVEL 1.0", 155, 35, 5, 100, 20, 500, 100},  // the banner
+        {"TORVEL 1.0", 154, 34, 5, 100, 20, 500, 100},
+        {"HG8:F6", 545, 323, 1, 540, 322, 616, 345},  // the perfect move
+        {" E7-E5", 545, 323, 1, 540, 322, 616, 345},
+        {"12.HG8:F6", 480, 207, 2, 402, 205, 618, 265},  // the last moves box
+        {"12.QD8:D1", 480, 238, 2, 402, 205, 618, 265},
+        {"Choose a Field to Go", 405, 173, 2, 402, 172, 618, 203},  // the message row
+        {"My Move...Thinking", 410, 173, 2, 402, 172, 618, 203},
+        {"Movement:", 405, 350, 2, 402, 348, 618, 448},
+        {"3.", 415, 415, 2, 402, 348, 618, 448},
+    };
+    for (auto [text, x, y, size, left, top, right, bottom] : cases) {
+        PixelBox box = Measure(text, x, y, size);
+        ASSERT_FALSE(box.Empty()) << text;
+        EXPECT_GT(box.Left, left) << text;
+        EXPECT_GT(box.Top, top) << text;
+        EXPECT_LT(box.Right, right) << text;
+        EXPECT_LT(box.Bottom, bottom) << text;
+    }
+}
+
+}  // namespace
