@@ -1,0 +1,236 @@
+"""The real program on a real X server: an Xvfb of its own on a free display,
+torvel running in it, its window found and focused, keys typed with real X
+key events (xdotool, through XTEST, to the focused window) and the window
+grabbed with xwd."""
+
+import os
+import subprocess
+import time
+from contextlib import contextmanager
+
+from support import Failure, die_with_harness, read_text, run, wait_for
+
+SCREEN = "1920x1200x24"  # depth 24: lower depths quantise the palette
+LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+
+# The headless runner's key names, as X key names for xdotool.
+KEY_NAMES = {"up": "Up", "down": "Down", "left": "Left", "right": "Right",
+             "enter": "Return", "esc": "Escape"}
+
+
+class XServer:
+    """An Xvfb of its own on the first free display, with -noreset so that the
+    server keeps its state when its last client leaves."""
+
+    def __init__(self, workdir):
+        self.log_path = os.path.join(workdir, "xvfb.log")
+        reader, writer = os.pipe()
+        with open(self.log_path, "wb") as log:
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", SCREEN,
+                 "-noreset", "-nolisten", "tcp"],
+                pass_fds=[writer], stdout=log, stderr=log,
+                preexec_fn=die_with_harness)
+        os.close(writer)
+        try:
+            number = self._read_display(reader)
+        finally:
+            os.close(reader)
+        self.display = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("XAUTHORITY", None)  # the server was started without -auth
+
+    def _read_display(self, reader):
+        os.set_blocking(reader, False)
+        text = b""
+
+        def ready():
+            nonlocal text
+            if self.proc.poll() is not None:
+                raise Failure(f"Xvfb exited with code {self.proc.returncode} before "
+                              f"it was ready: {read_text(self.log_path)}")
+            try:
+                text += os.read(reader, 64)
+            except BlockingIOError:
+                pass
+            return text.endswith(b"\n")
+        wait_for("Xvfb to report its display number", ready, 20)
+        return int(text)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def xdotool(self, *args):
+        done = run(["xdotool", *args], env=self.env)
+        return done.returncode, done.stdout.decode(errors="replace").strip()
+
+
+class Game:
+    """One run of torvel with its standard output and error in files."""
+
+    def __init__(self, binary, workdir, name, env):
+        self.name = name
+        self.out_path = os.path.join(workdir, f"{name}.stdout")
+        self.err_path = os.path.join(workdir, f"{name}.stderr")
+        self.started = time.monotonic()
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+            self.proc = subprocess.Popen([binary], cwd=workdir, env=env,
+                                         stdin=subprocess.DEVNULL, stdout=out,
+                                         stderr=err, preexec_fn=die_with_harness)
+        self.pid = self.proc.pid
+
+    def stderr(self):
+        return read_text(self.err_path)
+
+    def check_running(self, doing):
+        """check_running fails when the program has already ended."""
+        code = self.proc.poll()
+        if code is not None:
+            raise Failure(f"torvel ended with code {code} while {doing}; "
+                          f"its standard error:\n{self.stderr()}")
+
+    def wait_exit(self, after, timeout=10):
+        """wait_exit waits for the program to end and returns its exit code."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"torvel was still running {timeout} s after {after}")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def main_thread(self):
+        """main_thread gives the main thread's state letter and CPU time in ns."""
+        base = f"/proc/{self.pid}/task/{self.pid}"
+        try:
+            with open(f"{base}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            with open(f"{base}/schedstat") as f:
+                cpu = int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            self.check_running("the harness read its CPU time")
+            raise
+        return state, cpu
+
+
+class Window:
+    """The game's mapped and focused window on a server."""
+
+    def __init__(self, xserver, game, timeout=30):
+        self.x = xserver
+        self.game = game
+
+        def mapped():
+            game.check_running("the harness waited for its window")
+            rc, out = xserver.xdotool("search", "--onlyvisible", "--name", "^Torvel$")
+            return out.split()[0] if rc == 0 and out else None
+        self.id = wait_for("the window titled Torvel to be mapped", mapped, timeout)
+
+        # Without a window manager SDL gives its window the focus itself, just
+        # after mapping it; keys sent before that would go nowhere.
+        def focused():
+            game.check_running("the harness waited for its window to get the focus")
+            rc, out = xserver.xdotool("getwindowfocus")
+            return rc == 0 and out == self.id
+        wait_for(f"the Torvel window {self.id} to get the keyboard focus", focused, timeout)
+
+    def grab(self):
+        """grab gives the window's pixels as an xwd dump."""
+        done = run(["xwd", "-id", self.id, "-silent", "-nobdrs"], env=self.x.env)
+        if done.returncode != 0 or not done.stdout:
+            self.game.check_running("the harness grabbed its window")
+            raise Failure(f"xwd could not grab window {self.id}: {done.stderr.decode(errors='replace')}")
+        return done.stdout
+
+    def settled(self, timeout=30, quiet=0.3):
+        """settled waits until the program is blocked (its main thread asleep
+        and using no CPU for `quiet` seconds, longer than any tone) and two
+        grabs in a row are identical, and returns the last grab."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            self._wait_idle(deadline, quiet)
+            _, before = self.game.main_thread()
+            first, second = self.grab(), self.grab()
+            state, after = self.game.main_thread()
+            if first == second and before == after and state in "SD":
+                return second
+            last = (first == second, after - before, state)
+        detail = "never" if last is None else (
+            f"last try: grabs identical={last[0]}, CPU used between them={last[1]} ns, "
+            f"thread state {last[2]}")
+        raise Failure(f"the screen did not settle with torvel waiting for a key within "
+                      f"{timeout} s ({detail})")
+
+    def _wait_idle(self, deadline, quiet):
+        state, cpu = self.game.main_thread()
+        since = time.monotonic()
+        while True:
+            self.game.check_running("the harness waited for it to become idle")
+            time.sleep(0.02)
+            now_state, now_cpu = self.game.main_thread()
+            now = time.monotonic()
+            if now_cpu != cpu or now_state not in "SD":
+                cpu, since = now_cpu, now
+            elif now - since >= quiet:
+                return
+            if now > deadline:
+                raise Failure(f"torvel's main thread did not stay asleep for {quiet} s "
+                              f"(state {now_state}): it is not blocked waiting for a key")
+
+    def press(self, tokens, delay_ms=None):
+        """press types key-script tokens with real X key events, in one xdotool call."""
+        if not tokens:
+            return
+        args = ["key"]
+        if delay_ms is not None:
+            args += ["--delay", str(delay_ms)]
+        rc, out = self.x.xdotool(*args, *[x_key(t) for t in tokens])
+        if rc != 0:
+            raise Failure(f"xdotool could not type {tokens}: {out}")
+
+
+def x_key(token):
+    """x_key names the X key that gives a key-script token; a capital letter is
+    typed with Shift."""
+    if token in KEY_NAMES:
+        return KEY_NAMES[token]
+    ch = chr(int(token))
+    if "A" <= ch <= "Z":
+        return "shift+" + ch.lower()
+    if ch.isascii() and ch.isalnum():
+        return ch
+    raise Failure(f"no X key for key code {token}")
+
+
+def game_env(base, **extra):
+    """game_env is the game's environment, from `base`: the dummy audio driver
+    unless a test asks for another, and, for the sanitizer build, the
+    suppressions of leaks in the system libraries under SDL."""
+    env = dict(base, SDL_AUDIODRIVER="dummy")
+    lsan = [o for o in env.get("LSAN_OPTIONS", "").split(":") if o]
+    env["LSAN_OPTIONS"] = ":".join(lsan + [f"suppressions={LSAN_SUPPRESSIONS}",
+                                           "print_suppressions=0"])
+    env.update(extra)
+    return env
+
+
+@contextmanager
+def started(args, xserver, name, **extra_env):
+    """started runs torvel on the server and yields it with its window."""
+    # The x11 video driver by name: SDL otherwise falls back to a window-less
+    # driver without a word.
+    env = game_env(xserver.env, SDL_VIDEODRIVER="x11", **extra_env)
+    game = Game(args.game, args.work_dir, name, env)
+    try:
+        yield game, Window(xserver, game)
+    finally:
+        game.stop()
