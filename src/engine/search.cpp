@@ -1,13 +1,340 @@
-// Temporary: until the search exists the computer only shows White's move.
+// The computer's turn: a search of fixed shape, three plies deep, then the
+// playing of the Black move it found.
+//
+//   ComputerMove   every Black move      (the root; keeps the highest value)
+//   SearchReplies  every White reply     (keeps the lowest value)
+//   SearchThirdPly Black's pawn moves    (keeps the highest Evaluate score)
+//
+// Values flow back through EvalScore, FollowUpBest, ReplyBest and RootBest,
+// and the expected line through BestLine[1..3]. Every ply undoes its moves by
+// copying a whole saved table back and rebuilds Board after each restore,
+// since a called ply leaves it showing a position of its own. Every "better"
+// test is strict: among equal values the move produced first stays.
 #include "engine/search.h"
 
+#include "engine/evaluate.h"
+#include "engine/piece_moves.h"
+#include "engine/search_probe.h"
 #include "game/position.h"
+#include "platform/graphics.h"
+#include "platform/speaker.h"
+#include "screen/comments.h"
 #include "screen/glyphs.h"
 
-void SearchThirdPly() {}
-void SearchReplies() {}
+void (*TriedMoveProbe)(const TriedMove& move) = nullptr;
 
-void ComputerMove() {
+namespace {
+
+bool IsWhiteCode(BoardCode code) {
+    return code >= 1 && code <= 9;
+}
+bool IsBlackCode(BoardCode code) {
+    return code >= 11;
+}
+
+// The slot searches look through one side's slots from 1 upward and stop at
+// the first match or at slot 17, the end mark, which means "not found". Where
+// they are used the Board guarantees a match.
+
+// WhiteSlotInGame finds the game's White piece on (x, y); captured pieces
+// have X -1 there and never match.
+int WhiteSlotInGame(int x, int y) {
+    int slot = 1;
+    while (slot < 17 && !(GamePieces[WhiteSide][slot].X == x && GamePieces[WhiteSide][slot].Y == y))
+        ++slot;
+    return slot;
+}
+
+// LiveBlackSlotInReplySave finds the live Black piece on (x, y) of the
+// position the reply search answers.
+int LiveBlackSlotInReplySave(int x, int y) {
+    int slot = 1;
+    for (; slot < 17; ++slot) {
+        const PieceRecord& r = ReplySave[BlackSide][slot];
+        if (r.Kind != Captured && r.X == x && r.Y == y) break;
+    }
+    return slot;
+}
+
+// LiveWhiteSlotInSearch finds the live White piece on (x, y) of SearchPieces.
+int LiveWhiteSlotInSearch(int x, int y) {
+    int slot = 1;
+    for (; slot < 17; ++slot) {
+        const PieceRecord& r = SearchPieces[WhiteSide][slot];
+        if (r.Kind >= 0 && r.X == x && r.Y == y) break;
+    }
+    return slot;
+}
+
+// Report tells the test seam, when one is set, of a move just tried.
+void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value) {
+    if (TriedMoveProbe)
+        TriedMoveProbe(TriedMove{ply, slot, fromX, fromY, toX, toY, capture, value});
+}
+
+// ---- The third ply ------------------------------------------------------
+
+// ConsiderFollowUp accepts the follow-up just evaluated when its EvalScore is
+// higher than FollowUpBest and, unless it is a double step, when ReplyBest
+// (as the reply search has it now) is higher than FollowUpBest too.
+void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool capture,
+                      bool testReply) {
+    Report(3, slot, fromX, fromY, toX, toY, capture, EvalScore);
+    if (EvalScore > FollowUpBest && (!testReply || ReplyBest > FollowUpBest)) {
+        LineMove& line = BestLine[3];
+        line.FromX = static_cast<int16_t>(fromX);
+        line.FromY = static_cast<int16_t>(fromY);
+        line.ToX = static_cast<int16_t>(toX);
+        line.ToY = static_cast<int16_t>(toY);
+        line.Slot = static_cast<int16_t>(slot);
+        line.Capture = capture;
+        FollowUpBest = EvalScore;
+    }
+}
+
+// FollowUpCapture tries the Black pawn of `slot` on (x, y) taking the White
+// piece on (tx, ty): the lowest live White slot there is removed.
+void FollowUpCapture(int slot, int x, int y, int tx, int ty) {
+    SearchPieces[WhiteSide][LiveWhiteSlotInSearch(tx, ty)].Kind = Captured;
+    SearchPieces[BlackSide][slot].X = static_cast<int16_t>(tx);
+    SearchPieces[BlackSide][slot].Y = static_cast<int16_t>(ty);
+    Evaluate();
+    SearchPieces = FollowUpSave;
+    ConsiderFollowUp(slot, x, y, tx, ty, true, true);
+}
+
+// ---- The reply search ---------------------------------------------------
+
+// TryReply searches the White piece of `slot` on (x, y) moving to (tx, ty).
+void TryReply(int slot, int x, int y, int tx, int ty) {
+    bool capture = false;
+    if (IsBlackCode(Board[tx][ty])) {
+        // A removed piece whose stored square is the target is passed over.
+        SearchPieces[BlackSide][LiveBlackSlotInReplySave(tx, ty)].Kind = Captured;
+        capture = true;
+    }
+    SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(tx);
+    SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(ty);
+    SearchThirdPly();
+    SearchPieces = ReplySave;
+    BuildSearchBoard();
+    Report(2, slot, x, y, tx, ty, capture, FollowUpBest);
+    if (FollowUpBest < ReplyBest) {
+        ReplyBest = FollowUpBest;
+        LineMove& line = BestLine[2];
+        line.FromX = static_cast<int16_t>(x);
+        line.FromY = static_cast<int16_t>(y);
+        line.ToX = static_cast<int16_t>(tx);
+        line.ToY = static_cast<int16_t>(ty);
+        line.Slot = static_cast<int16_t>(slot);
+        line.Capture = capture;
+    }
+}
+
+// ---- The root search ----------------------------------------------------
+
+// A Black root move and the value its reply search gave it.
+struct RootMove {
+    int Slot, ToX, ToY;
+    bool Capture;
+    int CapturedSlot;  // meaningful only with Capture
+    Real Value;
+};
+
+// The root search's own working values for one turn.
+struct RootTurn {
+    bool Recorded;  // ShowComments was called for some candidate
+    bool Tried;     // at least one candidate was searched
+    RootMove Best;  // the first candidate of the highest value, recorded or not
+};
+
+// ApplyRootMove plays `move` into SearchPieces, which holds the game position.
+void ApplyRootMove(const RootMove& move) {
+    if (move.Capture) SearchPieces[WhiteSide][move.CapturedSlot].Kind = Captured;
+    SearchPieces[BlackSide][move.Slot].X = static_cast<int16_t>(move.ToX);
+    SearchPieces[BlackSide][move.Slot].Y = static_cast<int16_t>(move.ToY);
+}
+
+// RecordRootMove writes BestLine[1] for `move` and shows it in the panel.
+void RecordRootMove(const RootMove& move) {
+    LineMove& line = BestLine[1];
+    line.ToX = static_cast<int16_t>(move.ToX);
+    line.ToY = static_cast<int16_t>(move.ToY);
+    line.Slot = static_cast<int16_t>(move.Slot);
+    line.Capture = move.Capture;
+    line.CapturedSlot = static_cast<int16_t>(move.CapturedSlot);
+    ShowComments();
+}
+
+// TryRootMove searches the Black piece of `slot` on (x, y) moving to (tx, ty).
+void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
+    RootMove move{slot, tx, ty, false, 0, 0.0};
+    if (IsWhiteCode(Board[tx][ty])) {
+        move.Capture = true;
+        move.CapturedSlot = WhiteSlotInGame(tx, ty);
+    }
+    ApplyRootMove(move);
+    SearchReplies();
+    SearchPieces = GamePieces;
+    BuildSearchBoard();
+    move.Value = ReplyBest;
+    Report(1, slot, x, y, tx, ty, move.Capture, ReplyBest);
+    if (!turn.Tried || move.Value > turn.Best.Value) turn.Best = move;
+    turn.Tried = true;
+    if (ReplyBest > RootBest) {
+        RecordRootMove(move);
+        turn.Recorded = true;
+    }
+}
+
+// SearchRoot tries every Black move of the game position and records the
+// best in BestLine[1], showing each improvement in the panel. A turn that
+// records nothing plays its highest-valued candidate all the same.
+RootTurn SearchRoot() {
+    RootTurn turn{};
+    BuildGameBoard();
+    SearchPieces = GamePieces;
+    RootBest = -125.0;
+    for (int slot = 1; slot <= 16; ++slot) {
+        const PieceRecord piece = SearchPieces[BlackSide][slot];
+        if (piece.Kind == Captured) continue;
+        const int x = piece.X, y = piece.Y;
+        auto tryMove = [&](int tx, int ty) { TryRootMove(turn, slot, x, y, tx, ty); };
+        if (piece.Kind == Pawn) {
+            // Towards rank 1, one square only: no double step at the root.
+            if (Board[x][y - 1] == 0) tryMove(x, y - 1);
+            if (IsWhiteCode(Board[x + 1][y - 1])) tryMove(x + 1, y - 1);
+            if (IsWhiteCode(Board[x - 1][y - 1])) tryMove(x - 1, y - 1);
+        } else {
+            OfficerMoves(piece.Kind, x, y, IsWhiteCode, tryMove);
+        }
+    }
+    if (!turn.Recorded && turn.Tried) {
+        // Search the fallback again so that the panel shows its own line.
+        SearchPieces = GamePieces;
+        ApplyRootMove(turn.Best);
+        SearchReplies();
+        SearchPieces = GamePieces;
+        BuildSearchBoard();
+        RecordRootMove(turn.Best);
+    }
+    return turn;
+}
+
+// ---- The turn on screen -------------------------------------------------
+
+// ShowWhiteMove draws the White piece just moved and its "White:" line, and
+// swaps the prompt for "My Move...Thinking".
+void ShowWhiteMove() {
     const PieceRecord& moved = GamePieces[WhiteSide][SelectedSlot];
     DrawPiece(moved.X, moved.Y, moved.Kind, 1);
+    SetColor(Black);
+    OutTextXY(480, 207, WhiteMoveText.Chars);
+    BuildMoveLine(WhiteMoveText, moved.Kind, PlayerFromX, PlayerFromY, CursorX, CursorY,
+                  PlayerCaptured);
+    SetColor(White);
+    OutTextXY(480, 207, WhiteMoveText.Chars);
+    SetColor(Black);
+    OutTextXY(435, 173, "Choose a Piece");
+    SetColor(Blue);
+    OutTextXY(410, 173, "My Move...Thinking");
+}
+
+// PlayBlackMove commits BestLine[1] into GamePieces and onto the screen, or,
+// when Black had no move at all, shows an empty "Black:" line.
+void PlayBlackMove(bool pass) {
+    SetColor(Black);
+    SetFillStyle(EmptyFill, LightGray);  // clears to the background, also when nothing was recorded
+    Bar(470, 242, 610, 263);
+    OutTextXY(480, 238, BlackMoveText.Chars);
+    if (pass) {
+        BlackMoveText.Chars[0] = '\0';
+        SetColor(Blue);
+        OutTextXY(480, 238, BlackMoveText.Chars);
+    } else {
+        const LineMove& line = BestLine[1];
+        PieceRecord& mover = GamePieces[BlackSide][line.Slot];
+        BuildMoveLine(BlackMoveText, mover.Kind, mover.X, mover.Y, line.ToX, line.ToY,
+                      line.Capture);
+        SetColor(Blue);
+        OutTextXY(480, 238, BlackMoveText.Chars);
+        if (line.Capture) {
+            PieceRecord& taken = GamePieces[WhiteSide][line.CapturedSlot];
+            Sound(800);
+            DrawPiece(taken.X, taken.Y, taken.Kind, 0);
+            taken.Kind = Captured;
+            taken.X = -1;
+            Delay(30);
+            NoSound();
+        }
+        DrawPiece(mover.X, mover.Y, mover.Kind, 0);
+        mover.X = line.ToX;
+        mover.Y = line.ToY;
+        DrawPiece(line.ToX, line.ToY, mover.Kind, 2);
+    }
+    SetColor(Black);
+    OutTextXY(410, 173, "My Move...Thinking");
+    SetColor(Green);
+    OutTextXY(435, 173, "Choose a Piece");
+}
+
+}  // namespace
+
+void SearchThirdPly() {
+    FollowUpBest = -300.0;
+    FollowUpSave = SearchPieces;
+    for (int slot = 1; slot <= 16; ++slot) {
+        PieceRecord& pawn = SearchPieces[BlackSide][slot];
+        if (pawn.Kind != Pawn) continue;
+        const int x = pawn.X, y = pawn.Y;
+        BuildSearchBoard();
+        if (Board[x][y - 1] == 0) {
+            pawn.Y = static_cast<int16_t>(y - 1);
+            Evaluate();
+            pawn.Y = static_cast<int16_t>(y);
+            ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
+        }
+        if (y == 7) {
+            // The single step's Evaluate left Board showing the pawn on (x, 6).
+            BuildSearchBoard();
+            if (Board[x][6] == 0 && Board[x][5] == 0) {
+                pawn.Y = 5;
+                Evaluate();
+                pawn.Y = 7;
+                ConsiderFollowUp(slot, x, 7, x, 5, false, false);
+            }
+        }
+        if (IsWhiteCode(Board[x + 1][y - 1])) FollowUpCapture(slot, x, y, x + 1, y - 1);
+        BuildSearchBoard();
+        if (IsWhiteCode(Board[x - 1][y - 1])) FollowUpCapture(slot, x, y, x - 1, y - 1);
+    }
+    SearchPieces = FollowUpSave;
+}
+
+void SearchReplies() {
+    ReplyBest = 1000.0;
+    ReplySave = SearchPieces;
+    BuildSearchBoard();
+    for (int slot = 1; slot <= 16; ++slot) {
+        const PieceRecord piece = SearchPieces[WhiteSide][slot];
+        if (piece.Kind == Captured) continue;
+        const int x = piece.X, y = piece.Y;
+        auto tryMove = [&](int tx, int ty) { TryReply(slot, x, y, tx, ty); };
+        if (piece.Kind == Pawn) {
+            if (Board[x][y + 1] == 0) tryMove(x, y + 1);
+            if (y == 2 && Board[x][3] == 0 && Board[x][4] == 0) tryMove(x, 4);
+            if (IsBlackCode(Board[x + 1][y + 1])) tryMove(x + 1, y + 1);
+            if (IsBlackCode(Board[x - 1][y + 1])) tryMove(x - 1, y + 1);
+        } else {
+            OfficerMoves(piece.Kind, x, y, IsBlackCode, tryMove);
+        }
+    }
+    SearchPieces = ReplySave;
+    if (ReplyBest == 1000.0) ReplyBest = -1000.0;
+}
+
+void ComputerMove() {
+    ShowWhiteMove();
+    const RootTurn turn = SearchRoot();
+    PlayBlackMove(!turn.Tried);
 }

@@ -1,1 +1,104 @@
-// placeholder: to be written
+// The COMMENTS panel's variable part (expected line, "Exp. Value:", "Value:",
+// "Perfect Move:") and the move notation that every move text uses.
+#include "screen/comments.h"
+
+#include "engine/evaluate.h"
+#include "platform/graphics.h"
+#include "platform/number_text.h"
+
+namespace {
+
+// Append adds `text` to `out`, cutting the result to the texts' capacity.
+void Append(ShortText& out, const char* text) {
+    int length = 0;
+    while (out.Chars[length] != '\0') ++length;
+    while (*text != '\0' && length < TextCapacity) out.Chars[length++] = *text++;
+    out.Chars[length] = '\0';
+}
+
+// SetNumber makes `out` the decimal text of `value`.
+void SetNumber(ShortText& out, int value) {
+    IntToText(value, out.Chars, sizeof out.Chars);
+}
+
+// BuildEntryText writes the move text of a BestLine entry; the kind comes
+// from the game position.
+void BuildEntryText(ShortText& out, int side, const LineMove& entry, int fromX, int fromY) {
+    BuildMoveText(out, GamePieces[side][entry.Slot].Kind, fromX, fromY, entry.ToX, entry.ToY,
+                  entry.Capture);
+}
+
+// BuildRootMoveText writes entry 1's move text; the root move starts from
+// its piece's square in the game position.
+void BuildRootMoveText(ShortText& out) {
+    const PieceRecord& mover = GamePieces[BlackSide][BestLine[1].Slot];
+    BuildEntryText(out, BlackSide, BestLine[1], mover.X, mover.Y);
+}
+
+}  // namespace
+
+void BuildMoveText(ShortText& out, int kind, int fromX, int fromY, int toX, int toY, bool capture) {
+    // A kind outside 1..6 (a piece captured since an earlier search named it)
+    // gets a blank, so that the text keeps its six characters.
+    out.Chars[0] = (kind >= 1 && kind <= 6) ? PieceLetters[kind][0] : ' ';
+    out.Chars[1] = static_cast<char>(64 + fromX);
+    out.Chars[2] = static_cast<char>(48 + fromY);
+    out.Chars[3] = capture ? ':' : '-';
+    out.Chars[4] = static_cast<char>(64 + toX);
+    out.Chars[5] = static_cast<char>(48 + toY);
+    out.Chars[6] = '\0';
+}
+
+void BuildMoveLine(ShortText& out, int kind, int fromX, int fromY, int toX, int toY, bool capture) {
+    ShortText move;
+    BuildMoveText(move, kind, fromX, fromY, toX, toY, capture);
+    SetNumber(out, MoveNumber);
+    Append(out, capture ? "." : ". ");
+    Append(out, move.Chars);
+}
+
+void ShowComments() {
+    SetFillStyle(EmptyFill, LightGreen);
+    SetColor(White);
+    Bar(415, 375, 617, 447);
+
+    SetNumber(ScratchText, MoveNumber);
+    Append(ScratchText, ".    ...");
+    OutTextXY(415, 375, ScratchText.Chars);
+    BuildRootMoveText(ScratchText);
+    OutTextXY(520, 375, ScratchText.Chars);
+
+    SetNumber(ScratchText, MoveNumber + 1);
+    Append(ScratchText, ".");
+    OutTextXY(415, 395, ScratchText.Chars);
+    BuildEntryText(ScratchText, WhiteSide, BestLine[2], BestLine[2].FromX, BestLine[2].FromY);
+    OutTextXY(440, 395, ScratchText.Chars);
+    BuildEntryText(ScratchText, BlackSide, BestLine[3], BestLine[3].FromX, BestLine[3].FromY);
+    OutTextXY(520, 395, ScratchText.Chars);
+
+    SetNumber(ScratchText, MoveNumber + 2);
+    Append(ScratchText, ".    ...    ...");
+    OutTextXY(415, 415, ScratchText.Chars);
+
+    SetColor(LightRed);
+    Bar(520, 295, 616, 314);
+    Bar(520, 268, 616, 287);
+    RootBest = ReplyBest;
+    RealToText(RootBest, ScratchText.Chars, sizeof ScratchText.Chars);
+    OutTextXY(520, 294, ScratchText.Chars);
+
+    // The value of the game position, scored on a borrowed SearchPieces.
+    FollowUpSave = SearchPieces;
+    SearchPieces = GamePieces;
+    Evaluate();
+    SearchPieces = FollowUpSave;
+    RealToText(EvalScore, ScratchText.Chars, sizeof ScratchText.Chars);
+    OutTextXY(520, 267, ScratchText.Chars);
+
+    BuildRootMoveText(PerfectMoveText);
+    SetFillStyle(EmptyFill, LightGray);
+    Bar(540, 322, 616, 345);
+    SetTextStyle(TriplexFont, HorizDir, 1);
+    OutTextXY(545, 323, PerfectMoveText.Chars);
+    SetTextStyle(TriplexFont, HorizDir, 2);
+}
