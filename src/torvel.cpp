@@ -1,1 +1,10 @@
-int main() { return 0; }
+// torvel: the game in a real window.
+#include "game/main.h"
+#include "platform/backend.h"
+#include "platform/sdl_window.h"
+
+int main() {
+    static SdlWindow window;
+    UseBackend(&window);
+    RunProgram();
+}

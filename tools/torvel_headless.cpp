@@ -1,1 +1,174 @@
-int main() { return 0; }
+// torvel-headless: the game on the headless backend, driven by a key script,
+// writing its event log to standard output and, on request, the final screen
+// as a PNG.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/main.h"
+#include "key_script.h"
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
+#include "platform/png_writer.h"
+
+namespace {
+
+constexpr int BadUsage = 2;
+
+const char Usage[] =
+    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
+    "and writes the event log to standard output.\n"
+    "  --png FILE  write the final screen to FILE as a 640 x 480 PNG\n"
+    "  --help      show this text\n"
+    "SCRIPT: whitespace-separated tokens: up down left right enter esc, or a key\n"
+    "code 0..255; a line starting with # is a comment.\n";
+
+struct Options {
+    const char* Script = nullptr;  // nullptr: standard input
+    const char* Png = nullptr;
+};
+
+// ParseArguments: 0 to run, -1 when --help was shown, BadUsage otherwise.
+int ParseArguments(int argc, char** argv, Options& options) {
+    bool scriptGiven = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
+            std::fputs(Usage, stdout);
+            return -1;
+        }
+        if (!optionsEnded && std::strcmp(arg, "--png") == 0) {
+            if (i + 1 >= argc || options.Png != nullptr) {
+                std::fputs(i + 1 >= argc ? "torvel-headless: --png needs a FILE\n"
+                                         : "torvel-headless: --png given twice\n",
+                           stderr);
+                return BadUsage;
+            }
+            options.Png = argv[++i];
+        } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "torvel-headless: unknown option %s\n", arg);
+            return BadUsage;
+        } else if (scriptGiven) {
+            std::fputs("torvel-headless: more than one SCRIPT given\n", stderr);
+            return BadUsage;
+        } else {
+            scriptGiven = true;
+            if (std::strcmp(arg, "-") != 0) options.Script = arg;
+        }
+    }
+    return 0;
+}
+
+// ReadScript reads the whole script; false with a message on failure.
+bool ReadScript(const char* path, std::string& text) {
+    FILE* file = path == nullptr ? stdin : std::fopen(path, "rb");
+    const char* name = path == nullptr ? "standard input" : path;
+    if (file == nullptr) {
+        std::fprintf(stderr, "torvel-headless: cannot read %s: %s\n", name, std::strerror(errno));
+        return false;
+    }
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    bool failed = std::ferror(file) != 0;
+    int readErrno = errno;
+    if (file != stdin) std::fclose(file);
+    if (failed) {
+        std::fprintf(stderr, "torvel-headless: cannot read %s: %s\n", name,
+                     std::strerror(readErrno));
+        return false;
+    }
+    return true;
+}
+
+// CheckPngTarget finds out before the game runs whether the PNG can be
+// written there: the folder takes a new file and the path is no folder.
+bool CheckPngTarget(const char* path) {
+    struct stat info;
+    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "torvel-headless: cannot write %s: it is a folder\n", path);
+        return false;
+    }
+    std::string probe = std::string(path) + ".probe-" + std::to_string(getpid());
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "torvel-headless: cannot write %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+// Each event is one line of standard output.
+class StdoutSink : public EventSink {
+  public:
+    void Event(const char* line) override {
+        std::fputs(line, stdout);
+        std::fputc('\n', stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int parsed = ParseArguments(argc, argv, options);
+    if (parsed == -1) return std::fflush(stdout) == 0 ? 0 : BadUsage;
+    if (parsed != 0) {
+        std::fputs(Usage, stderr);
+        return BadUsage;
+    }
+
+    std::string script;
+    if (!ReadScript(options.Script, script)) return BadUsage;
+    std::vector<uint8_t> codes;
+    KeyScriptError error;
+    if (!ParseKeyScript(script, codes, error)) {
+        std::fprintf(stderr,
+                     "torvel-headless: %s line %d: bad token \"%s\" (expected up, down, left, "
+                     "right, enter, esc or a key code 0..255)\n",
+                     options.Script != nullptr ? options.Script : "standard input", error.Line,
+                     error.Token.c_str());
+        return BadUsage;
+    }
+    if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
+
+    static char logBuffer[1 << 16];
+    std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);
+    StdoutSink sink;
+    HeadlessBackend backend(std::move(codes), &sink);
+    UseBackend(&backend);
+    int status = 0;
+    try {
+        RunProgram();
+    } catch (const ProgramEnded& ended) {
+        status = ended.Code;
+    } catch (const KeysRanOut&) {
+        status = 0;
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",
+                     std::strerror(errno));
+        return BadUsage;
+    }
+    if (options.Png != nullptr) {
+        std::string pngError;
+        if (!WriteScreenPng(options.Png, pngError)) {
+            std::fprintf(stderr, "torvel-headless: %s\n", pngError.c_str());
+            return BadUsage;
+        }
+    }
+    return status;
+}

@@ -1,1 +1,14 @@
-// placeholder: to be written
+// Number texts, formatted as C's printf does and cut to the room given.
+#include "platform/number_text.h"
+
+#include <cstdio>
+
+void IntToText(int value, char* out, int size) {
+    if (size <= 0) return;
+    std::snprintf(out, static_cast<size_t>(size), "%d", value);
+}
+
+void RealToText(double value, char* out, int size) {
+    if (size <= 0) return;
+    std::snprintf(out, static_cast<size_t>(size), "%.2f", value);
+}

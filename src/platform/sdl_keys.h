@@ -1,0 +1,35 @@
+// Keys of the SDL window as the game's key codes, and the queue that holds
+// them until the game reads them.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// KeyQueue: a fixed ring of key codes, in the order typed. A key of two codes
+// goes in whole or, when the ring is full, not at all (as a full PC keyboard
+// buffer drops keys).
+class KeyQueue {
+  public:
+    bool Push(const uint8_t* codes, int count);
+    bool Pop(uint8_t& code);
+    bool Empty() const { return head_ == tail_; }
+
+  private:
+    static constexpr int Capacity = 256;
+    uint8_t codes_[Capacity] = {};
+    int head_ = 0, tail_ = 0;  // codes_[head_ .. tail_) are waiting
+};
+
+// KeyDownCodes gives the codes of a key press that has no character: Enter
+// 13, Esc 27, Backspace 8, Tab 9, and the keys a PC reports as 0 followed by
+// a scan code (arrows 72, 80, 75, 77; F1..F10 59..68, F11 133, F12 134; Home
+// 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83). Returns how many codes it
+// wrote to `out`; 0 for every other key, whose character, if any, comes as
+// text input instead.
+int KeyDownCodes(SDL_Keycode key, uint8_t out[2]);
+
+// TextCodes gives the codes of typed text (UTF-8): a character up to 255
+// (ASCII and Latin-1) is its own code; others are dropped. Returns how many
+// codes it wrote to `out`, at most `room`.
+int TextCodes(const char* text, uint8_t* out, int room);
