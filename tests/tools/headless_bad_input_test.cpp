@@ -1,0 +1,170 @@
+// torvel-headless against bad input: each case is run in a fresh folder and
+// must end with status 2, a message on standard error that names what was
+// wrong, nothing on standard output when nothing ran, and no file left behind.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int Status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string Out, Err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// RunHeadless runs the runner in `folder` with `args`, feeding `input` on
+// standard input.
+RunResult RunHeadless(const fs::path& folder, const std::vector<std::string>& args, const std::string& input) {
+    const fs::path io = folder.parent_path();
+    const std::string stem = folder.filename().string();
+    const fs::path in = io / (stem + ".in"), out = io / (stem + ".out"), err = io / (stem + ".err");
+    std::ofstream(in, std::ios::binary) << input;
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+            e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (i < 0 || o < 0 || e < 0) _exit(127);
+        dup2(i, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv{const_cast<char*>(TORVEL_HEADLESS_BIN)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TORVEL_HEADLESS_BIN, argv.data());
+        _exit(127);
+    }
+    RunResult run;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+    run.Out = ReadFile(out);
+    run.Err = ReadFile(err);
+    return run;
+}
+
+std::vector<std::string> FolderContents(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A message fit for a terminal: printable characters and line ends only.
+bool Printable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return c == '\n' || (u >= 32 && u < 127);
+    });
+}
+
+struct BadInput {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::optional<std::string> Script;  // written to script.keys first when given
+    std::string Stdin;
+    int Status;
+    std::vector<std::string> ErrMentions;  // each must appear on standard error
+    bool NothingRan;                       // standard output must stay empty
+    std::vector<std::string> LeftFiles;    // besides what the case made itself
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.Name; }
+
+class HeadlessBadInput : public ::testing::TestWithParam<BadInput> {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) / ("torvel-bad-input-" + std::to_string(getpid()));
+        folder = root / GetParam().Name;
+        fs::remove_all(folder);
+        fs::create_directories(folder / "adir");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root, folder;
+};
+
+TEST_P(HeadlessBadInput, IsReportedAndLeavesNothing) {
+    const BadInput& c = GetParam();
+    if (c.Script) std::ofstream(folder / "script.keys", std::ios::binary) << *c.Script;
+    const std::vector<std::string> made = FolderContents(folder);
+
+    const RunResult run = RunHeadless(folder, c.Args, c.Stdin);
+
+    EXPECT_EQ(run.Status, c.Status) << "stderr: " << run.Err;
+    if (c.Status != 0) {
+        EXPECT_FALSE(run.Err.empty());
+    }
+    for (const std::string& mention : c.ErrMentions) {
+        EXPECT_NE(run.Err.find(mention), std::string::npos) << "stderr lacks \"" << mention << "\": " << run.Err;
+    }
+    EXPECT_TRUE(Printable(run.Err)) << run.Err;
+    if (c.NothingRan) {
+        EXPECT_EQ(run.Out, "");
+    }
+    if (c.Status == 0) {
+        ASSERT_GE(run.Out.size(), 4u);
+        EXPECT_EQ(run.Out.substr(0, 10), "sound 600\n");
+        EXPECT_EQ(run.Out.substr(run.Out.size() - 4), "eof\n");
+    }
+    std::vector<std::string> expected = made;
+    expected.insert(expected.end(), c.LeftFiles.begin(), c.LeftFiles.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderContents(folder), expected);
+}
+
+const std::string Garbage("\x01\xfe\x00\x1b[31m\x7f\x80 13\n", 13);
+const std::string LongToken(5000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, HeadlessBadInput,
+    ::testing::Values(
+        BadInput{"UnknownToken", {"script.keys"}, "enter\n# a comment\n  up jump enter\n", "", 2, {"line 3", "jump"}, true, {}},
+        BadInput{"UpperCaseName", {"script.keys"}, "Enter\n", "", 2, {"line 1", "Enter"}, true, {}},
+        BadInput{"CodeOver255", {"script.keys"}, "13 255\n256\n", "", 2, {"line 2", "256"}, true, {}},
+        BadInput{"HugeCode", {"script.keys"}, "99999999999999999999999\n", "", 2, {"99999999999999999999999"}, true, {}},
+        BadInput{"NegativeCode", {"script.keys"}, "-1\n", "", 2, {"-1"}, true, {}},
+        BadInput{"SignedCode", {"script.keys"}, "+5\n", "", 2, {"+5"}, true, {}},
+        BadInput{"ExponentCode", {"script.keys"}, "1e3\n", "", 2, {"1e3"}, true, {}},
+        BadInput{"CommentAfterAToken", {"script.keys"}, "enter # no comment here\n", "", 2, {"#"}, true, {}},
+        BadInput{"BinaryGarbage", {"script.keys"}, Garbage, "", 2, {"line 1"}, true, {}},
+        BadInput{"GarbageOnStandardInput", {"-"}, std::nullopt, Garbage, 2, {"line 1"}, true, {}},
+        BadInput{"BadTokenOnStandardInput", {}, std::nullopt, "up\nwarp\n", 2, {"line 2", "warp"}, true, {}},
+        BadInput{"LongToken", {"script.keys"}, LongToken, "", 2, {"line 1"}, true, {}},
+        BadInput{"MissingScript", {"missing.keys"}, std::nullopt, "", 2, {"missing.keys"}, true, {}},
+        BadInput{"DirectoryAsScript", {"adir"}, std::nullopt, "", 2, {"adir"}, true, {}},
+        BadInput{"PngInMissingFolder", {"--png", "nodir/out.png", "script.keys"}, "", "", 2, {"nodir/out.png"}, false, {}},
+        BadInput{"PngUnderAFile", {"--png", "script.keys/out.png", "script.keys"}, "", "", 2, {"script.keys/out.png"}, false, {}},
+        BadInput{"PngOntoAFolder", {"--png", "adir", "script.keys"}, "", "", 2, {"adir"}, false, {}},
+        BadInput{"PngWithBadScript", {"--png", "out.png", "script.keys"}, "enter 300\n", "", 2, {"300"}, true, {}},
+        BadInput{"PngWithoutFile", {"--png"}, std::nullopt, "", 2, {"--png"}, true, {}},
+        BadInput{"UnknownLongOption", {"--frobnicate", "script.keys"}, "", "", 2, {"--frobnicate"}, true, {}},
+        BadInput{"UnknownShortOption", {"-x"}, std::nullopt, "", 2, {"-x"}, true, {}},
+        BadInput{"TwoScripts", {"script.keys", "script.keys"}, "", "", 2, {}, true, {}},
+        // Valid input, for contrast: an empty script runs the start-up and ends with eof.
+        BadInput{"EmptyScript", {"script.keys"}, "", "", 0, {}, false, {}},
+        BadInput{"OnlyComments", {"script.keys"}, "  # nothing\n\n\t#  else\n", "", 0, {}, false, {}},
+        BadInput{"EmptyStandardInputWithPng", {"--png", "out.png"}, std::nullopt, "", 0, {}, false, {"out.png"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
