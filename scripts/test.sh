@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Torvel twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# UndefinedBehaviorSanitizer), runs every test in both builds, then a short
+# fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -14,3 +15,7 @@ cmake -S . -B build-asan -DTORVEL_BUILD_TESTS=ON -DTORVEL_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# A short coverage-guided fuzz run of the key-script reader and of the game
+# driven by arbitrary keys (clang, AddressSanitizer and UBSan).
+scripts/fuzz.sh 20
