@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Torvel twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer), runs every test in both builds, then a short
-# fuzz run.
+# UndefinedBehaviorSanitizer) and runs every test in both builds, with a short
+# fuzz run between them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -11,11 +11,11 @@ cmake -S . -B build -DTORVEL_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# A short coverage-guided fuzz run of the key-script reader and of the game
+# driven by arbitrary keys (clang, AddressSanitizer and UBSan).
+scripts/fuzz.sh 20
+
 cmake -S . -B build-asan -DTORVEL_BUILD_TESTS=ON -DTORVEL_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs"
-
-# A short coverage-guided fuzz run of the key-script reader and of the game
-# driven by arbitrary keys (clang, AddressSanitizer and UBSan).
-scripts/fuzz.sh 20
