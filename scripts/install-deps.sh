@@ -9,9 +9,11 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    # The real-window, sound, fuzz and install tests.
+    # The real-window, sound, fuzz and install tests (openbox: a window
+    # manager for the fullscreen test; groff-base and man-db check the manual page).
     packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
-               clang libclang-rt-14-dev desktop-file-utils libx11-dev)
+               clang libclang-rt-14-dev desktop-file-utils libx11-dev
+               openbox groff-base man-db)
 fi
 
 missing=()

@@ -78,11 +78,25 @@ void SdlSpeaker::Change(int hz) {
 }
 
 void SdlSpeaker::Start(int hz) {
-    Change(hz);
+    wantedHz_ = hz;
+    Apply();
 }
 
 void SdlSpeaker::Stop() {
-    Change(0);
+    wantedHz_ = 0;
+    Apply();
+}
+
+void SdlSpeaker::SetMuted(bool muted) {
+    muted_ = muted;
+    Apply();
+}
+
+void SdlSpeaker::Apply() {
+    const int hz = muted_ ? 0 : wantedHz_;
+    if (hz == sentHz_) return;
+    sentHz_ = hz;
+    Change(hz);
 }
 
 bool SdlSpeaker::OnEvent(const SDL_Event& event) {

@@ -163,14 +163,19 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!StartVideo(cause, std::max(causeSize, 0))) return false;
     const int scale = WindowScale();
+    // With ALLOW_HIGHDPI the surface has the display's real pixels, which
+    // the picture is scaled to, so it stays sharp on a high-density screen.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (startFullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("Torvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                               ScreenWidth * scale, ScreenHeight * scale, flags);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         CopyCause(cause, causeSize, SDL_GetError());
         Close();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+    if (startFullscreen_) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();  // character keys come as text, with Shift and layout applied
     // The window shows black at once, as a screen just switched to graphics
     // does, before the audio device (which can take 100 ms to probe) opens.
@@ -214,10 +219,25 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     break;
             }
             break;
-        case SDL_KEYDOWN:
-            keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, codes));
+        case SDL_KEYDOWN: {
+            const DesktopCommand command =
+                DesktopCommandFor(event.key.keysym.sym, event.key.keysym.mod);
+            dropText_ = command != DesktopCommand::None;
+            if (!dropText_) {
+                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, codes));
+            } else if (event.key.repeat == 0) {  // a key held down acts once
+                Run(command);
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            dropText_ = false;
             break;
         case SDL_TEXTINPUT:
+            if (dropText_) {  // what a desktop key typed, if anything
+                dropText_ = false;
+                break;
+            }
             // One key at a time, so a full queue drops whole keys.
             for (int i = 0, n = TextCodes(event.text.text, codes, sizeof codes); i < n; ++i) {
                 keys_.Push(&codes[i], 1);
@@ -234,6 +254,13 @@ uint8_t SdlWindow::NextKeyCode() {
     uint8_t code = 0;
     while (!keys_.Pop(code)) {
         SDL_Event event;
+        // A message in the title wakes the wait once, when it is to go.
+        const int messageLeft = MessageTimeLeft();
+        if (window_ != nullptr && messageLeft >= 0) {
+            if (SDL_WaitEventTimeout(&event, messageLeft) != 0) Handle(event);
+            EndMessage();
+            continue;
+        }
         if (window_ == nullptr || SDL_WaitEvent(&event) == 0) {
             // No window to read keys from (the start failed) or SDL's events
             // are broken: nothing will ever come.
@@ -260,8 +287,11 @@ void SdlWindow::Wait(int ms) {
             SDL_Delay(static_cast<Uint32>(left));
             continue;
         }
+        const int messageLeft = MessageTimeLeft();
+        const int timeout = messageLeft >= 0 ? std::min(left, messageLeft) : left;
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, left) != 0) Handle(event);
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) Handle(event);
+        EndMessage();
     }
 }
 

@@ -74,13 +74,13 @@ class XServer:
 class Game:
     """One run of torvel with its standard output and error in files."""
 
-    def __init__(self, binary, workdir, name, env):
+    def __init__(self, binary, workdir, name, env, args=()):
         self.name = name
         self.out_path = os.path.join(workdir, f"{name}.stdout")
         self.err_path = os.path.join(workdir, f"{name}.stderr")
         self.started = time.monotonic()
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.proc = subprocess.Popen([binary], cwd=workdir, env=env,
+            self.proc = subprocess.Popen([binary, *args], cwd=workdir, env=env,
                                          stdin=subprocess.DEVNULL, stdout=out,
                                          stderr=err, preexec_fn=die_with_harness)
         self.pid = self.proc.pid
@@ -197,6 +197,42 @@ class Window:
         if rc != 0:
             raise Failure(f"xdotool could not type {tokens}: {out}")
 
+    def press_x(self, *names):
+        """press_x presses X keys by their xdotool names (F11, alt+Return, ...)."""
+        rc, out = self.x.xdotool("key", *names)
+        if rc != 0:
+            raise Failure(f"xdotool could not press {names}: {out}")
+
+    def title(self):
+        rc, out = self.x.xdotool("getwindowname", self.id)
+        if rc != 0:
+            self.game.check_running("the harness read its window title")
+            raise Failure(f"xdotool could not read the title of window {self.id}: {out}")
+        return out
+
+    def wait_title(self, what, test, timeout=15):
+        """wait_title waits until test(title) holds and returns the title."""
+        seen = []
+
+        def probe():
+            title = self.title()
+            if not seen or seen[-1] != title:
+                seen.append(title)
+            return title if test(title) else None
+        try:
+            return wait_for(what, probe, timeout)
+        except Failure as failure:
+            raise Failure(f"{failure}; titles seen: {seen}")
+
+    def size(self):
+        """size gives the window's width and height in pixels."""
+        rc, out = self.x.xdotool("getwindowgeometry", "--shell", self.id)
+        fields = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        if rc != 0 or "WIDTH" not in fields:
+            self.game.check_running("the harness read its window size")
+            raise Failure(f"xdotool could not read the size of window {self.id}: {out}")
+        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+
 
 def x_key(token):
     """x_key names the X key that gives a key-script token; a capital letter is
@@ -224,12 +260,12 @@ def game_env(base, **extra):
 
 
 @contextmanager
-def started(args, xserver, name, **extra_env):
+def started(args, xserver, name, game_args=(), **extra_env):
     """started runs torvel on the server and yields it with its window."""
     # The x11 video driver by name: SDL otherwise falls back to a window-less
     # driver without a word.
     env = game_env(xserver.env, SDL_VIDEODRIVER="x11", **extra_env)
-    game = Game(args.game, args.work_dir, name, env)
+    game = Game(args.game, args.work_dir, name, env, game_args)
     try:
         yield game, Window(xserver, game)
     finally:

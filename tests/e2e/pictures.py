@@ -148,3 +148,21 @@ def texts(log):
         if parts[0] == "text" and parts[3] != "0":
             found.append(parts[5].strip('"'))
     return found
+
+
+def check_black_border(image, scale, what):
+    """check_black_border fails unless every pixel of the window around the
+    centred picture at this scale is black."""
+    left = (image.width - WIDTH * scale) // 2
+    top = (image.height - HEIGHT * scale) // 2
+    right, bottom = left + WIDTH * scale, top + HEIGHT * scale
+    black = b"\0\0\0"
+    for y in range(image.height):
+        row = image.rgb[3 * y * image.width:3 * (y + 1) * image.width]
+        if top <= y < bottom:
+            parts = (row[:3 * left], row[3 * right:])
+        else:
+            parts = (row,)
+        for part in parts:
+            if part != black * (len(part) // 3):
+                raise Failure(f"{what}: the border around the picture is not black in window row {y}")

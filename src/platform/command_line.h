@@ -1,0 +1,21 @@
+// The torvel program's command line: no arguments to play at once, or
+// --fullscreen, --help, --version.
+#pragma once
+
+#include <string>
+
+enum class CommandAction { Play, ShowHelp, ShowVersion, BadUsage };
+
+struct CommandLine {
+    CommandAction Action = CommandAction::Play;
+    bool Fullscreen = false;
+    std::string Problem;  // with BadUsage: what was wrong, in one line
+};
+
+// ParseCommandLine reads the arguments. Any argument that is not one of the
+// three options makes the whole line bad; otherwise --help wins over
+// --version, and --version over playing.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The text --help prints, which a bad command line prints to standard error.
+extern const char TorvelUsage[];
