@@ -32,9 +32,7 @@ class ComputerMoveTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        StartGraphics();
-        DrawTitleAndPanel();
-        DrawBoard();
+        StartScreen();
         std::strcpy(WhiteMoveText.Chars, "old white");
         std::strcpy(BlackMoveText.Chars, "old black");
     }

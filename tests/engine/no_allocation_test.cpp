@@ -74,9 +74,7 @@ TEST_F(NoAllocationTest, TheCounterSeesAnAllocation) {
 }
 
 TEST_F(NoAllocationTest, ComputerMoveAllocatesNothing) {
-    StartGraphics();
-    DrawTitleAndPanel();
-    DrawBoard();
+    StartScreen();
     PlaceInitialPieces();
     for (int s = 1; s <= 2; ++s)
         for (int i = 1; i <= 16; ++i)

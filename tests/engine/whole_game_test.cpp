@@ -1,17 +1,13 @@
 // Whole games through torvel-headless: each computer turn as the event log
 // shows it, and one fixed game compared line by line with its recorded log.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/child_process.h"
 
 namespace {
 
@@ -28,23 +24,9 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 
 // RunScript plays `script` with torvel-headless and returns its event log.
 std::vector<std::string> RunScript(const fs::path& script) {
-    char name[] = "/tmp/torvel-game-XXXXXX";
-    if (mkdtemp(name) == nullptr) return {};
-    const fs::path out = fs::path(name) / "log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = TORVEL_HEADLESS_BIN, argument = script.string();
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    std::vector<std::string> lines = ReadLines(out);
-    fs::remove_all(name);
-    return lines;
+    const ChildRun run = RunChild(TORVEL_HEADLESS_BIN, {script.string()});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return run.OutLines();
 }
 
 TEST(WholeGame, MatchesTheRecordedLog) {

@@ -28,9 +28,7 @@ protected:
     void SetUpPosition(const std::string& position) {
         ResetProgramState();
         ResetGraphics();
-        StartGraphics();
-        DrawTitleAndPanel();
-        DrawBoard();
+        StartScreen();
         PlaceInitialPieces();
         for (int s = 1; s <= 2; ++s)
             for (int i = 1; i <= 16; ++i) GamePieces[s][i] = {-1, 0, Captured};

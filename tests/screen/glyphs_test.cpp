@@ -17,9 +17,7 @@ class GlyphTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        StartGraphics();
-        DrawTitleAndPanel();
-        DrawBoard();
+        StartScreen();
         bare = Snapshot();
     }
 

@@ -7,9 +7,7 @@ class LayoutTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        StartGraphics();
-        DrawTitleAndPanel();
-        DrawBoard();
+        StartScreen();
     }
     struct Point {
         int X, Y, Colour;

@@ -11,6 +11,7 @@
 #include "game/position.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
+#include "screen/layout.h"
 
 class RecordingSink : public EventSink {
 public:
@@ -32,6 +33,13 @@ protected:
     void StartGraphics() {
         int driver = Detect, mode = 0;
         InitGraph(&driver, &mode, "");
+    }
+
+    // Draws the fixed screen of start-up: title, panel and bare board.
+    void StartScreen() {
+        StartGraphics();
+        DrawTitleAndPanel();
+        DrawBoard();
     }
 
     int Pixel(int x, int y) const { return Graphics().Pixels[y][x]; }

@@ -3,64 +3,28 @@
 // wrong, nothing on standard output when nothing ran, and no file left behind.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int Status = -1;  // exit status, or -1 when the program did not exit normally
-    std::string Out, Err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // RunHeadless runs the runner in `folder` with `args`, feeding `input` on
 // standard input.
-RunResult RunHeadless(const fs::path& folder, const std::vector<std::string>& args, const std::string& input) {
-    const fs::path io = folder.parent_path();
-    const std::string stem = folder.filename().string();
-    const fs::path in = io / (stem + ".in"), out = io / (stem + ".out"), err = io / (stem + ".err");
-    std::ofstream(in, std::ios::binary) << input;
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        int i = open(in.c_str(), O_RDONLY), o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-            e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (i < 0 || o < 0 || e < 0) _exit(127);
-        dup2(i, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<char*> argv{const_cast<char*>(TORVEL_HEADLESS_BIN)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(TORVEL_HEADLESS_BIN, argv.data());
-        _exit(127);
-    }
-    RunResult run;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
-    run.Out = ReadFile(out);
-    run.Err = ReadFile(err);
-    return run;
+ChildRun RunHeadless(const fs::path& folder, const std::vector<std::string>& args, const std::string& input) {
+    ChildOptions options;
+    options.Input = input;
+    options.WorkDir = folder.string();
+    return RunChild(TORVEL_HEADLESS_BIN, args, options);
 }
 
 std::vector<std::string> FolderContents(const fs::path& folder) {
@@ -109,7 +73,7 @@ TEST_P(HeadlessBadInput, IsReportedAndLeavesNothing) {
     if (c.Script) std::ofstream(folder / "script.keys", std::ios::binary) << *c.Script;
     const std::vector<std::string> made = FolderContents(folder);
 
-    const RunResult run = RunHeadless(folder, c.Args, c.Stdin);
+    const ChildRun run = RunHeadless(folder, c.Args, c.Stdin);
 
     EXPECT_EQ(run.Status, c.Status) << "stderr: " << run.Err;
     if (c.Status != 0) {
