@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/printable_text.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -69,19 +71,4 @@ bool ParseKeyScript(std::string_view script, std::vector<uint8_t>& codes, KeyScr
     return true;
 }
 
-std::string PrintableToken(std::string_view token) {
-    constexpr size_t Shown = 40;
-    std::string out;
-    for (size_t i = 0; i < token.size() && i < Shown; ++i) {
-        unsigned char c = static_cast<unsigned char>(token[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    if (token.size() > Shown) out += "...";
-    return out;
-}
+std::string PrintableToken(std::string_view token) { return PrintableText(token, 40); }

@@ -4,28 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Printable shows an argument safely on a terminal: bytes outside printable
-// ASCII as \xHH, and at most 60 bytes of it.
-std::string Printable(const char* arg) {
-    std::string out;
-    const size_t length = std::strlen(arg);
-    for (size_t i = 0; i < length && i < 60; ++i) {
-        const auto c = static_cast<unsigned char>(arg[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    if (length > 60) out += "...";
-    return out;
-}
-
-}  // namespace
+#include "platform/printable_text.h"
 
 const char TorvelUsage[] =
     "usage: torvel [--fullscreen]\n"
@@ -52,7 +31,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else {
             line.Action = CommandAction::BadUsage;
             line.Problem =
-                (arg[0] == '-' ? "unknown option " : "unexpected argument ") + Printable(arg);
+                (arg[0] == '-' ? "unknown option " : "unexpected argument ") + PrintableText(arg, 60);
             return line;
         }
     }

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/palette.h"
@@ -31,10 +32,17 @@ struct EncoderReason {
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
+struct PngPicture {
+    int Width, Height;
+    PngRowSource Rows;
+    void* Context;
+    png_byte* Row;  // room for one row, Width * 3 bytes
+};
+
 // EncodePng writes the RGB picture to `file`; false on any libpng error, with
 // the reason in `reason`. Only plain values live in this frame, since libpng
 // reports errors by longjmp.
-bool EncodePng(FILE* file, char* reason, size_t reasonSize) {
+bool EncodePng(FILE* file, const PngPicture& picture, char* reason, size_t reasonSize) {
     EncoderReason where{reason, reasonSize};
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, ReportPngError, IgnorePngWarning);
@@ -49,19 +57,12 @@ bool EncodePng(FILE* file, char* reason, size_t reasonSize) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, picture.Width, picture.Height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const GraphicsState& screen = Graphics();
-    png_byte row[ScreenWidth * 3];
-    for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) {
-            Rgb c = ShownColour(screen.Pixels[y][x], screen.BackgroundColour);
-            row[3 * x] = c.R;
-            row[3 * x + 1] = c.G;
-            row[3 * x + 2] = c.B;
-        }
-        png_write_row(png, row);
+    for (int y = 0; y < picture.Height; ++y) {
+        picture.Rows(y, picture.Row, picture.Context);
+        png_write_row(png, picture.Row);
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -81,9 +82,27 @@ int OpenTemporary(const char* path, std::string& name) {
     return -1;
 }
 
+// ScreenRow gives row `y` of the screen as shown, value 0 in the background colour.
+void ScreenRow(int y, uint8_t* rgb, void*) {
+    const GraphicsState& screen = Graphics();
+    for (int x = 0; x < ScreenWidth; ++x) {
+        Rgb c = ShownColour(screen.Pixels[y][x], screen.BackgroundColour);
+        rgb[3 * x] = c.R;
+        rgb[3 * x + 1] = c.G;
+        rgb[3 * x + 2] = c.B;
+    }
+}
+
 }  // namespace
 
 bool WriteScreenPng(const char* path, std::string& error) {
+    return WriteRgbPng(path, ScreenWidth, ScreenHeight, ScreenRow, nullptr, error);
+}
+
+bool WriteRgbPng(const char* path, int width, int height, PngRowSource rows, void* context,
+                 std::string& error) {
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    const PngPicture picture{width, height, rows, context, row.data()};
     std::string temporary;
     int fd = OpenTemporary(path, temporary);
     if (fd < 0) {
@@ -98,7 +117,7 @@ bool WriteScreenPng(const char* path, std::string& error) {
         return false;
     }
     char reason[128] = "";
-    bool encoded = EncodePng(file, reason, sizeof reason);
+    bool encoded = EncodePng(file, picture, reason, sizeof reason);
     bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     int writeErrno = errno;
     bool closed = std::fclose(file) == 0;
