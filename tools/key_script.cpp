@@ -1,8 +1,6 @@
 // The key script reader.
 #include "key_script.h"
 
-#include <cstdio>
-
 #include "platform/printable_text.h"
 
 namespace {

@@ -8,7 +8,7 @@ import subprocess
 import time
 from contextlib import contextmanager
 
-from support import Failure, die_with_harness, read_text, run, wait_for
+from support import Failure, die_with_harness, read_text, run, stop_process, wait_for
 
 SCREEN = "1920x1200x24"  # depth 24: lower depths quantise the palette
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
@@ -58,13 +58,7 @@ class XServer:
         return int(text)
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        stop_process(self.proc)
 
     def xdotool(self, *args):
         done = run(["xdotool", *args], env=self.env)

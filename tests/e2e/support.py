@@ -53,6 +53,17 @@ def run(cmd, env=None, timeout=20, stdin=None):
         raise Failure(f"{cmd[0]} did not finish within {timeout} s: {' '.join(cmd)}")
 
 
+def stop_process(proc, grace=5):
+    """stop_process ends a helper process: SIGTERM, then SIGKILL after `grace` seconds."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(grace)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 def read_text(path):
     """read_text gives a file's text, or nothing when it cannot be read."""
     try:

@@ -5,7 +5,7 @@ asks for it (the _NET_WM_STATE_FULLSCREEN request)."""
 import os
 import subprocess
 
-from support import Failure, die_with_harness, read_text, run, wait_for
+from support import Failure, die_with_harness, read_text, run, stop_process, wait_for
 
 
 class WindowManager:
@@ -25,10 +25,4 @@ class WindowManager:
         wait_for("openbox to manage the screen", managing, 20)
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        stop_process(self.proc)
