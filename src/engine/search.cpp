@@ -99,7 +99,7 @@ void FollowUpCapture(int slot, int x, int y, int tx, int ty) {
     SearchPieces[BlackSide][slot].X = static_cast<int16_t>(tx);
     SearchPieces[BlackSide][slot].Y = static_cast<int16_t>(ty);
     Evaluate();
-    SearchPieces = FollowUpSave;
+    CopyTable(SearchPieces, FollowUpSave);
     ConsiderFollowUp(slot, x, y, tx, ty, true, true);
 }
 
@@ -116,8 +116,8 @@ void TryReply(int slot, int x, int y, int tx, int ty) {
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(tx);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(ty);
     SearchThirdPly();
-    SearchPieces = ReplySave;
-    BuildSearchBoard();
+    CopyTable(SearchPieces, ReplySave);
+    CopySquares(Board, ReplySaveBoard);  // the rebuild from ReplySave, kept by SearchReplies
     Report(2, slot, x, y, tx, ty, capture, FollowUpBest);
     if (FollowUpBest < ReplyBest) {
         ReplyBest = FollowUpBest;
@@ -175,7 +175,7 @@ void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
     }
     ApplyRootMove(move);
     SearchReplies();
-    SearchPieces = GamePieces;
+    CopyTable(SearchPieces, GamePieces);
     BuildSearchBoard();
     move.Value = ReplyBest;
     Report(1, slot, x, y, tx, ty, move.Capture, ReplyBest);
@@ -193,7 +193,7 @@ void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
 RootTurn SearchRoot() {
     RootTurn turn{};
     BuildGameBoard();
-    SearchPieces = GamePieces;
+    CopyTable(SearchPieces, GamePieces);
     RootBest = -125.0;
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[BlackSide][slot];
@@ -211,10 +211,10 @@ RootTurn SearchRoot() {
     }
     if (!turn.Recorded && turn.Tried) {
         // Search the fallback again so that the panel shows its own line.
-        SearchPieces = GamePieces;
+        CopyTable(SearchPieces, GamePieces);
         ApplyRootMove(turn.Best);
         SearchReplies();
-        SearchPieces = GamePieces;
+        CopyTable(SearchPieces, GamePieces);
         BuildSearchBoard();
         RecordRootMove(turn.Best);
     }
@@ -282,39 +282,66 @@ void PlayBlackMove(bool pass) {
 
 void SearchThirdPly() {
     FollowUpBest = -300.0;
-    FollowUpSave = SearchPieces;
+    CopyTable(FollowUpSave, SearchPieces);
+    // Every rebuild below happens with SearchPieces as it came in (each
+    // pawn's moves are undone before the next test), so the Board is built
+    // from it once, at the first need, and then put back by a copy, which is
+    // the same Board; and where Board still shows that position, as it does
+    // between one pawn's last test and the next pawn's first, nothing is done.
+    bool boardCurrent = false;  // Board shows SearchPieces as it stands
+    bool boardKept = false;     // FollowUpSaveBoard holds the Board of FollowUpSave
+    auto rebuild = [&] {
+        if (boardCurrent) return;
+        if (boardKept) {
+            CopySquares(Board, FollowUpSaveBoard);
+        } else {
+            BuildSearchBoard();
+            CopySquares(FollowUpSaveBoard, Board);
+            boardKept = true;
+        }
+        boardCurrent = true;
+    };
     for (int slot = 1; slot <= 16; ++slot) {
         PieceRecord& pawn = SearchPieces[BlackSide][slot];
         if (pawn.Kind != Pawn) continue;
         const int x = pawn.X, y = pawn.Y;
-        BuildSearchBoard();
+        rebuild();
         if (Board[x][y - 1] == 0) {
             pawn.Y = static_cast<int16_t>(y - 1);
             Evaluate();
+            boardCurrent = false;
             pawn.Y = static_cast<int16_t>(y);
             ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
         }
         if (y == 7) {
             // The single step's Evaluate left Board showing the pawn on (x, 6).
-            BuildSearchBoard();
+            rebuild();
             if (Board[x][6] == 0 && Board[x][5] == 0) {
                 pawn.Y = 5;
                 Evaluate();
+                boardCurrent = false;
                 pawn.Y = 7;
                 ConsiderFollowUp(slot, x, 7, x, 5, false, false);
             }
         }
-        if (IsWhiteCode(Board[x + 1][y - 1])) FollowUpCapture(slot, x, y, x + 1, y - 1);
-        BuildSearchBoard();
-        if (IsWhiteCode(Board[x - 1][y - 1])) FollowUpCapture(slot, x, y, x - 1, y - 1);
+        if (IsWhiteCode(Board[x + 1][y - 1])) {
+            FollowUpCapture(slot, x, y, x + 1, y - 1);
+            boardCurrent = false;
+        }
+        rebuild();
+        if (IsWhiteCode(Board[x - 1][y - 1])) {
+            FollowUpCapture(slot, x, y, x - 1, y - 1);
+            boardCurrent = false;
+        }
     }
-    SearchPieces = FollowUpSave;
+    CopyTable(SearchPieces, FollowUpSave);
 }
 
 void SearchReplies() {
     ReplyBest = 1000.0;
-    ReplySave = SearchPieces;
+    CopyTable(ReplySave, SearchPieces);
     BuildSearchBoard();
+    CopySquares(ReplySaveBoard, Board);
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[WhiteSide][slot];
         if (piece.Kind == Captured) continue;
@@ -329,7 +356,7 @@ void SearchReplies() {
             OfficerMoves(piece.Kind, x, y, IsBlackCode, tryMove);
         }
     }
-    SearchPieces = ReplySave;
+    CopyTable(SearchPieces, ReplySave);
     if (ReplyBest == 1000.0) ReplyBest = -1000.0;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 using Real = double;
 
@@ -30,6 +31,15 @@ struct PieceTable {
     const PieceRecord* operator[](int side) const { return Records[side]; }
 };
 
+// CopyTable copies a whole table, as `to = from` does, in two parts of at
+// most 256 bytes, which the compiler copies with a few plain moves: as one
+// 324-byte block the copy becomes a string instruction that is slow to
+// start, and the search copies whole tables thousands of times a turn.
+inline void CopyTable(PieceTable& to, const PieceTable& from) {
+    std::memcpy(to.Records[0], from.Records[0], sizeof to.Records[0]);
+    std::memcpy(to.Records[1], from.Records[1], 2 * sizeof to.Records[1]);
+}
+
 // BoardCode: 0 empty, 1..6 a White piece of that kind, 11..16 a Black piece
 // (kind + 10). OffBoard marks the squares beyond the edge.
 using BoardCode = int16_t;
@@ -41,11 +51,29 @@ constexpr BoardCode OffBoard = -1;
 // nor White (1..9), nor Black (11 and more): "off the board is false" without
 // a bounds test. Board[X][Y] is valid for X, Y in -1..10.
 //   Board[1][1] is a1; Board[0][1] and Board[-1][1] are the border left of a1.
+// The cells are one array, file by file, so that the engine can walk from a
+// square to its neighbours by fixed offsets (BoardStep).
+constexpr int BoardStride = 12;  // cells per file, the border included
 struct BoardGrid {
-    BoardCode Cells[12][12];  // Cells[X + 1][Y + 1]
-    BoardCode* operator[](int x) { return &Cells[x + 1][1]; }
-    const BoardCode* operator[](int x) const { return &Cells[x + 1][1]; }
+    BoardCode Cells[BoardStride * BoardStride];  // Board[X][Y] is Cells[BoardIndex(X, Y)]
+    BoardCode* operator[](int x) { return &Cells[(x + 1) * BoardStride + 1]; }
+    const BoardCode* operator[](int x) const { return &Cells[(x + 1) * BoardStride + 1]; }
 };
+constexpr int BoardIndex(int x, int y) {
+    return (x + 1) * BoardStride + (y + 1);
+}
+// BoardStep: the offset in Cells from a square to the square (dx, dy) away.
+constexpr int BoardStep(int dx, int dy) {
+    return dx * BoardStride + dy;
+}
+// CopySquares copies the 64 squares of one grid into another; the border,
+// which never changes, is left alone, so the copy is eight short moves.
+inline void CopySquares(BoardGrid& to, const BoardGrid& from) {
+#pragma GCC unroll 8
+    for (int x = 1; x <= 8; ++x)
+#pragma GCC unroll 8
+        for (int y = 1; y <= 8; ++y) to[x][y] = from[x][y];
+}
 
 // One move of the expected line shown in the panel.
 struct LineMove {
@@ -74,6 +102,11 @@ struct ProgramState {
     PieceTable FollowUpSave;
     // A view of one piece table, rebuilt by whoever is about to test squares.
     BoardGrid Board;
+    // The Board of ReplySave and of FollowUpSave, kept by SearchReplies and
+    // SearchThirdPly while they run: a rebuild from the table a ply has just
+    // restored is then a copy of the squares, the same Board without the work.
+    BoardGrid ReplySaveBoard;
+    BoardGrid FollowUpSaveBoard;
 
     int16_t CursorX, CursorY;  // the square under the cursor; the selection loop
     int16_t InputMode;         // 1 choose a piece, 2 choose its destination, 10 move just handled
@@ -110,6 +143,8 @@ inline PieceTable& SearchPieces = State.SearchPieces;
 inline PieceTable& ReplySave = State.ReplySave;
 inline PieceTable& FollowUpSave = State.FollowUpSave;
 inline BoardGrid& Board = State.Board;
+inline BoardGrid& ReplySaveBoard = State.ReplySaveBoard;
+inline BoardGrid& FollowUpSaveBoard = State.FollowUpSaveBoard;
 inline int16_t& CursorX = State.CursorX;
 inline int16_t& CursorY = State.CursorY;
 inline int16_t& InputMode = State.InputMode;
@@ -134,11 +169,48 @@ inline ShortText& ScratchText = State.ScratchText;
 // Constant tables.
 extern const char* const PieceLetters[7];   // [kind 1..6]: " ", "H", "R", "B", "Q", "K"
 extern const int16_t BackRankKinds[9];      // [file 1..8]
-extern const Real PieceValues[7];           // [kind 1..6]
+inline constexpr Real PieceValues[7] = {0.0, 1.0, 3.1, 5.5, 3.0, 9.5, 150.0};  // [kind 1..6]
 
 // PlaceInitialPieces fills GamePieces with the starting position.
 void PlaceInitialPieces();
+
+// BuildBoard rebuilds Board from `source`: every square 0, then for slot
+// 1..16 and, within a slot, White then Black, each piece whose Kind is above 0
+// writes its code (a later write wins a shared square). Kind -1 leaves no
+// mark; so does Kind 0, found only in the all-zero records before start-up,
+// whose square (0, 0) lies in the border. It runs several times per evaluated
+// position, so it is written to be cheap: the border is never written, so
+// only the 64 squares are cleared, and the loops are unrolled. `visit(side,
+// slot, record, cell)` is called for every record on the way, in the same
+// order, with the index in Board.Cells of its square (meaningful only for a
+// piece that is marked), so that the evaluation can count material and note
+// where the pieces stand in the same pass.
+template <typename Visit>
+inline void BuildBoard(const PieceTable& source, Visit visit) {
+#pragma GCC unroll 8
+    for (int x = 1; x <= 8; ++x)
+#pragma GCC unroll 8
+        for (int y = 1; y <= 8; ++y) Board[x][y] = 0;
+#pragma GCC unroll 16
+    for (int i = 1; i <= 16; ++i) {
+        const PieceRecord& white = source[WhiteSide][i];
+        const int whiteCell = BoardIndex(white.X, white.Y);
+        visit(WhiteSide, i, white, whiteCell);
+        if (white.Kind > 0) Board.Cells[whiteCell] = white.Kind;
+        const PieceRecord& black = source[BlackSide][i];
+        const int blackCell = BoardIndex(black.X, black.Y);
+        visit(BlackSide, i, black, blackCell);
+        if (black.Kind > 0) Board.Cells[blackCell] = static_cast<BoardCode>(black.Kind + 10);
+    }
+}
+inline void BuildBoard(const PieceTable& source) {
+    BuildBoard(source, [](int, int, const PieceRecord&, int) {});
+}
 // BuildGameBoard rebuilds Board from GamePieces.
-void BuildGameBoard();
+inline void BuildGameBoard() {
+    BuildBoard(GamePieces);
+}
 // BuildSearchBoard rebuilds Board from SearchPieces.
-void BuildSearchBoard();
+inline void BuildSearchBoard() {
+    BuildBoard(SearchPieces);
+}

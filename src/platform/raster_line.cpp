@@ -47,15 +47,39 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
         return;
     }
     int64_t den = 2 * da;
-    Wide num = Wide{2} * (from - a1) * db + da;
-    Wide q = FloorDiv(num, den);
-    int64_t rest = static_cast<int64_t>(num - q * den);  // 0 <= rest < den
-    int64_t b = b1 + static_cast<int64_t>(q);
+    // The minor coordinate and the error term at the first visible column,
+    // in 64 bits whenever the product cannot overflow them, which covers every
+    // line on or near the screen (text is thousands of short lines, and a
+    // 128-bit division is a slow library call); in 128 bits otherwise.
+    int64_t b = 0, rest = 0;  // 0 <= rest < den
+    const int64_t lead = from - a1;
+    constexpr int64_t Small = int64_t{1} << 30;
+    if (lead < Small && da < Small && db > -Small && db < Small) {
+        const int64_t num = 2 * lead * db + da;
+        int64_t q = num / den;
+        rest = num % den;
+        if (rest < 0) {
+            --q;
+            rest += den;
+        }
+        b = b1 + q;
+    } else {
+        Wide num = Wide{2} * lead * db + da;
+        Wide q = FloorDiv(num, den);
+        rest = static_cast<int64_t>(num - q * den);
+        b = b1 + static_cast<int64_t>(q);
+    }
+    // The major coordinate stays on the screen from `from` to `to`; only the
+    // minor one can leave it.
+    uint8_t (*pixels)[ScreenWidth] = MutableGraphics().Pixels;
+    const int64_t minorSize = xMajor ? ScreenHeight : ScreenWidth;
     for (int64_t a = from; a <= to; ++a) {
-        if (xMajor)
-            PlotPixel(a, b, value);
-        else
-            PlotPixel(b, a, value);
+        if (b >= 0 && b < minorSize) {
+            if (xMajor)
+                pixels[b][a] = value;
+            else
+                pixels[a][b] = value;
+        }
         rest += 2 * db;  // |2 db| <= den, so one correction brings it back
         if (rest >= den) {
             rest -= den;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/graphics.h"
 #include "platform/palette.h"
@@ -152,6 +153,18 @@ void DrawScaled(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
+// ReportFrame: with TORVEL_FRAME_TIMES set, one line on standard error for
+// each frame presented, with the wall-clock time it went to the window, so
+// that scripts/bench.sh can time the start-up without changing the game.
+void ReportFrame() {
+    static const bool report = IsSet("TORVEL_FRAME_TIMES");
+    if (!report) return;
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    std::fprintf(stderr, "torvel: frame presented at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec);
+}
+
 void CopyCause(char* cause, int causeSize, const char* text) {
     if (causeSize > 0) std::snprintf(cause, static_cast<size_t>(causeSize), "%s", text);
 }
@@ -189,6 +202,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
 void SdlWindow::Present() {
     presentedAt_ = SDL_GetPerformanceCounter();
     Show();
+    ReportFrame();
 }
 
 void SdlWindow::Show() {

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Prints the performance table of scripts/bench.sh.
+
+usage: print_figures.py BENCH_JSON PROCESS_FIGURES
+
+BENCH_JSON is Google Benchmark's JSON output of torvel_bench run with
+repetitions (aggregates median, min and max); PROCESS_FIGURES has one line per
+run of the real game: the audio driver ("disk": a sound device open, "none":
+no sound device), first-frame ms, start-up-picture ms, idle CPU percent, peak
+resident kB.
+"""
+import json
+import os
+import statistics
+import sys
+
+
+def load_benchmarks(path):
+    """{name: {aggregate: entry}} for every benchmark of the run."""
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate":
+            runs.setdefault(b["run_name"], {})[b["aggregate_name"]] = b
+    # A single repetition has no aggregates: its one figure is all three.
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "iteration" and b["run_name"] not in runs:
+            runs[b["run_name"]] = {"median": b, "min": b, "max": b}
+    return data["context"], runs
+
+
+def load_process(path):
+    """{driver: [[first ms, start-up ms, idle CPU %, peak MB], ...]}"""
+    runs = {}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 5:
+                values = [float(p) for p in parts[1:]]
+                values[3] /= 1024.0  # kB to MB
+                runs.setdefault(parts[0], []).append(values)
+    return runs
+
+
+def ns(entry):
+    """An entry's CPU time in nanoseconds."""
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry["time_unit"]]
+    return entry["cpu_time"] * scale
+
+
+def show(value_ns):
+    if value_ns >= 1e6:
+        return "%.2f ms" % (value_ns / 1e6)
+    if value_ns >= 1e3:
+        return "%.0f us" % (value_ns / 1e3)
+    return "%.0f ns" % value_ns
+
+
+def row(cells, widths):
+    return "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
+
+
+def table(header, rows):
+    widths = [max(len(r[i]) for r in [header] + rows) for i in range(len(header))]
+    lines = [row(header, widths), "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
+    lines += [row(r, widths) for r in rows]
+    return "\n".join(lines)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    context, runs = load_benchmarks(sys.argv[1])
+    process = load_process(sys.argv[2])
+    rows = []
+
+    def add(label, name, target, counters=False):
+        agg = runs[name]
+        median, low, high = ns(agg["median"]), ns(agg["min"]), ns(agg["max"])
+        note = ""
+        if counters:
+            evals = agg["median"]["evaluations"]
+            note = "%d evaluations, %.0f ns each" % (evals, agg["median"]["time_per_eval"] * 1e9)
+        rows.append([label, show(median), "%s .. %s" % (show(low), show(high)), note, target])
+
+    add("Evaluate, initial position", "EvaluateInitialPosition", "<= 100 ns")
+    add("Evaluate, crowded middlegame", "EvaluateCrowdedMiddlegame", "")
+    turns = sorted((n for n in runs if n.startswith("ComputerTurn/")), key=lambda n: int(n.split("/")[1]))
+    per_eval = []
+    slowest = 0.0
+    for name in turns:
+        label = runs[name]["median"].get("label", name)
+        add("Computer's turn: " + label, name, "", counters=True)
+        per_eval.append(runs[name]["median"]["time_per_eval"] * 1e9)
+        slowest = max(slowest, ns(runs[name]["median"]))
+    rows.append(["Computer's turn, median per evaluated position", "%.0f ns" % statistics.median(per_eval),
+                 "", "over the %d turns" % len(turns), "<= 200 ns"])
+    rows.append(["Computer's turn, slowest position", show(slowest), "", "", "<= 4 ms"])
+    add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
+    for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
+        add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")
+
+    def figure(label, runs, column, unit, fmt, target):
+        values = [r[column] for r in runs]
+        rows.append([label, (fmt % statistics.median(values)) + unit,
+                     (fmt % min(values)) + unit + " .. " + (fmt % max(values)) + unit,
+                     "%d runs of torvel under Xvfb" % len(values), target])
+
+    with_sound, without = process.get("disk", []), process.get("none", [])
+    if with_sound:
+        figure("Start to first presented frame", with_sound, 0, " ms", "%.0f", "<= 100 ms")
+        figure("Start to the start-up picture (after the 80 ms tone)", with_sound, 1, " ms", "%.0f", "")
+        figure("CPU while waiting 10 s for a key, sound device open", with_sound, 2, " %", "%.2f",
+               "< 0.5 %")
+        figure("Peak resident memory (VmHWM)", with_sound, 3, " MB", "%.1f", "< 32 MB")
+    if without:
+        figure("CPU while waiting 10 s for a key, no sound device", without, 2, " %", "%.2f", "< 0.5 %")
+        figure("Peak resident memory, no sound device", without, 3, " MB", "%.1f", "< 32 MB")
+
+    print("Machine: %d cores (nproc), %s MHz as reported" % (len(os.sched_getaffinity(0)), context.get("mhz_per_cpu", "?")))
+    print(table(["Figure", "Median", "Range", "", "Target"], rows))
+
+
+if __name__ == "__main__":
+    main()

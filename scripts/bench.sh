@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds Torvel's benchmarks (Release, -O2) and prints its performance figures
+# as a table: the engine, the computer's whole turn on a fixed set of
+# positions from real games and the drawing (Google Benchmark, median and
+# range over repetitions), then the whole program under Xvfb: time from start
+# to the first presented frame, CPU used while it waits 10 s for a key, peak
+# resident memory.
+#   REPETITIONS  benchmark repetitions (default 10)
+#   RUNS         runs of the whole program (default 5)
+#   JOBS         parallel build jobs (default: nproc)
+set -euo pipefail
+export LC_ALL=C  # a decimal point in $EPOCHREALTIME and in the figures
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+repetitions=${REPETITIONS:-10}
+runs=${RUNS:-5}
+jobs=${JOBS:-$(nproc)}
+build=build-bench
+for n in "$repetitions" "$runs" "$jobs"; do
+    if ! [[ $n =~ ^[1-9][0-9]*$ ]]; then
+        echo "bench.sh: REPETITIONS, RUNS and JOBS must be whole numbers above 0" >&2
+        exit 2
+    fi
+done
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DTORVEL_BUILD_BENCH=ON -DTORVEL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target torvel_bench torvel_game -j"$jobs" >/dev/null
+
+work=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "Benchmarks: $repetitions repetitions each..." >&2
+"$build/bench/torvel_bench" --benchmark_repetitions="$repetitions" --benchmark_min_time=0.2 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$work/bench.json" \
+    --benchmark_out_format=json >/dev/null
+
+# cpu_ticks: user plus system time of a whole process (all its threads), in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# One run of the game: Xvfb on a free display, the game with its frame
+# report on (TORVEL_FRAME_TIMES), the first two frames (the black screen of
+# start-up, then the start-up picture shown before the first key is read),
+# 10 s of waiting for a key, then SIGTERM, which the game answers by ending.
+# $1 is SDL's audio driver: "disk" (writing to /dev/null) is an open audio
+# device, as on a desktop; "none" is no sound device at all.
+run_game() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    local display
+    display=$(head -1 "$work/display")
+    : >"$work/frames"
+    local start=$EPOCHREALTIME
+    DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="$1" SDL_DISKAUDIOFILE=/dev/null \
+        TORVEL_FRAME_TIMES=1 "$build/torvel" 2>"$work/frames" &
+    game=$!
+    for _ in $(seq 200); do
+        [ "$(grep -c 'frame presented' "$work/frames")" -ge 2 ] && break
+        sleep 0.05
+    done
+    if [ "$(grep -c 'frame presented' "$work/frames")" -lt 2 ]; then
+        echo "bench.sh: the game showed no start-up picture:" >&2
+        cat "$work/frames" >&2
+        exit 1
+    fi
+    local before after hz
+    hz=$(getconf CLK_TCK)
+    before=$(cpu_ticks "$game")
+    sleep 10
+    after=$(cpu_ticks "$game")
+    local peak
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
+    kill -TERM "$game"
+    wait "$game" || true
+    game=""
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
+    rm -f "$work/display"
+    awk -v sound="$1" -v start="$start" -v before="$before" -v after="$after" -v hz="$hz" -v peak="$peak" '
+        /frame presented at/ { t[++n] = $NF }
+        END { printf "%s %.1f %.1f %.3f %d\n", sound, (t[1] - start) * 1000, (t[2] - start) * 1000,
+                     (after - before) / hz / 10 * 100, peak }' "$work/frames"
+}
+
+echo "The game under Xvfb: $runs runs of about 11 s with sound and $runs without..." >&2
+for _ in $(seq "$runs"); do
+    run_game disk
+    run_game none
+done >"$work/process"
+
+python3 bench/print_figures.py "$work/bench.json" "$work/process"
+echo
+echo "Reproduce with: scripts/bench.sh (REPETITIONS=$repetitions RUNS=$runs)"
