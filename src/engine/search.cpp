@@ -74,6 +74,16 @@ void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capt
 
 // ---- The third ply ------------------------------------------------------
 
+// RecordLineMove writes a move of the later plies into its BestLine entry.
+void RecordLineMove(LineMove& line, int slot, int fromX, int fromY, int toX, int toY, bool capture) {
+    line.FromX = static_cast<int16_t>(fromX);
+    line.FromY = static_cast<int16_t>(fromY);
+    line.ToX = static_cast<int16_t>(toX);
+    line.ToY = static_cast<int16_t>(toY);
+    line.Slot = static_cast<int16_t>(slot);
+    line.Capture = capture;
+}
+
 // ConsiderFollowUp accepts the follow-up just evaluated when its EvalScore is
 // higher than FollowUpBest and, unless it is a double step, when ReplyBest
 // (as the reply search has it now) is higher than FollowUpBest too.
@@ -81,13 +91,7 @@ void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool cap
                       bool testReply) {
     Report(3, slot, fromX, fromY, toX, toY, capture, EvalScore);
     if (EvalScore > FollowUpBest && (!testReply || ReplyBest > FollowUpBest)) {
-        LineMove& line = BestLine[3];
-        line.FromX = static_cast<int16_t>(fromX);
-        line.FromY = static_cast<int16_t>(fromY);
-        line.ToX = static_cast<int16_t>(toX);
-        line.ToY = static_cast<int16_t>(toY);
-        line.Slot = static_cast<int16_t>(slot);
-        line.Capture = capture;
+        RecordLineMove(BestLine[3], slot, fromX, fromY, toX, toY, capture);
         FollowUpBest = EvalScore;
     }
 }
@@ -121,13 +125,7 @@ void TryReply(int slot, int x, int y, int tx, int ty) {
     Report(2, slot, x, y, tx, ty, capture, FollowUpBest);
     if (FollowUpBest < ReplyBest) {
         ReplyBest = FollowUpBest;
-        LineMove& line = BestLine[2];
-        line.FromX = static_cast<int16_t>(x);
-        line.FromY = static_cast<int16_t>(y);
-        line.ToX = static_cast<int16_t>(tx);
-        line.ToY = static_cast<int16_t>(ty);
-        line.Slot = static_cast<int16_t>(slot);
-        line.Capture = capture;
+        RecordLineMove(BestLine[2], slot, x, y, tx, ty, capture);
     }
 }
 
