@@ -1,15 +1,21 @@
 #include "game/position.h"
 
+#include <initializer_list>
+
 ProgramState State;
 
 namespace {
 
-// SetBorder: OffBoard in every cell but the 64 squares, which are empty.
-// Nothing else ever writes the border.
+// SetBorder: OffBoard in every cell but the 64 squares, which are empty, in
+// the Board and in the two boards kept beside the saved tables (only their
+// squares are ever copied, so they would otherwise read past the edge as empty).
+// Nothing else ever writes a border.
 void SetBorder() {
-    for (BoardCode& cell : Board.Cells) cell = OffBoard;
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y) Board[x][y] = 0;
+    for (BoardGrid* grid : {&Board, &ReplySaveBoard, &FollowUpSaveBoard}) {
+        for (BoardCode& cell : grid->Cells) cell = OffBoard;
+        for (int x = 1; x <= 8; ++x)
+            for (int y = 1; y <= 8; ++y) (*grid)[x][y] = 0;
+    }
 }
 
 // The border must hold OffBoard before the first square test, even in a

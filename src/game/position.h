@@ -134,7 +134,7 @@ struct ProgramState {
 
 extern ProgramState State;
 
-// Back to all-zero, as before start-up (the Board's border keeps OffBoard).
+// Back to all-zero, as before start-up (the boards' borders keep OffBoard).
 void ResetProgramState();
 
 // Names for the state, so that code reads as the game describes it.

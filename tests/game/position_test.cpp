@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "game/position.h"
 
@@ -99,10 +100,12 @@ TEST_F(PositionTest, RebuildsDoNotTouchTheOtherTable) {
 }
 
 TEST_F(PositionTest, BorderReadsOffBoard) {
-    for (int i = -1; i <= 10; ++i) {
-        for (int edge : {-1, 0, 9, 10}) {
-            EXPECT_EQ(Board[edge][i], OffBoard);
-            EXPECT_EQ(Board[i][edge], OffBoard);
+    for (const BoardGrid* grid : {&Board, &ReplySaveBoard, &FollowUpSaveBoard}) {
+        for (int i = -1; i <= 10; ++i) {
+            for (int edge : {-1, 0, 9, 10}) {
+                EXPECT_EQ((*grid)[edge][i], OffBoard);
+                EXPECT_EQ((*grid)[i][edge], OffBoard);
+            }
         }
     }
 }
