@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "support/headless_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -40,21 +41,14 @@ class PngWriterTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char name[] = "/tmp/torvel-png-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        folder = MakeTempFolder("torvel-png");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
+        RemoveTempFolder(folder);
         HeadlessTest::TearDown();
     }
-    std::vector<std::string> FilesInFolder() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename());
-        return names;
-    }
+    std::vector<std::string> FilesInFolder() const { return FileNames(folder); }
     // A screen with every colour value: value v in column band v, a light grey background.
     void DrawColourBands() {
         StartGraphics();

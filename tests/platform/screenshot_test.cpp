@@ -12,6 +12,8 @@
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
 #include "support/headless_fixture.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,40 +37,28 @@ TEST(ScreenshotName, DateTimeAndNumber) {
     EXPECT_EQ(ScreenshotName(Time(2030, 7, 31, 23, 59, 59), 12), "torvel-20300731-235959-12.png");
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ScreenshotTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char name[] = "/tmp/torvel-shots-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        folder = MakeTempFolder("torvel-shots");
+        ASSERT_FALSE(folder.empty());
         StartGraphics();
         SetFillStyle(SolidFill, LightRed);
         Bar(10, 20, 300, 200);
     }
     void TearDown() override {
-        fs::remove_all(folder);
+        RemoveTempFolder(folder);
         HeadlessTest::TearDown();
     }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Files() const { return FileNames(folder); }
     // The PNG that the screen writer makes of the screen as it is.
     std::string ScreenPng() {
         const fs::path reference =
             fs::path(folder).parent_path() / (folder.filename().string() + ".ref.png");
         std::string error;
         EXPECT_TRUE(WriteScreenPng(reference.c_str(), error)) << error;
-        std::string bytes = ReadFile(reference);
+        std::string bytes = ReadWholeFile(reference);
         fs::remove(reference);
         return bytes;
     }
@@ -83,7 +73,7 @@ TEST_F(ScreenshotTest, SavesTheScreenUnderItsName) {
     EXPECT_EQ(saved, (folder / "torvel-20261222-160509.png").string());
     EXPECT_EQ(Files(),
               std::vector<std::string>{"torvel-20261222-160509.png"});  // no temporary left
-    EXPECT_EQ(ReadFile(saved), ScreenPng());
+    EXPECT_EQ(ReadWholeFile(saved), ScreenPng());
 }
 
 TEST_F(ScreenshotTest, ANameTakenGetsTheNextNumberAndIsNeverReplaced) {
@@ -94,9 +84,9 @@ TEST_F(ScreenshotTest, ANameTakenGetsTheNextNumberAndIsNeverReplaced) {
     ASSERT_TRUE(SaveScreenshot(folder.string() + "/", when, second, error)) << error;
     EXPECT_EQ(first, (folder / "torvel-20261222-160509-3.png").string());
     EXPECT_EQ(second, (folder / "torvel-20261222-160509-4.png").string());
-    EXPECT_EQ(ReadFile(folder / "torvel-20261222-160509.png"), "the user's own");
-    EXPECT_EQ(ReadFile(folder / "torvel-20261222-160509-2.png"), "also the user's");
-    EXPECT_EQ(ReadFile(second), ScreenPng());
+    EXPECT_EQ(ReadWholeFile(folder / "torvel-20261222-160509.png"), "the user's own");
+    EXPECT_EQ(ReadWholeFile(folder / "torvel-20261222-160509-2.png"), "also the user's");
+    EXPECT_EQ(ReadWholeFile(second), ScreenPng());
     EXPECT_EQ(Files().size(), 4u);
 }
 

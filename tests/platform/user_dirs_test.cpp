@@ -1,4 +1,5 @@
 #include "platform/user_dirs.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -82,16 +83,15 @@ TEST(UserDirs, HomeMustBeAbsoluteToBeUsed) {
 class ScreenshotFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/torvel-userdirs-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
+        root = MakeTempFolder("torvel-userdirs");
+        ASSERT_FALSE(root.empty());
         home = root / "home";
         fs::create_directories(home / ".config");
         fs::create_directories(root / "config");
         fs::create_directories(home / "Pictures");
         cwd = fs::current_path().string();
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { RemoveTempFolder(root); }
 
     void WriteSettings(const fs::path& folder, const std::string& text) {
         std::ofstream(folder / "user-dirs.dirs") << text;

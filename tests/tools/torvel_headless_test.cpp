@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ namespace fs = std::filesystem;
 class TorvelHeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/torvel-headless-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        folder = MakeTempFolder("torvel-headless");
+        ASSERT_FALSE(folder.empty());
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { RemoveTempFolder(folder); }
 
     fs::path Write(const std::string& name, const std::string& content) {
         fs::path path = folder / name;
@@ -100,11 +100,7 @@ TEST_F(TorvelHeadlessTest, UnwritablePngExitsTwoAndLeavesNoFile) {
         EXPECT_NE(r.Err.find(target.string()), std::string::npos) << r.Err;
     }
     EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder))
-        left.push_back(entry.path().filename());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"keys"}));
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"keys"}));
 }
 
 // The game's start-up as the log shows it.
