@@ -1,24 +1,30 @@
 // Position evaluation: material, pawn structure and piece mobility of
 // SearchPieces, seen from Black's side.
 //
-// Every term is added to its side's total on its own, in a fixed order, so
-// that the last bit of every score is the same on every run. Square tests
-// past the edge read the Board's OffBoard border, which is neither empty nor
-// a piece of either side, so no term needs a bounds test of its own.
+// Each side's total is its material, slot by slot, then the positional terms
+// of its pieces in slot order, every term added on its own, so that the last
+// bit of every score is fixed. Evaluate runs once per leaf of the search, so
+// it reaches that same double by a faster road wherever it can:
 //
-// This runs once per leaf of the search, so it is written for speed without
-// changing a single sum:
-// - The two sides' totals are independent chains of additions. They are kept
-//   in locals and worked on slot by slot side by side (Black's slot i, then
-//   White's slot i), so that the processor adds both at once; each side's
-//   own terms still come in exactly their order.
-// - Where a term may or may not apply, the code mostly adds either its value
-//   or +0.0 rather than branching on a square it cannot foresee. Adding +0.0
-//   leaves a sum exactly as it was (the totals are never negative, so never
-//   -0.0), so the result is the same to the last bit as skipping the term.
-// - The material is counted, and each piece's cell noted, while the board is
-//   built; squares are then reached from a piece's cell by fixed offsets.
+// - Once a side's material total has reached 128 (its king's 150 sees to
+//   that), all the sums that follow lie in [128, 256), as long as the final
+//   one does, since no term is negative. There the doubles are the multiples
+//   of 2^-45, so adding a term moves the sum by that term rounded to a
+//   multiple of 2^-45, whatever the sum (no term lies exactly halfway between
+//   two, which the tables check as they are built). Counted in units of
+//   2^-45, the additions are exact integer additions, which may be done in
+//   any order, and the total is the double the additions one by one give.
+// - In any order, the terms can be counted for many pieces at once: the
+//   squares of each kind of piece of each side are kept as 64-bit sets, and
+//   "pawns with the square ahead empty" is a shift and a mask, the term
+//   that many times its value.
+//
+// A side that ends below 128 (its king taken) or at 256 or more, and a table
+// with two live pieces on one square (never the case in a game), are added
+// up the plain way: in doubles, term by term, reading the Board.
 #include "engine/evaluate.h"
+
+#include <cstdint>
 
 #include "engine/piece_moves.h"
 #include "game/position.h"
@@ -27,211 +33,374 @@ unsigned long long EvaluateCalls = 0;
 
 namespace {
 
-// What a BoardCode is, for the terms, looked up by code + 1 (codes -1..19).
-// ClassOf replaces the range tests of the codes by one load.
-enum SquareClass : uint8_t {
-    EmptySquare = 1,
-    WhitePiece = 2,    // 1..9
-    WhiteOfficer = 4,  // 2..9, a White piece other than a pawn
-    BlackPiece = 8,    // 11 and more
-    BlackOfficer = 16, // 12..19
-};
-constexpr int CodeCount = 21;  // -1..19
+// ---- Term by term, in doubles ---------------------------------------------
+// Square tests past the edge read the Board's OffBoard border, which is
+// neither empty nor a piece of either side, so no term needs a bounds test.
 
-struct CodeClasses {
-    uint8_t Of[CodeCount];
-};
-constexpr CodeClasses MakeCodeClasses() {
-    CodeClasses c{};
-    for (int code = -1; code < CodeCount - 1; ++code) {
-        uint8_t bits = 0;
-        if (code == 0) bits |= EmptySquare;
-        if (code >= 1 && code <= 9) bits |= WhitePiece;
-        if (code >= 2 && code <= 9) bits |= WhiteOfficer;
-        if (code >= 11) bits |= BlackPiece;
-        if (code >= 12 && code <= 19) bits |= BlackOfficer;
-        c.Of[code + 1] = bits;
-    }
-    return c;
+bool IsEmpty(BoardCode code) {
+    return code == 0;
 }
-constexpr CodeClasses Classes = MakeCodeClasses();
-
-int ClassOf(BoardCode code) {
-    return (Classes.Of + 1)[code];
+bool IsWhite(BoardCode code) {
+    return code >= 1 && code <= 9;
+}
+bool IsBlack(BoardCode code) {
+    return code >= 11;
+}
+bool IsWhiteOfficer(BoardCode code) {
+    return code >= 2 && code <= 9;
+}
+bool IsBlackOfficer(BoardCode code) {
+    return code >= 12 && code <= 19;
 }
 
-// Material by Kind + 1: a captured piece (-1) adds +0.0, as if skipped.
-constexpr Real MaterialByKind[8] = {0.0,           PieceValues[0], PieceValues[1], PieceValues[2],
-                                    PieceValues[3], PieceValues[4], PieceValues[5], PieceValues[6]};
-
-// OfficerRows: the pawn rows 2 to 7, for a pawn with an enemy officer on a
-// forward diagonal square. Rare, so it may branch.
-Real OfficerRows(Real score, bool right2, bool left2, bool right1, bool left1) {
+// PawnTerms adds the ten pawn rows for a pawn of `Side` on (x, y). Black
+// pawns advance towards rank 1, White pawns towards rank 8.
+template <int Side>
+Real PawnTerms(Real score, int x, int y) {
+    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
+    const auto enemyOfficer = Side == BlackSide ? IsWhiteOfficer : IsBlackOfficer;
+    const bool ahead = IsEmpty(Board[x][y + f]);
+    const bool right2 = enemyOfficer(Board[x + 1][y + 2 * f]);
+    const bool left2 = enemyOfficer(Board[x - 1][y + 2 * f]);
+    const bool right1 = enemyOfficer(Board[x + 1][y + f]);
+    const bool left1 = enemyOfficer(Board[x - 1][y + f]);
+    if (ahead) score += 0.04;
     if (right2) score += 0.15;
     if (left2) score += 0.15;
     if (right2 && left2) score += 1.5;
     if (right1) score += 0.33;
     if (left1) score += 0.33;
     if (right1 && left1) score += 2.55;
-    return score;
-}
-
-// The last pawn rows, 8 to 10, by rank: at most one applies to a pawn.
-// Black: rank 2 and rank 3 with the square ahead empty, rank 7 with the two
-// squares ahead empty. White: rank 7 and rank 8 with the square behind empty
-// (not a mirror image of Black's), rank 2 with the two squares ahead empty.
-constexpr Real LastRowsBlack[9] = {0.0, 0.0, 5.0, 1.4, 0.0, 0.0, 0.0, 0.02, 0.0};
-constexpr Real LastRowsWhite[9] = {0.0, 0.0, 0.02, 0.0, 0.0, 0.0, 0.0, 5.0, 1.4};
-
-// Row 1: 0.04 when the square ahead is empty.
-constexpr Real AheadValue[2] = {0.0, 0.04};
-
-// PawnTerms scores a pawn of `Side` on `at`, rank y. Black pawns advance
-// towards rank 1, White pawns towards rank 8.
-template <int Side>
-Real PawnTerms(Real score, const BoardCode* at, int y) {
-    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
-    constexpr int enemyOfficer = Side == BlackSide ? WhiteOfficer : BlackOfficer;
-    const bool ahead = at[BoardStep(0, f)] == 0;
-    score += AheadValue[ahead];
-    const bool right2 = ClassOf(at[BoardStep(+1, 2 * f)]) & enemyOfficer;
-    const bool left2 = ClassOf(at[BoardStep(-1, 2 * f)]) & enemyOfficer;
-    const bool right1 = ClassOf(at[BoardStep(+1, f)]) & enemyOfficer;
-    const bool left1 = ClassOf(at[BoardStep(-1, f)]) & enemyOfficer;
-    if (right2 | left2 | right1 | left1) score = OfficerRows(score, right2, left2, right1, left1);
-    const bool twoAhead = ahead && at[BoardStep(0, 2 * f)] == 0;
-    const bool start = y == (Side == BlackSide ? 7 : 2);
-    const bool last = Side == BlackSide ? ahead : at[BoardStep(0, -1)] == 0;
-    const Real bonus = (Side == BlackSide ? LastRowsBlack : LastRowsWhite)[y];
-    return score + ((start ? twoAhead : last) ? bonus : 0.0);
-}
-
-// KnightSteps: the offsets in Board.Cells of the knight's eight squares, in
-// their order. KnightOnBoard: for each cell, a bit for each of them that lies
-// on the board; squares off the board add nothing and are not read at all
-// (whether they are depends on the knight's square alone, so it is foreseen).
-constexpr int KnightSteps[8] = {
-    BoardStep(KnightJumps[0][0], KnightJumps[0][1]), BoardStep(KnightJumps[1][0], KnightJumps[1][1]),
-    BoardStep(KnightJumps[2][0], KnightJumps[2][1]), BoardStep(KnightJumps[3][0], KnightJumps[3][1]),
-    BoardStep(KnightJumps[4][0], KnightJumps[4][1]), BoardStep(KnightJumps[5][0], KnightJumps[5][1]),
-    BoardStep(KnightJumps[6][0], KnightJumps[6][1]), BoardStep(KnightJumps[7][0], KnightJumps[7][1])};
-struct KnightMasks {
-    uint8_t Of[BoardStride * BoardStride];
-};
-constexpr KnightMasks MakeKnightOnBoard() {
-    KnightMasks m{};
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            for (int k = 0; k < 8; ++k) {
-                const int tx = x + KnightJumps[k][0], ty = y + KnightJumps[k][1];
-                if (tx >= 1 && tx <= 8 && ty >= 1 && ty <= 8) m.Of[BoardIndex(x, y)] |= 1 << k;
-            }
-    return m;
-}
-constexpr KnightMasks KnightOnBoard = MakeKnightOnBoard();
-
-// What a knight square adds, by code + 1: 0.05 empty, 0.10 an enemy piece,
-// +0.0 a piece of its own side.
-struct KnightValues {
-    Real Of[CodeCount];
-};
-constexpr KnightValues MakeKnightValues(int side) {
-    KnightValues v{};
-    for (int code = -1; code < CodeCount - 1; ++code) {
-        const int bits = Classes.Of[code + 1];
-        const bool enemy = side == BlackSide ? (bits & WhitePiece) != 0 : (bits & BlackPiece) != 0;
-        v.Of[code + 1] = (bits & EmptySquare) ? 0.05 : enemy ? 0.10 : 0.0;
+    if (Side == BlackSide) {
+        if (y == 2 && ahead) score += 5.0;
+        if (y == 3 && ahead) score += 1.4;
+        if (y == 7 && ahead && IsEmpty(Board[x][y - 2])) score += 0.02;
+    } else {
+        const bool behind = IsEmpty(Board[x][y - 1]);
+        if (y == 7 && behind) score += 5.0;
+        if (y == 8 && behind) score += 1.4;
+        if (y == 2 && ahead && IsEmpty(Board[x][y + 2])) score += 0.02;
     }
-    return v;
-}
-constexpr KnightValues KnightSquareValues[3] = {{}, MakeKnightValues(WhiteSide),
-                                                MakeKnightValues(BlackSide)};
-
-// KnightTerms adds the knight's eight squares, in their order.
-template <int Side>
-Real KnightTerms(Real score, int cell) {
-    const BoardCode* at = &Board.Cells[cell];
-    const int onBoard = KnightOnBoard.Of[cell];
-    const Real* value = KnightSquareValues[Side].Of + 1;
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k)
-        if (onBoard & (1 << k)) score += value[at[KnightSteps[k]]];
     return score;
 }
 
-// A ray of N squares adds N x 0.02 (straight) or N x 0.03 (diagonal); the
-// products are formed once, here, as the evaluation forms them.
-struct RayValues {
-    Real Of[9];  // [N], N 1..8
-};
-constexpr RayValues MakeRayValues(Real weight) {
-    RayValues v{};
-    for (int n = 1; n <= 8; ++n) v.Of[n] = n * weight;
-    return v;
+// KnightTerms adds the knight's squares on the board, in their order: 0.05
+// an empty square, 0.10 an enemy piece.
+template <int Side>
+Real KnightTerms(Real score, int x, int y) {
+    for (const auto& jump : KnightJumps) {
+        const BoardCode code = Board[x + jump[0]][y + jump[1]];
+        if (IsEmpty(code)) score += 0.05;
+        if (Side == BlackSide ? IsWhite(code) : IsBlack(code)) score += 0.10;
+    }
+    return score;
 }
-constexpr RayValues StraightRay = MakeRayValues(0.02);
-constexpr RayValues DiagonalRay = MakeRayValues(0.03);
 
-// RayTerm adds the ray's value, N counting the squares up to and including
-// the first one that is occupied or off the board.
-template <int Step>
-Real RayTerm(Real score, const BoardCode* at, const RayValues& values) {
+// RayLength: N for the ray from (x, y) with step (dx, dy), counting the
+// squares up to and including the first one occupied or off the board.
+int RayLength(int x, int y, int dx, int dy) {
     int n = 1;
-    for (const BoardCode* square = at + Step; *square == 0; square += Step) ++n;
-    return score + values.Of[n];
+    while (IsEmpty(Board[x + n * dx][y + n * dy])) ++n;
+    return n;
 }
 
-// The straight rays of a rook or queen: towards file 8, file 1, rank 1, rank 8.
-Real StraightRays(Real score, const BoardCode* at) {
-    score = RayTerm<BoardStep(+1, 0)>(score, at, StraightRay);
-    score = RayTerm<BoardStep(-1, 0)>(score, at, StraightRay);
-    score = RayTerm<BoardStep(0, -1)>(score, at, StraightRay);
-    return RayTerm<BoardStep(0, +1)>(score, at, StraightRay);
-}
-
-// The diagonal rays of a bishop or queen.
-Real DiagonalRays(Real score, const BoardCode* at) {
-    score = RayTerm<BoardStep(+1, +1)>(score, at, DiagonalRay);
-    score = RayTerm<BoardStep(-1, +1)>(score, at, DiagonalRay);
-    score = RayTerm<BoardStep(-1, -1)>(score, at, DiagonalRay);
-    return RayTerm<BoardStep(+1, -1)>(score, at, DiagonalRay);
-}
-
-// PieceTerms adds a piece's positional terms: pawn or knight terms, then the
-// straight rays of a rook or queen, then the diagonal rays of a bishop or
-// queen. The king, a captured piece and the all-zero records before start-up
-// have none. Kinds are tested by how common they are. Inlined by force: as a
-// call it costs a good part of what it does.
+// PieceTerms adds a piece's positional terms: pawn or knight terms, the
+// straight rays of a rook or queen (towards file 8, file 1, rank 1, rank 8),
+// the diagonal rays of a bishop or queen; each ray adds N x 0.02 (straight)
+// or N x 0.03 (diagonal), the product formed first. Kings, captured pieces
+// and the all-zero records before start-up have none.
 template <int Side>
-[[gnu::always_inline]] inline Real PieceTerms(Real score, int kind, int cell, int y) {
-    const auto at = [cell] { return &Board.Cells[cell]; };
-    if (kind == Pawn) return PawnTerms<Side>(score, at(), y);
-    if (kind == Knight) return KnightTerms<Side>(score, cell);
-    if (kind == Rook) return StraightRays(score, at());
-    if (kind == Bishop) return DiagonalRays(score, at());
-    if (kind == Queen) return DiagonalRays(StraightRays(score, at()), at());
+Real PieceTerms(Real score, const PieceRecord& piece) {
+    const int x = piece.X, y = piece.Y, kind = piece.Kind;
+    if (kind == Pawn) return PawnTerms<Side>(score, x, y);
+    if (kind == Knight) return KnightTerms<Side>(score, x, y);
+    if (kind == Rook || kind == Queen) {
+        score += RayLength(x, y, +1, 0) * 0.02;
+        score += RayLength(x, y, -1, 0) * 0.02;
+        score += RayLength(x, y, 0, -1) * 0.02;
+        score += RayLength(x, y, 0, +1) * 0.02;
+    }
+    if (kind == Bishop || kind == Queen) {
+        score += RayLength(x, y, +1, +1) * 0.03;
+        score += RayLength(x, y, -1, +1) * 0.03;
+        score += RayLength(x, y, -1, -1) * 0.03;
+        score += RayLength(x, y, +1, -1) * 0.03;
+    }
     return score;
 }
+
+// TermByTerm: the side's positional terms added to its material, slot by slot.
+template <int Side>
+[[gnu::noinline]] Real TermByTerm(Real material) {
+    Real score = material;
+    for (int slot = 1; slot <= 16; ++slot)
+        score = PieceTerms<Side>(score, SearchPieces[Side][slot]);
+    return score;
+}
+
+// ---- In units of 2^-45 ----------------------------------------------------
+using Units = int64_t;
+constexpr Real UnitsFloor = 128.0;  // a material total from which a side is counted in Units
+constexpr Real UnitsCeiling = 256.0;
+constexpr Real UnitsPerOne = 0x1p45;
+constexpr Units UnitsLimit = Units{1} << 53;  // 256 in Units
+
+// ToUnits: a term as the whole number of Units it moves a sum in [128, 256).
+// A term exactly halfway would move it up or down by the sum's last bit; none
+// is, and one that were would stop the build here (the tables are constexpr).
+constexpr Units ToUnits(Real term) {
+    const Real scaled = term * UnitsPerOne;  // exact: a power of two
+    const auto whole = static_cast<Units>(scaled);
+    const Real fraction = scaled - static_cast<Real>(whole);
+    if (fraction == 0.5) throw "a term halfway between two multiples of 2^-45";
+    return whole + (fraction > 0.5 ? 1 : 0);
+}
+constexpr Units Ahead = ToUnits(0.04), Row2or3 = ToUnits(0.15), Row4 = ToUnits(1.5),
+                Row5or6 = ToUnits(0.33), Row7 = ToUnits(2.55), Row8 = ToUnits(5.0),
+                Row9 = ToUnits(1.4), Row10 = ToUnits(0.02), KnightEmpty = ToUnits(0.05),
+                KnightEnemy = ToUnits(0.10);
+
+// Sets of squares: bit (X - 1) * 8 + (Y - 1), so that each file is one byte,
+// rank 1 its lowest bit.
+using Squares = uint64_t;
+constexpr Squares Rank1 = 0x0101010101010101;
+constexpr Squares RankOf(int y) {
+    return Rank1 << (y - 1);
+}
+constexpr int SquareOf(int x, int y) {
+    return (x - 1) * 8 + (y - 1);
+}
+
+// Count: the number of squares in a set.
+[[gnu::always_inline]] inline int Count(Squares s) {
+    return __builtin_popcountll(s);
+}
+// LowestSquare: the lowest square of a set that is not empty.
+int LowestSquare(Squares s) {
+    return __builtin_ctzll(s);
+}
+
+// The tables of the evaluation, in one place so that one base address
+// reaches them all. By kind, the material values; by cell of the Board, its
+// square as a set (none for the border). Per square: the knight's squares on
+// the board; the squares of the diagonal (X+k, Y+k) and of the anti-diagonal
+// (X-k, Y+k) through it; and, as bytes by rank, the ranks each diagonal does
+// not reach on the board.
+struct SquareTables {
+    Real Material[8];
+    Squares OfCell[BoardStride * BoardStride];
+    Squares KnightTargets[64];
+    Squares Diagonal[64], AntiDiagonal[64];
+    uint8_t DiagonalOutside[64], AntiDiagonalOutside[64];
+};
+constexpr bool OnBoard(int x, int y) {
+    return x >= 1 && x <= 8 && y >= 1 && y <= 8;
+}
+constexpr SquareTables MakeSquareTables() {
+    SquareTables t{};
+    for (int kind = 0; kind <= 6; ++kind) t.Material[kind] = PieceValues[kind];
+    for (int x = 1; x <= 8; ++x) {
+        for (int y = 1; y <= 8; ++y) {
+            const int s = SquareOf(x, y);
+            t.OfCell[BoardIndex(x, y)] = Squares{1} << s;
+            for (const auto& jump : KnightJumps)
+                if (OnBoard(x + jump[0], y + jump[1]))
+                    t.KnightTargets[s] |= Squares{1} << SquareOf(x + jump[0], y + jump[1]);
+            int diagonalRanks = 0, antiRanks = 0;
+            for (int k = -7; k <= 7; ++k) {
+                if (OnBoard(x + k, y + k)) {
+                    t.Diagonal[s] |= Squares{1} << SquareOf(x + k, y + k);
+                    diagonalRanks |= 1 << (y + k - 1);
+                }
+                if (OnBoard(x - k, y + k)) {
+                    t.AntiDiagonal[s] |= Squares{1} << SquareOf(x - k, y + k);
+                    antiRanks |= 1 << (y + k - 1);
+                }
+            }
+            t.DiagonalOutside[s] = static_cast<uint8_t>(~diagonalRanks);
+            t.AntiDiagonalOutside[s] = static_cast<uint8_t>(~antiRanks);
+        }
+    }
+    return t;
+}
+constexpr SquareTables Tables = MakeSquareTables();
+
+// A line (a file, a rank or a diagonal) as a byte, a bit per square in the
+// order of the line, with the positions it does not reach on the board set
+// as if occupied. LineUnits[p][line]: what the two rays of a piece at
+// position p of that line add, one towards each end: N x weight each, the
+// product formed as a double, then counted in Units.
+struct LineUnits {
+    Units Of[8][256];
+};
+constexpr LineUnits MakeLineUnits(Real weight) {
+    LineUnits t{};
+    for (int p = 0; p < 8; ++p) {
+        for (int line = 0; line < 256; ++line) {
+            int up = 1, down = 1;
+            while (p + up <= 7 && !(line & (1 << (p + up)))) ++up;
+            while (p - down >= 0 && !(line & (1 << (p - down)))) ++down;
+            t.Of[p][line] = ToUnits(up * weight) + ToUnits(down * weight);
+        }
+    }
+    return t;
+}
+constexpr LineUnits StraightLines = MakeLineUnits(0.02);
+constexpr LineUnits DiagonalLines = MakeLineUnits(0.03);
+
+// The lines through square s as bytes: the file by rank, the rank by file,
+// the two diagonals by rank.
+int FileLine(Squares occupied, int s) {
+    return static_cast<int>((occupied >> (s & ~7)) & 0xff);
+}
+int RankLine(Squares occupied, int s) {
+    // Bit 8 * f of the shifted set moves to bit 56 + f; no two products meet.
+    return static_cast<int>((((occupied >> (s & 7)) & Rank1) * 0x0102040810204080) >> 56);
+}
+int DiagonalLine(Squares occupied, Squares diagonal, uint8_t outside) {
+    // One square per file: the sum of the eight file bytes is their OR.
+    return static_cast<int>(((occupied & diagonal) * Rank1) >> 56) | outside;
+}
+
+// The squares of one side's pieces, by kind.
+struct SidePieces {
+    Squares OfKind[8];  // [kind 1..6]
+    Squares All() const {
+        return OfKind[Pawn] | OfKind[Knight] | OfKind[Rook] | OfKind[Bishop] | OfKind[Queen] |
+               OfKind[King];
+    }
+};
+
+// PawnUnits: the ten pawn rows for all the pawns of a side at once.
+// `empty` are the empty squares, `enemyOfficers` the other side's pieces
+// other than pawns.
+template <int Side>
+[[gnu::always_inline]] inline Units PawnUnits(Squares pawns, Squares empty, Squares enemyOfficers) {
+    constexpr Squares AtLeast2 = ~RankOf(1), AtLeast3 = ~(RankOf(1) | RankOf(2));
+    constexpr Squares AtMost7 = ~RankOf(8), AtMost6 = ~(RankOf(7) | RankOf(8));
+    Units units = 0;
+    // For a pawn on bit s, the square (X + dx, Y + dy) is bit s + 8 dx + dy.
+    // A shift that carries a bit past the end of a file into the next is
+    // undone by the rank masks; one past file 1 or file 8 leaves the set.
+    Squares ahead, right2, left2, right1, left1;
+    if constexpr (Side == BlackSide) {
+        ahead = pawns & (empty << 1) & AtLeast2;
+        right2 = pawns & (enemyOfficers >> 6) & AtLeast3;  // (X+1, Y-2)
+        left2 = pawns & (enemyOfficers << 10) & AtLeast3;  // (X-1, Y-2)
+        right1 = pawns & (enemyOfficers >> 7) & AtLeast2;  // (X+1, Y-1)
+        left1 = pawns & (enemyOfficers << 9) & AtLeast2;   // (X-1, Y-1)
+    } else {
+        ahead = pawns & (empty >> 1) & AtMost7;
+        right2 = pawns & (enemyOfficers >> 10) & AtMost6;  // (X+1, Y+2)
+        left2 = pawns & (enemyOfficers << 6) & AtMost6;    // (X-1, Y+2)
+        right1 = pawns & (enemyOfficers >> 9) & AtMost7;   // (X+1, Y+1)
+        left1 = pawns & (enemyOfficers << 7) & AtMost7;    // (X-1, Y+1)
+    }
+    units += Count(ahead) * Ahead;
+    if (right2 | left2 | right1 | left1) {
+        units += (Count(right2) + Count(left2)) * Row2or3 + Count(right2 & left2) * Row4;
+        units += (Count(right1) + Count(left1)) * Row5or6 + Count(right1 & left1) * Row7;
+    }
+    if constexpr (Side == BlackSide) {
+        units += Count(ahead & RankOf(2)) * Row8 + Count(ahead & RankOf(3)) * Row9;
+        units += Count(ahead & RankOf(7) & (empty << 2)) * Row10;
+    } else {
+        const Squares behind = pawns & (empty << 1) & AtLeast2;
+        units += Count(behind & RankOf(7)) * Row8 + Count(behind & RankOf(8)) * Row9;
+        units += Count(ahead & RankOf(2) & (empty >> 2)) * Row10;
+    }
+    return units;
+}
+
+// PositionalUnits: all the positional terms of one side.
+template <int Side>
+[[gnu::always_inline]] inline Units PositionalUnits(const SidePieces& own,
+                                                    const SidePieces& enemy) {
+    const Squares enemies = enemy.All();
+    const Squares occupied = own.All() | enemies;
+    const Squares empty = ~occupied;
+    Units units = PawnUnits<Side>(own.OfKind[Pawn], empty, enemies & ~enemy.OfKind[Pawn]);
+    for (Squares knights = own.OfKind[Knight]; knights; knights &= knights - 1) {
+        const Squares targets = Tables.KnightTargets[LowestSquare(knights)];
+        units += Count(targets & empty) * KnightEmpty + Count(targets & enemies) * KnightEnemy;
+    }
+    for (Squares straight = own.OfKind[Rook] | own.OfKind[Queen]; straight;
+         straight &= straight - 1) {
+        const int s = LowestSquare(straight);
+        units += StraightLines.Of[s >> 3][RankLine(occupied, s)] +
+                 StraightLines.Of[s & 7][FileLine(occupied, s)];
+    }
+    for (Squares diagonal = own.OfKind[Bishop] | own.OfKind[Queen]; diagonal;
+         diagonal &= diagonal - 1) {
+        const int s = LowestSquare(diagonal);
+        units +=
+            DiagonalLines
+                .Of[s & 7][DiagonalLine(occupied, Tables.Diagonal[s], Tables.DiagonalOutside[s])] +
+            DiagonalLines.Of[s & 7][DiagonalLine(occupied, Tables.AntiDiagonal[s],
+                                                 Tables.AntiDiagonalOutside[s])];
+    }
+    return units;
+}
+
+// SideTotal: the side's material plus its positional terms, in Units where
+// they give the same double, else term by term.
+template <int Side>
+[[gnu::always_inline]] inline Real SideTotal(Real material, const SidePieces& own,
+                                             const SidePieces& enemy, bool oneToASquare) {
+    if (oneToASquare && material >= UnitsFloor && material < UnitsCeiling) {
+        // Exact: a double in [128, 256) is a whole number of Units.
+        const Units total =
+            static_cast<Units>(material * UnitsPerOne) + PositionalUnits<Side>(own, enemy);
+        if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
+    }
+    return TermByTerm<Side>(material);
+}
+
+// EvaluatePosition is Evaluate's work, written once and built into each
+// version below.
+[[gnu::always_inline]] inline void EvaluatePosition() {
+    // BuildSearchBoard, adding up each side's material slot by slot on the
+    // way and noting where its pieces stand. Captured pieces (Kind -1) and
+    // the all-zero records before start-up (Kind 0, worth 0.0) add nothing
+    // and are not visited.
+    Real blackMaterial = 0.0, whiteMaterial = 0.0;
+    SidePieces black{}, white{};
+    int pieces = 0;
+    BuildBoard(SearchPieces, [&](int side, int, const PieceRecord& piece, int cell) {
+        (side == BlackSide ? blackMaterial : whiteMaterial) += Tables.Material[piece.Kind];
+        (side == BlackSide ? black : white).OfKind[piece.Kind] |= Tables.OfCell[cell];
+        ++pieces;
+    });
+    const bool oneToASquare = Count(black.All() | white.All()) == pieces;
+    BlackScore = SideTotal<BlackSide>(blackMaterial, black, white, oneToASquare);
+    WhiteScore = SideTotal<WhiteSide>(whiteMaterial, white, black, oneToASquare);
+    EvalScore = BlackScore - WhiteScore;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Most x86 processors count the squares of a set in one instruction, which
+// the baseline instruction set the program is built for leaves out; so the
+// work is built twice, once with that instruction, and each call takes the
+// version the processor runs.
+[[gnu::target("popcnt")]] void EvaluateCountingAtOnce() {
+    EvaluatePosition();
+}
+void EvaluateCountingBySteps() {
+    EvaluatePosition();
+}
+const bool ProcessorCounts = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
+#endif
 
 }  // namespace
 
 void Evaluate() {
     ++EvaluateCalls;
-    Real blackScore = 0.0, whiteScore = 0.0;
-    // Where each piece stands, noted while the board is built.
-    int cells[3][17];
-    // BuildSearchBoard, counting the material of each record on the way.
-    BuildBoard(SearchPieces, [&](int side, int slot, const PieceRecord& piece, int cell) {
-        (side == BlackSide ? blackScore : whiteScore) += (MaterialByKind + 1)[piece.Kind];
-        cells[side][slot] = cell;
-    });
-    const PieceRecord* black = SearchPieces[BlackSide];
-    const PieceRecord* white = SearchPieces[WhiteSide];
-    for (int i = 1; i <= 16; ++i) {
-        blackScore = PieceTerms<BlackSide>(blackScore, black[i].Kind, cells[BlackSide][i], black[i].Y);
-        whiteScore = PieceTerms<WhiteSide>(whiteScore, white[i].Kind, cells[WhiteSide][i], white[i].Y);
-    }
-    BlackScore = blackScore;
-    WhiteScore = whiteScore;
-    EvalScore = blackScore - whiteScore;
+#if defined(__x86_64__) || defined(__i386__)
+    if (ProcessorCounts)
+        EvaluateCountingAtOnce();
+    else
+        EvaluateCountingBySteps();
+#else
+    EvaluatePosition();
+#endif
 }

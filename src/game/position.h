@@ -167,8 +167,8 @@ inline ShortText& PerfectMoveText = State.PerfectMoveText;
 inline ShortText& ScratchText = State.ScratchText;
 
 // Constant tables.
-extern const char* const PieceLetters[7];   // [kind 1..6]: " ", "H", "R", "B", "Q", "K"
-extern const int16_t BackRankKinds[9];      // [file 1..8]
+extern const char* const PieceLetters[7];  // [kind 1..6]: " ", "H", "R", "B", "Q", "K"
+extern const int16_t BackRankKinds[9];     // [file 1..8]
 inline constexpr Real PieceValues[7] = {0.0, 1.0, 3.1, 5.5, 3.0, 9.5, 150.0};  // [kind 1..6]
 
 // PlaceInitialPieces fills GamePieces with the starting position.
@@ -181,12 +181,12 @@ void PlaceInitialPieces();
 // whose square (0, 0) lies in the border. It runs several times per evaluated
 // position, so it is written to be cheap: the border is never written, so
 // only the 64 squares are cleared, and the loops are unrolled. `visit(side,
-// slot, record, cell)` is called for every record on the way, in the same
-// order, with the index in Board.Cells of its square (meaningful only for a
-// piece that is marked), so that the evaluation can count material and note
-// where the pieces stand in the same pass.
+// slot, record, cell)` is called for every record that is marked, in the
+// same order, with the index in Board.Cells of its square, so that the
+// evaluation can count material and note where the pieces stand in the same
+// pass. Inlined by force: the evaluation runs it once per leaf.
 template <typename Visit>
-inline void BuildBoard(const PieceTable& source, Visit visit) {
+[[gnu::always_inline]] inline void BuildBoard(const PieceTable& source, Visit visit) {
 #pragma GCC unroll 8
     for (int x = 1; x <= 8; ++x)
 #pragma GCC unroll 8
@@ -195,12 +195,16 @@ inline void BuildBoard(const PieceTable& source, Visit visit) {
     for (int i = 1; i <= 16; ++i) {
         const PieceRecord& white = source[WhiteSide][i];
         const int whiteCell = BoardIndex(white.X, white.Y);
-        visit(WhiteSide, i, white, whiteCell);
-        if (white.Kind > 0) Board.Cells[whiteCell] = white.Kind;
+        if (white.Kind > 0) {
+            Board.Cells[whiteCell] = white.Kind;
+            visit(WhiteSide, i, white, whiteCell);
+        }
         const PieceRecord& black = source[BlackSide][i];
         const int blackCell = BoardIndex(black.X, black.Y);
-        visit(BlackSide, i, black, blackCell);
-        if (black.Kind > 0) Board.Cells[blackCell] = static_cast<BoardCode>(black.Kind + 10);
+        if (black.Kind > 0) {
+            Board.Cells[blackCell] = static_cast<BoardCode>(black.Kind + 10);
+            visit(BlackSide, i, black, blackCell);
+        }
     }
 }
 inline void BuildBoard(const PieceTable& source) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/engine_support.h"
@@ -207,6 +209,178 @@ TEST(EvaluateCalls, CountsEveryCallAndLeavesBoardShowingTheTable) {
     // Not part of the game's state.
     ResetProgramState();
     EXPECT_EQ(EvaluateCalls, before + 2);
+}
+
+// ---- Against the rules read one by one -------------------------------------
+// A second, plain reading of the evaluation: every square test with its own
+// bounds test, every term added in order. Evaluate must give the same three
+// doubles, bit for bit, on positions of every sort: game-like ones (kings on
+// the board, totals in the range where it counts in a faster way), positions
+// with a king taken, with any kinds, with heavy material whose totals cross
+// 256 on the way, and with two live pieces on one square.
+
+bool On(int x, int y) {
+    return x >= 1 && x <= 8 && y >= 1 && y <= 8;
+}
+int CodeAt(int x, int y) {
+    return On(x, y) ? Board[x][y] : -100;  // off the board: no class at all
+}
+bool EmptyAt(int x, int y) {
+    return On(x, y) && CodeAt(x, y) == 0;
+}
+bool OfficerOf(int side, int x, int y) {
+    const int code = CodeAt(x, y);
+    return side == W ? code >= 2 && code <= 9 : code >= 12 && code <= 19;
+}
+bool PieceOf(int side, int x, int y) {
+    const int code = CodeAt(x, y);
+    return side == W ? code >= 1 && code <= 9 : code >= 11;
+}
+
+Real ReferenceSide(int side) {
+    const int enemy = side == W ? B : W;
+    Real total = 0.0;
+    for (int i = 1; i <= 16; ++i)
+        if (SearchPieces[side][i].Kind >= 0) total += PieceValues[SearchPieces[side][i].Kind];
+    for (int i = 1; i <= 16; ++i) {
+        const int x = SearchPieces[side][i].X, y = SearchPieces[side][i].Y,
+                  kind = SearchPieces[side][i].Kind;
+        if (kind == Pawn) {
+            const int f = side == B ? -1 : +1;
+            const bool r2 = OfficerOf(enemy, x + 1, y + 2 * f),
+                       l2 = OfficerOf(enemy, x - 1, y + 2 * f);
+            const bool r1 = OfficerOf(enemy, x + 1, y + f), l1 = OfficerOf(enemy, x - 1, y + f);
+            if (EmptyAt(x, y + f)) total += 0.04;
+            if (r2) total += 0.15;
+            if (l2) total += 0.15;
+            if (r2 && l2) total += 1.5;
+            if (r1) total += 0.33;
+            if (l1) total += 0.33;
+            if (r1 && l1) total += 2.55;
+            if (side == B) {
+                if (y == 2 && EmptyAt(x, y - 1)) total += 5.0;
+                if (y == 3 && EmptyAt(x, y - 1)) total += 1.4;
+                if (y == 7 && EmptyAt(x, y - 1) && EmptyAt(x, y - 2)) total += 0.02;
+            } else {
+                if (y == 7 && EmptyAt(x, y - 1)) total += 5.0;
+                if (y == 8 && EmptyAt(x, y - 1)) total += 1.4;
+                if (y == 2 && EmptyAt(x, y + 1) && EmptyAt(x, y + 2)) total += 0.02;
+            }
+        }
+        if (kind == Knight) {
+            const int jumps[8][2] = {{2, -1}, {1, -2}, {-1, -2}, {-2, -1},
+                                     {-1, 2}, {-2, 1}, {2, 1},   {1, 2}};
+            for (const auto& j : jumps) {
+                if (!On(x + j[0], y + j[1])) continue;
+                if (EmptyAt(x + j[0], y + j[1]))
+                    total += 0.05;
+                else if (PieceOf(enemy, x + j[0], y + j[1]))
+                    total += 0.10;
+            }
+        }
+        const auto ray = [&](int dx, int dy, Real weight) {
+            int n = 0;
+            do ++n;
+            while (On(x + n * dx, y + n * dy) && CodeAt(x + n * dx, y + n * dy) == 0);
+            total += n * weight;
+        };
+        if (kind == Rook || kind == Queen) {
+            ray(+1, 0, 0.02);
+            ray(-1, 0, 0.02);
+            ray(0, -1, 0.02);
+            ray(0, +1, 0.02);
+        }
+        if (kind == Bishop || kind == Queen) {
+            ray(+1, +1, 0.03);
+            ray(-1, +1, 0.03);
+            ray(-1, -1, 0.03);
+            ray(+1, -1, 0.03);
+        }
+    }
+    return total;
+}
+
+enum class Family { GameLike, KingTaken, AnyKinds, Heavy, SharedSquares };
+
+// RandomTable: a table of the family, from the generator.
+PieceTable RandomTable(Family family, std::mt19937& random) {
+    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    ResetProgramState();
+    PlaceInitialPieces();
+    PieceTable table = GamePieces;
+    bool taken[9][9] = {};
+    const int captured = static_cast<int>(random() % 70);
+    for (int side = 1; side <= 2; ++side) {
+        for (int i = 1; i <= 16; ++i) {
+            PieceRecord& piece = table[side][i];
+            if (family == Family::AnyKinds) piece.Kind = static_cast<int16_t>(1 + random() % 6);
+            if (family == Family::Heavy && i != 13) piece.Kind = chance(70) ? Queen : Rook;
+            const bool king = i == 13 && family != Family::AnyKinds;
+            if (king ? family == Family::KingTaken && side == B : chance(captured))
+                piece.Kind = Captured;
+            int x, y;
+            do {
+                x = 1 + static_cast<int>(random() % 8);
+                y = 1 + static_cast<int>(random() % 8);
+            } while (taken[x][y] && !(family == Family::SharedSquares && chance(30)));
+            taken[x][y] = true;
+            piece.X = static_cast<int16_t>(piece.Kind == Captured && chance(50) ? -1 : x);
+            piece.Y = static_cast<int16_t>(y);
+        }
+    }
+    return table;
+}
+
+class EvaluateAgainstRules : public ::testing::TestWithParam<Family> {};
+
+TEST_P(EvaluateAgainstRules, SameDoublesAsTermByTerm) {
+    std::mt19937 random(1234 + static_cast<int>(GetParam()));
+    for (int n = 0; n < 20000; ++n) {
+        const PieceTable table = RandomTable(GetParam(), random);
+        SearchPieces = table;
+        BuildSearchBoard();
+        const Real black = ReferenceSide(B), white = ReferenceSide(W);
+        Board = BoardGrid{};  // Evaluate builds its own
+        ResetProgramState();
+        SearchPieces = table;
+        Evaluate();
+        ASSERT_EQ(BlackScore, black) << "position " << n;
+        ASSERT_EQ(WhiteScore, white) << "position " << n;
+        ASSERT_EQ(EvalScore, black - white) << "position " << n;
+        ASSERT_TRUE(SameTable(SearchPieces, table));
+    }
+}
+
+const char* const FamilyNames[] = {"GameLike", "KingTaken", "AnyKinds", "Heavy", "SharedSquares"};
+void PrintTo(Family family, std::ostream* out) {
+    *out << FamilyNames[static_cast<int>(family)];
+}
+std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
+    return FamilyNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, EvaluateAgainstRules,
+                         ::testing::Values(Family::GameLike, Family::KingTaken, Family::AnyKinds,
+                                           Family::Heavy, Family::SharedSquares),
+                         FamilyName);
+
+// Totals on both sides of 256: a side whose material stays below it but whose
+// positional terms take the total past it, and one already past it.
+TEST(EvaluateAgainstRules, TotalsAcross256) {
+    for (int queens : {10, 11, 12, 15}) {
+        ResetProgramState();
+        std::vector<Placed> pieces = {{B, 13, 1, 8, King}, {W, 13, 8, 1, King}};
+        for (int q = 0; q < queens; ++q)
+            pieces.push_back({B, q < 12 ? q + 1 : q + 2, 1 + q % 8, 3 + q / 8 * 2, Queen});
+        SetPieces(SearchPieces, pieces);
+        BuildSearchBoard();
+        const Real black = ReferenceSide(B);
+        Evaluate();
+        EXPECT_EQ(BlackScore, black) << queens << " queens";
+        if (queens == 11) {
+            EXPECT_GE(black, 256.0);  // material 254.5, the rays take it across
+        }
+    }
 }
 
 }  // namespace
