@@ -25,6 +25,7 @@
 #include "engine/evaluate.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/piece_moves.h"
 #include "game/position.h"
@@ -33,132 +34,7 @@ unsigned long long EvaluateCalls = 0;
 
 namespace {
 
-// ---- Term by term, in doubles ---------------------------------------------
-// Square tests past the edge read the Board's OffBoard border, which is
-// neither empty nor a piece of either side, so no term needs a bounds test.
-
-bool IsEmpty(BoardCode code) {
-    return code == 0;
-}
-bool IsWhite(BoardCode code) {
-    return code >= 1 && code <= 9;
-}
-bool IsBlack(BoardCode code) {
-    return code >= 11;
-}
-bool IsWhiteOfficer(BoardCode code) {
-    return code >= 2 && code <= 9;
-}
-bool IsBlackOfficer(BoardCode code) {
-    return code >= 12 && code <= 19;
-}
-
-// PawnTerms adds the ten pawn rows for a pawn of `Side` on (x, y). Black
-// pawns advance towards rank 1, White pawns towards rank 8.
-template <int Side>
-Real PawnTerms(Real score, int x, int y) {
-    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
-    const auto enemyOfficer = Side == BlackSide ? IsWhiteOfficer : IsBlackOfficer;
-    const bool ahead = IsEmpty(Board[x][y + f]);
-    const bool right2 = enemyOfficer(Board[x + 1][y + 2 * f]);
-    const bool left2 = enemyOfficer(Board[x - 1][y + 2 * f]);
-    const bool right1 = enemyOfficer(Board[x + 1][y + f]);
-    const bool left1 = enemyOfficer(Board[x - 1][y + f]);
-    if (ahead) score += 0.04;
-    if (right2) score += 0.15;
-    if (left2) score += 0.15;
-    if (right2 && left2) score += 1.5;
-    if (right1) score += 0.33;
-    if (left1) score += 0.33;
-    if (right1 && left1) score += 2.55;
-    if (Side == BlackSide) {
-        if (y == 2 && ahead) score += 5.0;
-        if (y == 3 && ahead) score += 1.4;
-        if (y == 7 && ahead && IsEmpty(Board[x][y - 2])) score += 0.02;
-    } else {
-        const bool behind = IsEmpty(Board[x][y - 1]);
-        if (y == 7 && behind) score += 5.0;
-        if (y == 8 && behind) score += 1.4;
-        if (y == 2 && ahead && IsEmpty(Board[x][y + 2])) score += 0.02;
-    }
-    return score;
-}
-
-// KnightTerms adds the knight's squares on the board, in their order: 0.05
-// an empty square, 0.10 an enemy piece.
-template <int Side>
-Real KnightTerms(Real score, int x, int y) {
-    for (const auto& jump : KnightJumps) {
-        const BoardCode code = Board[x + jump[0]][y + jump[1]];
-        if (IsEmpty(code)) score += 0.05;
-        if (Side == BlackSide ? IsWhite(code) : IsBlack(code)) score += 0.10;
-    }
-    return score;
-}
-
-// RayLength: N for the ray from (x, y) with step (dx, dy), counting the
-// squares up to and including the first one occupied or off the board.
-int RayLength(int x, int y, int dx, int dy) {
-    int n = 1;
-    while (IsEmpty(Board[x + n * dx][y + n * dy])) ++n;
-    return n;
-}
-
-// PieceTerms adds a piece's positional terms: pawn or knight terms, the
-// straight rays of a rook or queen (towards file 8, file 1, rank 1, rank 8),
-// the diagonal rays of a bishop or queen; each ray adds N x 0.02 (straight)
-// or N x 0.03 (diagonal), the product formed first. Kings, captured pieces
-// and the all-zero records before start-up have none.
-template <int Side>
-Real PieceTerms(Real score, const PieceRecord& piece) {
-    const int x = piece.X, y = piece.Y, kind = piece.Kind;
-    if (kind == Pawn) return PawnTerms<Side>(score, x, y);
-    if (kind == Knight) return KnightTerms<Side>(score, x, y);
-    if (kind == Rook || kind == Queen) {
-        score += RayLength(x, y, +1, 0) * 0.02;
-        score += RayLength(x, y, -1, 0) * 0.02;
-        score += RayLength(x, y, 0, -1) * 0.02;
-        score += RayLength(x, y, 0, +1) * 0.02;
-    }
-    if (kind == Bishop || kind == Queen) {
-        score += RayLength(x, y, +1, +1) * 0.03;
-        score += RayLength(x, y, -1, +1) * 0.03;
-        score += RayLength(x, y, -1, -1) * 0.03;
-        score += RayLength(x, y, +1, -1) * 0.03;
-    }
-    return score;
-}
-
-// TermByTerm: the side's positional terms added to its material, slot by slot.
-template <int Side>
-[[gnu::noinline]] Real TermByTerm(Real material) {
-    Real score = material;
-    for (int slot = 1; slot <= 16; ++slot)
-        score = PieceTerms<Side>(score, SearchPieces[Side][slot]);
-    return score;
-}
-
-// ---- In units of 2^-45 ----------------------------------------------------
-using Units = int64_t;
-constexpr Real UnitsFloor = 128.0;  // a material total from which a side is counted in Units
-constexpr Real UnitsCeiling = 256.0;
-constexpr Real UnitsPerOne = 0x1p45;
-constexpr Units UnitsLimit = Units{1} << 53;  // 256 in Units
-
-// ToUnits: a term as the whole number of Units it moves a sum in [128, 256).
-// A term exactly halfway would move it up or down by the sum's last bit; none
-// is, and one that were would stop the build here (the tables are constexpr).
-constexpr Units ToUnits(Real term) {
-    const Real scaled = term * UnitsPerOne;  // exact: a power of two
-    const auto whole = static_cast<Units>(scaled);
-    const Real fraction = scaled - static_cast<Real>(whole);
-    if (fraction == 0.5) throw "a term halfway between two multiples of 2^-45";
-    return whole + (fraction > 0.5 ? 1 : 0);
-}
-constexpr Units Ahead = ToUnits(0.04), Row2or3 = ToUnits(0.15), Row4 = ToUnits(1.5),
-                Row5or6 = ToUnits(0.33), Row7 = ToUnits(2.55), Row8 = ToUnits(5.0),
-                Row9 = ToUnits(1.4), Row10 = ToUnits(0.02), KnightEmpty = ToUnits(0.05),
-                KnightEnemy = ToUnits(0.10);
+// ---- Sets of squares -------------------------------------------------------
 
 // Sets of squares: bit (X - 1) * 8 + (Y - 1), so that each file is one byte,
 // rank 1 its lowest bit.
@@ -185,10 +61,12 @@ int LowestSquare(Squares s) {
 // square as a set (none for the border). Per square: the knight's squares on
 // the board; the squares of the diagonal (X+k, Y+k) and of the anti-diagonal
 // (X-k, Y+k) through it; and, as bytes by rank, the ranks each diagonal does
-// not reach on the board.
+// not reach on the board. By side and cell, the forward diagonal squares of
+// the pawn rows 2 to 7 that lie on the board.
 struct SquareTables {
     Real Material[8];
     Squares OfCell[BoardStride * BoardStride];
+    Squares PawnNear[3][BoardStride * BoardStride];
     Squares KnightTargets[64];
     Squares Diagonal[64], AntiDiagonal[64];
     uint8_t DiagonalOutside[64], AntiDiagonalOutside[64];
@@ -203,6 +81,13 @@ constexpr SquareTables MakeSquareTables() {
         for (int y = 1; y <= 8; ++y) {
             const int s = SquareOf(x, y);
             t.OfCell[BoardIndex(x, y)] = Squares{1} << s;
+            for (int side : {WhiteSide, BlackSide})
+                for (int dx : {-1, +1})
+                    for (int dy : {1, 2}) {
+                        const int tx = x + dx, ty = y + (side == BlackSide ? -dy : dy);
+                        if (OnBoard(tx, ty))
+                            t.PawnNear[side][BoardIndex(x, y)] |= Squares{1} << SquareOf(tx, ty);
+                    }
             for (const auto& jump : KnightJumps)
                 if (OnBoard(x + jump[0], y + jump[1]))
                     t.KnightTargets[s] |= Squares{1} << SquareOf(x + jump[0], y + jump[1]);
@@ -227,26 +112,26 @@ constexpr SquareTables Tables = MakeSquareTables();
 
 // A line (a file, a rank or a diagonal) as a byte, a bit per square in the
 // order of the line, with the positions it does not reach on the board set
-// as if occupied. LineUnits[p][line]: what the two rays of a piece at
-// position p of that line add, one towards each end: N x weight each, the
-// product formed as a double, then counted in Units.
-struct LineUnits {
-    Units Of[8][256];
+// as if occupied. RayLengths.Up[p][line]: N for the ray from position p
+// towards the higher positions; Down towards the lower ones.
+struct RayLengths {
+    uint8_t Up[8][256];
+    uint8_t Down[8][256];
 };
-constexpr LineUnits MakeLineUnits(Real weight) {
-    LineUnits t{};
+constexpr RayLengths MakeRayLengths() {
+    RayLengths r{};
     for (int p = 0; p < 8; ++p) {
         for (int line = 0; line < 256; ++line) {
             int up = 1, down = 1;
             while (p + up <= 7 && !(line & (1 << (p + up)))) ++up;
             while (p - down >= 0 && !(line & (1 << (p - down)))) ++down;
-            t.Of[p][line] = ToUnits(up * weight) + ToUnits(down * weight);
+            r.Up[p][line] = static_cast<uint8_t>(up);
+            r.Down[p][line] = static_cast<uint8_t>(down);
         }
     }
-    return t;
+    return r;
 }
-constexpr LineUnits StraightLines = MakeLineUnits(0.02);
-constexpr LineUnits DiagonalLines = MakeLineUnits(0.03);
+constexpr RayLengths Rays = MakeRayLengths();
 
 // The lines through square s as bytes: the file by rank, the rank by file,
 // the two diagonals by rank.
@@ -261,6 +146,192 @@ int DiagonalLine(Squares occupied, Squares diagonal, uint8_t outside) {
     // One square per file: the sum of the eight file bytes is their OR.
     return static_cast<int>(((occupied & diagonal) * Rank1) >> 56) | outside;
 }
+
+// ---- Term by term, in doubles ---------------------------------------------
+// Square tests past the edge read the Board's OffBoard border, two squares
+// wide, which is neither empty nor a piece of either side.
+
+bool IsWhiteOfficer(BoardCode code) {
+    return code >= 2 && code <= 9;
+}
+bool IsBlackOfficer(BoardCode code) {
+    return code >= 12 && code <= 19;
+}
+
+// OfficerRows: the pawn rows 2 to 7, for a pawn with an enemy piece on a
+// forward diagonal square. Rare, so it may branch.
+template <int Side>
+Real OfficerRows(Real score, const BoardCode* at) {
+    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
+    const auto officer = Side == BlackSide ? IsWhiteOfficer : IsBlackOfficer;
+    const bool right2 = officer(at[BoardStep(+1, 2 * f)]),
+               left2 = officer(at[BoardStep(-1, 2 * f)]);
+    const bool right1 = officer(at[BoardStep(+1, f)]), left1 = officer(at[BoardStep(-1, f)]);
+    if (right2) score += 0.15;
+    if (left2) score += 0.15;
+    if (right2 && left2) score += 1.5;
+    if (right1) score += 0.33;
+    if (left1) score += 0.33;
+    if (right1 && left1) score += 2.55;
+    return score;
+}
+
+// The pawn rows 8 to 10, [side][applies][rank]: at most one applies to a
+// pawn, and adds +0.0, the same sum as nothing, where its condition fails.
+// Black: rank 2 and rank 3 with the square ahead empty, rank 7 with the two
+// squares ahead empty. White: rank 7 and rank 8 with the square behind empty
+// (not a mirror image of Black's), rank 2 with the two squares ahead empty.
+constexpr Real LastRows[3][2][9] = {{},
+                                    {{}, {0.0, 0.0, 0.02, 0.0, 0.0, 0.0, 0.0, 5.0, 1.4}},
+                                    {{}, {0.0, 0.0, 5.0, 1.4, 0.0, 0.0, 0.0, 0.02, 0.0}}};
+constexpr Real AheadValue[2] = {0.0, 0.04};  // row 1
+
+// PawnTerms adds the ten pawn rows for a pawn of `Side` on cell `cell`, rank
+// y; `enemies` are the squares of the other side's pieces. Black pawns
+// advance towards rank 1, White pawns towards rank 8.
+template <int Side>
+Real PawnTerms(Real score, int cell, int y, Squares enemies) {
+    constexpr int f = Side == BlackSide ? -1 : +1;
+    const BoardCode* at = &Board.Cells[cell];
+    const bool ahead = at[BoardStep(0, f)] == 0;
+    score += AheadValue[ahead];
+    if (Tables.PawnNear[Side][cell] & enemies) score = OfficerRows<Side>(score, at);
+    const bool start = y == (Side == BlackSide ? 7 : 2);
+    const bool last = Side == BlackSide ? ahead : at[BoardStep(0, -1)] == 0;
+    const bool twoAhead = ahead & (at[BoardStep(0, 2 * f)] == 0);
+    return score + LastRows[Side][start ? twoAhead : last][y];
+}
+
+// KnightSteps: the offsets in Board.Cells of the knight's eight squares, in
+// their order. KnightValues[side][code + 1]: what such a square adds, 0.05
+// empty, 0.10 an enemy piece, +0.0 a piece of the knight's side or the border
+// (the same sum as skipping the square).
+constexpr int KnightSteps[8] = {BoardStep(KnightJumps[0][0], KnightJumps[0][1]),
+                                BoardStep(KnightJumps[1][0], KnightJumps[1][1]),
+                                BoardStep(KnightJumps[2][0], KnightJumps[2][1]),
+                                BoardStep(KnightJumps[3][0], KnightJumps[3][1]),
+                                BoardStep(KnightJumps[4][0], KnightJumps[4][1]),
+                                BoardStep(KnightJumps[5][0], KnightJumps[5][1]),
+                                BoardStep(KnightJumps[6][0], KnightJumps[6][1]),
+                                BoardStep(KnightJumps[7][0], KnightJumps[7][1])};
+struct KnightSquareValues {
+    Real Of[3][21];  // codes -1..19
+};
+constexpr KnightSquareValues MakeKnightValues() {
+    KnightSquareValues v{};
+    for (int code = -1; code <= 19; ++code) {
+        v.Of[WhiteSide][code + 1] = code == 0 ? 0.05 : code >= 11 ? 0.10 : 0.0;
+        v.Of[BlackSide][code + 1] = code == 0 ? 0.05 : code >= 1 && code <= 9 ? 0.10 : 0.0;
+    }
+    return v;
+}
+constexpr KnightSquareValues KnightValues = MakeKnightValues();
+
+template <int Side>
+Real KnightTerms(Real score, int cell) {
+    const BoardCode* at = &Board.Cells[cell];
+    const Real* value = KnightValues.Of[Side] + 1;
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) score += value[at[KnightSteps[k]]];
+    return score;
+}
+
+// Ray values N x 0.02 (straight) and N x 0.03 (diagonal), [N] for N 1..8.
+struct RayValues {
+    Real Of[9];
+};
+constexpr RayValues MakeRayValues(Real weight) {
+    RayValues v{};
+    for (int n = 1; n <= 8; ++n) v.Of[n] = n * weight;
+    return v;
+}
+constexpr RayValues StraightRay = MakeRayValues(0.02), DiagonalRay = MakeRayValues(0.03);
+
+// The straight rays of a rook or queen on square s: towards file 8, file 1,
+// rank 1, rank 8.
+Real StraightRays(Real score, Squares occupied, int s) {
+    const int rank = RankLine(occupied, s), file = FileLine(occupied, s);
+    score += StraightRay.Of[Rays.Up[s >> 3][rank]];
+    score += StraightRay.Of[Rays.Down[s >> 3][rank]];
+    score += StraightRay.Of[Rays.Down[s & 7][file]];
+    return score + StraightRay.Of[Rays.Up[s & 7][file]];
+}
+
+// The diagonal rays of a bishop or queen on square s: (X+N, Y+N), (X-N,
+// Y+N), (X-N, Y-N), (X+N, Y-N).
+Real DiagonalRays(Real score, Squares occupied, int s) {
+    const int diagonal = DiagonalLine(occupied, Tables.Diagonal[s], Tables.DiagonalOutside[s]);
+    const int anti = DiagonalLine(occupied, Tables.AntiDiagonal[s], Tables.AntiDiagonalOutside[s]);
+    score += DiagonalRay.Of[Rays.Up[s & 7][diagonal]];
+    score += DiagonalRay.Of[Rays.Up[s & 7][anti]];
+    score += DiagonalRay.Of[Rays.Down[s & 7][diagonal]];
+    return score + DiagonalRay.Of[Rays.Down[s & 7][anti]];
+}
+
+// PieceTerms adds a piece's positional terms: pawn or knight terms, then the
+// straight rays of a rook or queen, then the diagonal rays of a bishop or
+// queen. Kings, captured pieces and the all-zero records before start-up
+// have none.
+template <int Side>
+Real PieceTerms(Real score, const PieceRecord& piece, Squares occupied, Squares enemies) {
+    const int kind = piece.Kind;
+    if (kind < Pawn || kind > Queen) return score;
+    const int cell = BoardIndex(piece.X, piece.Y), s = SquareOf(piece.X, piece.Y);
+    if (kind == Pawn) return PawnTerms<Side>(score, cell, piece.Y, enemies);
+    if (kind == Knight) return KnightTerms<Side>(score, cell);
+    if (kind != Bishop) score = StraightRays(score, occupied, s);
+    if (kind != Rook) score = DiagonalRays(score, occupied, s);
+    return score;
+}
+
+// TermByTerm: the side's positional terms added to its material, slot by
+// slot. `occupied` are all the pieces' squares, `enemies` the other side's.
+template <int Side>
+[[gnu::noinline]] Real TermByTerm(Real material, Squares occupied, Squares enemies) {
+    Real score = material;
+    for (int slot = 1; slot <= 16; ++slot)
+        score = PieceTerms<Side>(score, SearchPieces[Side][slot], occupied, enemies);
+    return score;
+}
+
+// ---- In units of 2^-45 ----------------------------------------------------
+using Units = int64_t;
+constexpr Real UnitsFloor = 128.0;  // a material total from which a side is counted in Units
+constexpr Real UnitsCeiling = 256.0;
+constexpr Real UnitsPerOne = 0x1p45;
+constexpr Units UnitsLimit = Units{1} << 53;  // 256 in Units
+
+// ToUnits: a term as the whole number of Units it moves a sum in [128, 256).
+// A term exactly halfway would move it up or down by the sum's last bit; none
+// is, and one that were would stop the build here (the tables are constexpr).
+constexpr Units ToUnits(Real term) {
+    const Real scaled = term * UnitsPerOne;  // exact: a power of two
+    const auto whole = static_cast<Units>(scaled);
+    const Real fraction = scaled - static_cast<Real>(whole);
+    if (fraction == 0.5) throw "a term halfway between two multiples of 2^-45";
+    return whole + (fraction > 0.5 ? 1 : 0);
+}
+constexpr Units Ahead = ToUnits(0.04), Row2or3 = ToUnits(0.15), Row4 = ToUnits(1.5),
+                Row5or6 = ToUnits(0.33), Row7 = ToUnits(2.55), Row8 = ToUnits(5.0),
+                Row9 = ToUnits(1.4), Row10 = ToUnits(0.02), KnightEmpty = ToUnits(0.05),
+                KnightEnemy = ToUnits(0.10);
+
+// LineUnits[p][line]: what the two rays of a piece at position p of a line
+// add, one towards each end: N x weight each, the product formed as a
+// double, then counted in Units.
+struct LineUnits {
+    Units Of[8][256];
+};
+constexpr LineUnits MakeLineUnits(Real weight) {
+    LineUnits t{};
+    for (int p = 0; p < 8; ++p)
+        for (int line = 0; line < 256; ++line)
+            t.Of[p][line] =
+                ToUnits(Rays.Up[p][line] * weight) + ToUnits(Rays.Down[p][line] * weight);
+    return t;
+}
+constexpr LineUnits StraightLines = MakeLineUnits(0.02);
+constexpr LineUnits DiagonalLines = MakeLineUnits(0.03);
 
 // The squares of one side's pieces, by kind.
 struct SidePieces {
@@ -353,7 +424,7 @@ template <int Side>
             static_cast<Units>(material * UnitsPerOne) + PositionalUnits<Side>(own, enemy);
         if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
     }
-    return TermByTerm<Side>(material);
+    return TermByTerm<Side>(material, own.All() | enemy.All(), enemy.All());
 }
 
 // EvaluatePosition is Evaluate's work, written once and built into each
