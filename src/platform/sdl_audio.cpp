@@ -44,7 +44,12 @@ void SdlSpeaker::Open() {
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 441;  // 10 ms: short enough for the 30 ms tone, paced evenly by every driver
+    // 23 ms. SDL's audio thread wakes once a buffer even while the device is
+    // paused, so the buffer sets what the game costs while it waits for a key:
+    // 441 samples measured 0.4 % of a core, 1024 samples 0.2 %. Tones keep
+    // their length at any size, as the timeline replays them; a tone starts
+    // about a buffer after Sound.
+    want.samples = 1024;
     want.callback = Fill;
     want.userdata = this;
     // A changed buffer size is not allowed: SDL 2.26 then frees a bad pointer
