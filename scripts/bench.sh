@@ -2,7 +2,9 @@
 # Builds Torvel's benchmarks (Release, -O2) and prints its performance figures
 # as a table: the engine, the computer's whole turn on a fixed set of
 # positions from real games and the drawing (Google Benchmark, median and
-# range over repetitions), then the whole program under Xvfb: time from start
+# range over repetitions, the repetitions of all benchmarks run interleaved in
+# random order, so that a slow minute of a shared machine falls on all of them
+# alike rather than on one), then the whole program under Xvfb: time from start
 # to the first presented frame, CPU used while it waits 10 s for a key, peak
 # resident memory.
 #   REPETITIONS  benchmark repetitions (default 10)
@@ -40,11 +42,14 @@ trap cleanup EXIT
 
 echo "Benchmarks: $repetitions repetitions each..." >&2
 "$build/bench/torvel_bench" --benchmark_repetitions="$repetitions" --benchmark_min_time=0.2 \
-    --benchmark_report_aggregates_only=true --benchmark_out="$work/bench.json" \
+    --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
+    --benchmark_out="$work/bench.json" \
     --benchmark_out_format=json >/dev/null
 
-# cpu_ticks: user plus system time of a whole process (all its threads), in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# cpu_ns: the time a process's threads have run, in nanoseconds (the scheduler's
+# own count, /proc/PID/task/*/schedstat: /proc/PID/stat counts in 10 ms ticks,
+# too coarse for a process that runs a few milliseconds in 10 s).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print ns}'; }
 
 # One run of the game: Xvfb on a free display, the game with its frame
 # report on (TORVEL_FRAME_TIMES), the first two frames (the black screen of
@@ -72,11 +77,10 @@ run_game() {
         cat "$work/frames" >&2
         exit 1
     fi
-    local before after hz
-    hz=$(getconf CLK_TCK)
-    before=$(cpu_ticks "$game")
+    local before after
+    before=$(cpu_ns "$game")
     sleep 10
-    after=$(cpu_ticks "$game")
+    after=$(cpu_ns "$game")
     local peak
     peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
     kill -TERM "$game"
@@ -86,10 +90,10 @@ run_game() {
     wait "$xvfb" 2>/dev/null || true
     xvfb=""
     rm -f "$work/display"
-    awk -v sound="$1" -v start="$start" -v before="$before" -v after="$after" -v hz="$hz" -v peak="$peak" '
+    awk -v sound="$1" -v start="$start" -v before="$before" -v after="$after" -v peak="$peak" '
         /frame presented at/ { t[++n] = $NF }
         END { printf "%s %.1f %.1f %.3f %d\n", sound, (t[1] - start) * 1000, (t[2] - start) * 1000,
-                     (after - before) / hz / 10 * 100, peak }' "$work/frames"
+                     (after - before) / 1e9 / 10 * 100, peak }' "$work/frames"
 }
 
 echo "The game under Xvfb: $runs runs of about 11 s with sound and $runs without..." >&2
