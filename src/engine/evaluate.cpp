@@ -70,6 +70,10 @@ struct SquareTables {
     Squares KnightTargets[64];
     Squares Diagonal[64], AntiDiagonal[64];
     uint8_t DiagonalOutside[64], AntiDiagonalOutside[64];
+    // Where the lines through each square begin in a [position][line] table
+    // with the positions the diagonals do not reach already set: the line
+    // byte is then added in by an OR.
+    uint16_t RankAt[64], FileAt[64], DiagonalAt[64], AntiDiagonalAt[64];
 };
 constexpr bool OnBoard(int x, int y) {
     return x >= 1 && x <= 8 && y >= 1 && y <= 8;
@@ -104,6 +108,10 @@ constexpr SquareTables MakeSquareTables() {
             }
             t.DiagonalOutside[s] = static_cast<uint8_t>(~diagonalRanks);
             t.AntiDiagonalOutside[s] = static_cast<uint8_t>(~antiRanks);
+            t.RankAt[s] = static_cast<uint16_t>((x - 1) << 8);
+            t.FileAt[s] = static_cast<uint16_t>((y - 1) << 8);
+            t.DiagonalAt[s] = static_cast<uint16_t>((y - 1) << 8 | t.DiagonalOutside[s]);
+            t.AntiDiagonalAt[s] = static_cast<uint16_t>((y - 1) << 8 | t.AntiDiagonalOutside[s]);
         }
     }
     return t;
@@ -142,9 +150,12 @@ int RankLine(Squares occupied, int s) {
     // Bit 8 * f of the shifted set moves to bit 56 + f; no two products meet.
     return static_cast<int>((((occupied >> (s & 7)) & Rank1) * 0x0102040810204080) >> 56);
 }
-int DiagonalLine(Squares occupied, Squares diagonal, uint8_t outside) {
+int DiagonalBits(Squares squares) {
     // One square per file: the sum of the eight file bytes is their OR.
-    return static_cast<int>(((occupied & diagonal) * Rank1) >> 56) | outside;
+    return static_cast<int>((squares * Rank1) >> 56);
+}
+int DiagonalLine(Squares occupied, Squares diagonal, uint8_t outside) {
+    return DiagonalBits(occupied & diagonal) | outside;
 }
 
 // ---- Term by term, in doubles ---------------------------------------------
@@ -316,17 +327,17 @@ constexpr Units Ahead = ToUnits(0.04), Row2or3 = ToUnits(0.15), Row4 = ToUnits(1
                 Row9 = ToUnits(1.4), Row10 = ToUnits(0.02), KnightEmpty = ToUnits(0.05),
                 KnightEnemy = ToUnits(0.10);
 
-// LineUnits[p][line]: what the two rays of a piece at position p of a line
-// add, one towards each end: N x weight each, the product formed as a
-// double, then counted in Units.
+// LineUnits.At[(p << 8) | line]: what the two rays of a piece at position p
+// of a line add, one towards each end: N x weight each, the product formed
+// as a double, then counted in Units.
 struct LineUnits {
-    Units Of[8][256];
+    Units At[8 * 256];
 };
 constexpr LineUnits MakeLineUnits(Real weight) {
     LineUnits t{};
     for (int p = 0; p < 8; ++p)
         for (int line = 0; line < 256; ++line)
-            t.Of[p][line] =
+            t.At[p << 8 | line] =
                 ToUnits(Rays.Up[p][line] * weight) + ToUnits(Rays.Down[p][line] * weight);
     return t;
 }
@@ -398,17 +409,16 @@ template <int Side>
     for (Squares straight = own.OfKind[Rook] | own.OfKind[Queen]; straight;
          straight &= straight - 1) {
         const int s = LowestSquare(straight);
-        units += StraightLines.Of[s >> 3][RankLine(occupied, s)] +
-                 StraightLines.Of[s & 7][FileLine(occupied, s)];
+        units += StraightLines.At[Tables.RankAt[s] | RankLine(occupied, s)] +
+                 StraightLines.At[Tables.FileAt[s] | FileLine(occupied, s)];
     }
     for (Squares diagonal = own.OfKind[Bishop] | own.OfKind[Queen]; diagonal;
          diagonal &= diagonal - 1) {
         const int s = LowestSquare(diagonal);
         units +=
+            DiagonalLines.At[Tables.DiagonalAt[s] | DiagonalBits(occupied & Tables.Diagonal[s])] +
             DiagonalLines
-                .Of[s & 7][DiagonalLine(occupied, Tables.Diagonal[s], Tables.DiagonalOutside[s])] +
-            DiagonalLines.Of[s & 7][DiagonalLine(occupied, Tables.AntiDiagonal[s],
-                                                 Tables.AntiDiagonalOutside[s])];
+                .At[Tables.AntiDiagonalAt[s] | DiagonalBits(occupied & Tables.AntiDiagonal[s])];
     }
     return units;
 }
@@ -437,7 +447,7 @@ template <int Side>
     Real blackMaterial = 0.0, whiteMaterial = 0.0;
     SidePieces black{}, white{};
     int pieces = 0;
-    BuildBoard(SearchPieces, [&](int side, int, const PieceRecord& piece, int cell) {
+    BuildBoard(SearchPieces, [&](int side, int, const PieceRecord& piece, std::ptrdiff_t cell) {
         (side == BlackSide ? blackMaterial : whiteMaterial) += Tables.Material[piece.Kind];
         (side == BlackSide ? black : white).OfKind[piece.Kind] |= Tables.OfCell[cell];
         ++pieces;
