@@ -34,6 +34,15 @@ unsigned long long EvaluateCalls = 0;
 
 namespace {
 
+// The terms, each as the evaluation adds it: pawn rows 1 to 10, the squares
+// a knight reaches, and the weight of a ray square.
+namespace Terms {
+constexpr Real Row1 = 0.04, Row2or3 = 0.15, Row4 = 1.5, Row5or6 = 0.33, Row7 = 2.55, Row8 = 5.0,
+               Row9 = 1.4, Row10 = 0.02;
+constexpr Real KnightEmpty = 0.05, KnightEnemy = 0.10;
+constexpr Real Straight = 0.02, Diagonal = 0.03;
+}  // namespace Terms
+
 // ---- Sets of squares -------------------------------------------------------
 
 // Sets of squares: bit (X - 1) * 8 + (Y - 1), so that each file is one byte,
@@ -178,12 +187,12 @@ Real OfficerRows(Real score, const BoardCode* at) {
     const bool right2 = officer(at[BoardStep(+1, 2 * f)]),
                left2 = officer(at[BoardStep(-1, 2 * f)]);
     const bool right1 = officer(at[BoardStep(+1, f)]), left1 = officer(at[BoardStep(-1, f)]);
-    if (right2) score += 0.15;
-    if (left2) score += 0.15;
-    if (right2 && left2) score += 1.5;
-    if (right1) score += 0.33;
-    if (left1) score += 0.33;
-    if (right1 && left1) score += 2.55;
+    if (right2) score += Terms::Row2or3;
+    if (left2) score += Terms::Row2or3;
+    if (right2 && left2) score += Terms::Row4;
+    if (right1) score += Terms::Row5or6;
+    if (left1) score += Terms::Row5or6;
+    if (right1 && left1) score += Terms::Row7;
     return score;
 }
 
@@ -192,10 +201,11 @@ Real OfficerRows(Real score, const BoardCode* at) {
 // Black: rank 2 and rank 3 with the square ahead empty, rank 7 with the two
 // squares ahead empty. White: rank 7 and rank 8 with the square behind empty
 // (not a mirror image of Black's), rank 2 with the two squares ahead empty.
-constexpr Real LastRows[3][2][9] = {{},
-                                    {{}, {0.0, 0.0, 0.02, 0.0, 0.0, 0.0, 0.0, 5.0, 1.4}},
-                                    {{}, {0.0, 0.0, 5.0, 1.4, 0.0, 0.0, 0.0, 0.02, 0.0}}};
-constexpr Real AheadValue[2] = {0.0, 0.04};  // row 1
+constexpr Real LastRows[3][2][9] = {
+    {},
+    {{}, {0.0, 0.0, Terms::Row10, 0.0, 0.0, 0.0, 0.0, Terms::Row8, Terms::Row9}},
+    {{}, {0.0, 0.0, Terms::Row8, Terms::Row9, 0.0, 0.0, 0.0, Terms::Row10, 0.0}}};
+constexpr Real AheadValue[2] = {0.0, Terms::Row1};
 
 // PawnTerms adds the ten pawn rows for a pawn of `Side` on cell `cell`, rank
 // y; `enemies` are the squares of the other side's pieces. Black pawns
@@ -231,8 +241,12 @@ struct KnightSquareValues {
 constexpr KnightSquareValues MakeKnightValues() {
     KnightSquareValues v{};
     for (int code = -1; code <= 19; ++code) {
-        v.Of[WhiteSide][code + 1] = code == 0 ? 0.05 : code >= 11 ? 0.10 : 0.0;
-        v.Of[BlackSide][code + 1] = code == 0 ? 0.05 : code >= 1 && code <= 9 ? 0.10 : 0.0;
+        v.Of[WhiteSide][code + 1] = code == 0    ? Terms::KnightEmpty
+                                    : code >= 11 ? Terms::KnightEnemy
+                                                 : 0.0;
+        v.Of[BlackSide][code + 1] = code == 0                ? Terms::KnightEmpty
+                                    : code >= 1 && code <= 9 ? Terms::KnightEnemy
+                                                             : 0.0;
     }
     return v;
 }
@@ -256,7 +270,8 @@ constexpr RayValues MakeRayValues(Real weight) {
     for (int n = 1; n <= 8; ++n) v.Of[n] = n * weight;
     return v;
 }
-constexpr RayValues StraightRay = MakeRayValues(0.02), DiagonalRay = MakeRayValues(0.03);
+constexpr RayValues StraightRay = MakeRayValues(Terms::Straight),
+                    DiagonalRay = MakeRayValues(Terms::Diagonal);
 
 // The straight rays of a rook or queen on square s: towards file 8, file 1,
 // rank 1, rank 8.
@@ -322,10 +337,12 @@ constexpr Units ToUnits(Real term) {
     if (fraction == 0.5) throw "a term halfway between two multiples of 2^-45";
     return whole + (fraction > 0.5 ? 1 : 0);
 }
-constexpr Units Ahead = ToUnits(0.04), Row2or3 = ToUnits(0.15), Row4 = ToUnits(1.5),
-                Row5or6 = ToUnits(0.33), Row7 = ToUnits(2.55), Row8 = ToUnits(5.0),
-                Row9 = ToUnits(1.4), Row10 = ToUnits(0.02), KnightEmpty = ToUnits(0.05),
-                KnightEnemy = ToUnits(0.10);
+constexpr Units Ahead = ToUnits(Terms::Row1), Row2or3 = ToUnits(Terms::Row2or3),
+                Row4 = ToUnits(Terms::Row4), Row5or6 = ToUnits(Terms::Row5or6),
+                Row7 = ToUnits(Terms::Row7), Row8 = ToUnits(Terms::Row8),
+                Row9 = ToUnits(Terms::Row9), Row10 = ToUnits(Terms::Row10),
+                KnightEmpty = ToUnits(Terms::KnightEmpty),
+                KnightEnemy = ToUnits(Terms::KnightEnemy);
 
 // LineUnits.At[(p << 8) | line]: what the two rays of a piece at position p
 // of a line add, one towards each end: N x weight each, the product formed
@@ -341,8 +358,8 @@ constexpr LineUnits MakeLineUnits(Real weight) {
                 ToUnits(Rays.Up[p][line] * weight) + ToUnits(Rays.Down[p][line] * weight);
     return t;
 }
-constexpr LineUnits StraightLines = MakeLineUnits(0.02);
-constexpr LineUnits DiagonalLines = MakeLineUnits(0.03);
+constexpr LineUnits StraightLines = MakeLineUnits(Terms::Straight);
+constexpr LineUnits DiagonalLines = MakeLineUnits(Terms::Diagonal);
 
 // The squares of one side's pieces, by kind.
 struct SidePieces {
