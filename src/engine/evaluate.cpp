@@ -24,6 +24,7 @@
 // up the plain way: in doubles, term by term, reading the Board.
 #include "engine/evaluate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -211,7 +212,7 @@ constexpr Real AheadValue[2] = {0.0, Terms::Row1};
 // y; `enemies` are the squares of the other side's pieces. Black pawns
 // advance towards rank 1, White pawns towards rank 8.
 template <int Side>
-Real PawnTerms(Real score, int cell, int y, Squares enemies) {
+Real PawnTerms(Real score, std::ptrdiff_t cell, int y, Squares enemies) {
     constexpr int f = Side == BlackSide ? -1 : +1;
     const BoardCode* at = &Board.Cells[cell];
     const bool ahead = at[BoardStep(0, f)] == 0;
@@ -253,7 +254,7 @@ constexpr KnightSquareValues MakeKnightValues() {
 constexpr KnightSquareValues KnightValues = MakeKnightValues();
 
 template <int Side>
-Real KnightTerms(Real score, int cell) {
+Real KnightTerms(Real score, std::ptrdiff_t cell) {
     const BoardCode* at = &Board.Cells[cell];
     const Real* value = KnightValues.Of[Side] + 1;
 #pragma GCC unroll 8
@@ -302,7 +303,8 @@ template <int Side>
 Real PieceTerms(Real score, const PieceRecord& piece, Squares occupied, Squares enemies) {
     const int kind = piece.Kind;
     if (kind < Pawn || kind > Queen) return score;
-    const int cell = BoardIndex(piece.X, piece.Y), s = SquareOf(piece.X, piece.Y);
+    const std::ptrdiff_t cell = BoardIndex(piece.X, piece.Y);
+    const int s = SquareOf(piece.X, piece.Y);
     if (kind == Pawn) return PawnTerms<Side>(score, cell, piece.Y, enemies);
     if (kind == Knight) return KnightTerms<Side>(score, cell);
     if (kind != Bishop) score = StraightRays(score, occupied, s);

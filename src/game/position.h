@@ -60,11 +60,7 @@ struct BoardGrid {
     BoardCode* operator[](int x) { return &Cells[(x + 1) * BoardStride + 1]; }
     const BoardCode* operator[](int x) const { return &Cells[(x + 1) * BoardStride + 1]; }
 };
-constexpr int BoardIndex(int x, int y) {
-    return (x + 1) * BoardStride + (y + 1);
-}
-// CellIndex: BoardIndex as an index, for the hot loops (no widening step).
-inline std::ptrdiff_t CellIndex(std::ptrdiff_t x, std::ptrdiff_t y) {
+constexpr std::ptrdiff_t BoardIndex(std::ptrdiff_t x, std::ptrdiff_t y) {
     return (x + 1) * BoardStride + (y + 1);
 }
 // BoardStep: the offset in Cells from a square to the square (dx, dy) away.
@@ -199,13 +195,13 @@ template <typename Visit>
 #pragma GCC unroll 16
     for (int i = 1; i <= 16; ++i) {
         const PieceRecord& white = source[WhiteSide][i];
-        const std::ptrdiff_t whiteCell = CellIndex(white.X, white.Y);
+        const std::ptrdiff_t whiteCell = BoardIndex(white.X, white.Y);
         if (white.Kind > 0) {
             Board.Cells[whiteCell] = white.Kind;
             visit(WhiteSide, i, white, whiteCell);
         }
         const PieceRecord& black = source[BlackSide][i];
-        const std::ptrdiff_t blackCell = CellIndex(black.X, black.Y);
+        const std::ptrdiff_t blackCell = BoardIndex(black.X, black.Y);
         if (black.Kind > 0) {
             Board.Cells[blackCell] = static_cast<BoardCode>(black.Kind + 10);
             visit(BlackSide, i, black, blackCell);
