@@ -70,8 +70,7 @@ int LowestSquare(Squares s) {
 // reaches them all. By kind, the material values; by cell of the Board, its
 // square as a set (none for the border). Per square: the knight's squares on
 // the board; the squares of the diagonal (X+k, Y+k) and of the anti-diagonal
-// (X-k, Y+k) through it; and, as bytes by rank, the ranks each diagonal does
-// not reach on the board. By side and cell, the forward diagonal squares of
+// (X-k, Y+k) through it. By side and cell, the forward diagonal squares of
 // the pawn rows 2 to 7 that lie on the board.
 struct SquareTables {
     Real Material[8];
@@ -79,10 +78,9 @@ struct SquareTables {
     Squares PawnNear[3][BoardStride * BoardStride];
     Squares KnightTargets[64];
     Squares Diagonal[64], AntiDiagonal[64];
-    uint8_t DiagonalOutside[64], AntiDiagonalOutside[64];
-    // Where the lines through each square begin in a [position][line] table
-    // with the positions the diagonals do not reach already set: the line
-    // byte is then added in by an OR.
+    // Where the lines through each square begin in a (position << 8) | line
+    // table, with the ranks a diagonal does not reach on the board already
+    // set as occupied: the line's byte is then added in by an OR.
     uint16_t RankAt[64], FileAt[64], DiagonalAt[64], AntiDiagonalAt[64];
 };
 constexpr bool OnBoard(int x, int y) {
@@ -116,12 +114,10 @@ constexpr SquareTables MakeSquareTables() {
                     antiRanks |= 1 << (y + k - 1);
                 }
             }
-            t.DiagonalOutside[s] = static_cast<uint8_t>(~diagonalRanks);
-            t.AntiDiagonalOutside[s] = static_cast<uint8_t>(~antiRanks);
             t.RankAt[s] = static_cast<uint16_t>((x - 1) << 8);
             t.FileAt[s] = static_cast<uint16_t>((y - 1) << 8);
-            t.DiagonalAt[s] = static_cast<uint16_t>((y - 1) << 8 | t.DiagonalOutside[s]);
-            t.AntiDiagonalAt[s] = static_cast<uint16_t>((y - 1) << 8 | t.AntiDiagonalOutside[s]);
+            t.DiagonalAt[s] = static_cast<uint16_t>((y - 1) << 8 | (~diagonalRanks & 0xff));
+            t.AntiDiagonalAt[s] = static_cast<uint16_t>((y - 1) << 8 | (~antiRanks & 0xff));
         }
     }
     return t;
@@ -130,11 +126,11 @@ constexpr SquareTables Tables = MakeSquareTables();
 
 // A line (a file, a rank or a diagonal) as a byte, a bit per square in the
 // order of the line, with the positions it does not reach on the board set
-// as if occupied. RayLengths.Up[p][line]: N for the ray from position p
+// as if occupied. RayLengths.Up[(p << 8) | line]: N for the ray from position p
 // towards the higher positions; Down towards the lower ones.
 struct RayLengths {
-    uint8_t Up[8][256];
-    uint8_t Down[8][256];
+    uint8_t Up[8 * 256];  // [(p << 8) | line]
+    uint8_t Down[8 * 256];
 };
 constexpr RayLengths MakeRayLengths() {
     RayLengths r{};
@@ -143,8 +139,8 @@ constexpr RayLengths MakeRayLengths() {
             int up = 1, down = 1;
             while (p + up <= 7 && !(line & (1 << (p + up)))) ++up;
             while (p - down >= 0 && !(line & (1 << (p - down)))) ++down;
-            r.Up[p][line] = static_cast<uint8_t>(up);
-            r.Down[p][line] = static_cast<uint8_t>(down);
+            r.Up[p << 8 | line] = static_cast<uint8_t>(up);
+            r.Down[p << 8 | line] = static_cast<uint8_t>(down);
         }
     }
     return r;
@@ -164,8 +160,19 @@ int DiagonalBits(Squares squares) {
     // One square per file: the sum of the eight file bytes is their OR.
     return static_cast<int>((squares * Rank1) >> 56);
 }
-int DiagonalLine(Squares occupied, Squares diagonal, uint8_t outside) {
-    return DiagonalBits(occupied & diagonal) | outside;
+// The four lines through square s as indexes (p << 8) | line into the ray
+// tables, the piece's position p on the line included.
+int RankIndex(Squares occupied, int s) {
+    return Tables.RankAt[s] | RankLine(occupied, s);
+}
+int FileIndex(Squares occupied, int s) {
+    return Tables.FileAt[s] | FileLine(occupied, s);
+}
+int DiagonalIndex(Squares occupied, int s) {
+    return Tables.DiagonalAt[s] | DiagonalBits(occupied & Tables.Diagonal[s]);
+}
+int AntiDiagonalIndex(Squares occupied, int s) {
+    return Tables.AntiDiagonalAt[s] | DiagonalBits(occupied & Tables.AntiDiagonal[s]);
 }
 
 // ---- Term by term, in doubles ---------------------------------------------
@@ -277,22 +284,21 @@ constexpr RayValues StraightRay = MakeRayValues(Terms::Straight),
 // The straight rays of a rook or queen on square s: towards file 8, file 1,
 // rank 1, rank 8.
 Real StraightRays(Real score, Squares occupied, int s) {
-    const int rank = RankLine(occupied, s), file = FileLine(occupied, s);
-    score += StraightRay.Of[Rays.Up[s >> 3][rank]];
-    score += StraightRay.Of[Rays.Down[s >> 3][rank]];
-    score += StraightRay.Of[Rays.Down[s & 7][file]];
-    return score + StraightRay.Of[Rays.Up[s & 7][file]];
+    const int rank = RankIndex(occupied, s), file = FileIndex(occupied, s);
+    score += StraightRay.Of[Rays.Up[rank]];
+    score += StraightRay.Of[Rays.Down[rank]];
+    score += StraightRay.Of[Rays.Down[file]];
+    return score + StraightRay.Of[Rays.Up[file]];
 }
 
 // The diagonal rays of a bishop or queen on square s: (X+N, Y+N), (X-N,
 // Y+N), (X-N, Y-N), (X+N, Y-N).
 Real DiagonalRays(Real score, Squares occupied, int s) {
-    const int diagonal = DiagonalLine(occupied, Tables.Diagonal[s], Tables.DiagonalOutside[s]);
-    const int anti = DiagonalLine(occupied, Tables.AntiDiagonal[s], Tables.AntiDiagonalOutside[s]);
-    score += DiagonalRay.Of[Rays.Up[s & 7][diagonal]];
-    score += DiagonalRay.Of[Rays.Up[s & 7][anti]];
-    score += DiagonalRay.Of[Rays.Down[s & 7][diagonal]];
-    return score + DiagonalRay.Of[Rays.Down[s & 7][anti]];
+    const int diagonal = DiagonalIndex(occupied, s), anti = AntiDiagonalIndex(occupied, s);
+    score += DiagonalRay.Of[Rays.Up[diagonal]];
+    score += DiagonalRay.Of[Rays.Up[anti]];
+    score += DiagonalRay.Of[Rays.Down[diagonal]];
+    return score + DiagonalRay.Of[Rays.Down[anti]];
 }
 
 // PieceTerms adds a piece's positional terms: pawn or knight terms, then the
@@ -354,10 +360,8 @@ struct LineUnits {
 };
 constexpr LineUnits MakeLineUnits(Real weight) {
     LineUnits t{};
-    for (int p = 0; p < 8; ++p)
-        for (int line = 0; line < 256; ++line)
-            t.At[p << 8 | line] =
-                ToUnits(Rays.Up[p][line] * weight) + ToUnits(Rays.Down[p][line] * weight);
+    for (int i = 0; i < 8 * 256; ++i)
+        t.At[i] = ToUnits(Rays.Up[i] * weight) + ToUnits(Rays.Down[i] * weight);
     return t;
 }
 constexpr LineUnits StraightLines = MakeLineUnits(Terms::Straight);
@@ -428,16 +432,14 @@ template <int Side>
     for (Squares straight = own.OfKind[Rook] | own.OfKind[Queen]; straight;
          straight &= straight - 1) {
         const int s = LowestSquare(straight);
-        units += StraightLines.At[Tables.RankAt[s] | RankLine(occupied, s)] +
-                 StraightLines.At[Tables.FileAt[s] | FileLine(occupied, s)];
+        units +=
+            StraightLines.At[RankIndex(occupied, s)] + StraightLines.At[FileIndex(occupied, s)];
     }
     for (Squares diagonal = own.OfKind[Bishop] | own.OfKind[Queen]; diagonal;
          diagonal &= diagonal - 1) {
         const int s = LowestSquare(diagonal);
-        units +=
-            DiagonalLines.At[Tables.DiagonalAt[s] | DiagonalBits(occupied & Tables.Diagonal[s])] +
-            DiagonalLines
-                .At[Tables.AntiDiagonalAt[s] | DiagonalBits(occupied & Tables.AntiDiagonal[s])];
+        units += DiagonalLines.At[DiagonalIndex(occupied, s)] +
+                 DiagonalLines.At[AntiDiagonalIndex(occupied, s)];
     }
     return units;
 }
