@@ -43,10 +43,9 @@ inline void DrawGamePieces(int exceptWhiteSlot) {
 // and standard deviation that every benchmark reports.
 inline benchmark::internal::Benchmark* WithRange(benchmark::internal::Benchmark* b) {
     return b
-        ->ComputeStatistics("min",
-                            [](const std::vector<double>& v) {
-                                return *std::min_element(v.begin(), v.end());
-                            })
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
         ->ComputeStatistics("max", [](const std::vector<double>& v) {
             return *std::max_element(v.begin(), v.end());
         });

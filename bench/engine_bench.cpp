@@ -59,12 +59,12 @@ void ComputerTurn(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["evaluations"] = static_cast<double>(evaluations) / iterations;
     // An inverted rate: the CPU time of the turns over their evaluations, in seconds.
-    state.counters["time_per_eval"] = benchmark::Counter(
-        static_cast<double>(evaluations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_eval"] =
+        benchmark::Counter(static_cast<double>(evaluations),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ComputerTurn)
-    ->Apply([](auto* b) {
-        WithRange(b)->DenseRange(0, BenchTurnCount - 1)->Unit(benchmark::kMicrosecond);
-    });
+BENCHMARK(ComputerTurn)->Apply([](auto* b) {
+    WithRange(b)->DenseRange(0, BenchTurnCount - 1)->Unit(benchmark::kMicrosecond);
+});
 
 }  // namespace

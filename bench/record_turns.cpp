@@ -62,11 +62,18 @@ std::vector<Move> WhiteMoves() {
                 if (y == 2 && SideOn(x, 3) == 0 && SideOn(x, 4) == 0)
                     moves.push_back({slot, x, 4, false});
                 for (int dx : {1, -1})
-                    if (SideOn(x + dx, y + 1) == BlackSide) moves.push_back({slot, x + dx, y + 1, true});
+                    if (SideOn(x + dx, y + 1) == BlackSide)
+                        moves.push_back({slot, x + dx, y + 1, true});
                 break;
             case Knight:
-                for (auto [dx, dy] : {std::pair{2, 1}, {1, 2}, {-1, 2}, {-2, 1}, {-2, -1}, {-1, -2},
-                                      {1, -2}, {2, -1}})
+                for (auto [dx, dy] : {std::pair{2, 1},
+                                      {1, 2},
+                                      {-1, 2},
+                                      {-2, 1},
+                                      {-2, -1},
+                                      {-1, -2},
+                                      {1, -2},
+                                      {2, -1}})
                     add(slot, x + dx, y + dy);
                 break;
             case King:
@@ -78,8 +85,8 @@ std::vector<Move> WhiteMoves() {
                 for (int dir = 0; dir < 8; ++dir) {
                     const bool diagonal = dir < 4;
                     if ((diagonal && p.Kind == Rook) || (!diagonal && p.Kind == Bishop)) continue;
-                    static const int steps[8][2] = {{1, 1},  {-1, -1}, {-1, 1}, {1, -1},
-                                                    {1, 0},  {-1, 0},  {0, 1},  {0, -1}};
+                    static const int steps[8][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1},
+                                                    {1, 0}, {-1, 0},  {0, 1},  {0, -1}};
                     for (int d = 1;; ++d) {
                         const int tx = x + d * steps[dir][0], ty = y + d * steps[dir][1];
                         const int side = SideOn(tx, ty);
@@ -105,13 +112,16 @@ int KindOn(int side, int x, int y) {
 
 // BlackAttacks tells whether a Black piece could take on (x, y).
 bool BlackAttacks(int x, int y) {
-    if (KindOn(BlackSide, x - 1, y + 1) == Pawn || KindOn(BlackSide, x + 1, y + 1) == Pawn) return true;
-    for (auto [dx, dy] : {std::pair{2, 1}, {1, 2}, {-1, 2}, {-2, 1}, {-2, -1}, {-1, -2}, {1, -2}, {2, -1}})
+    if (KindOn(BlackSide, x - 1, y + 1) == Pawn || KindOn(BlackSide, x + 1, y + 1) == Pawn)
+        return true;
+    for (auto [dx, dy] :
+         {std::pair{2, 1}, {1, 2}, {-1, 2}, {-2, 1}, {-2, -1}, {-1, -2}, {1, -2}, {2, -1}})
         if (KindOn(BlackSide, x + dx, y + dy) == Knight) return true;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if ((dx != 0 || dy != 0) && KindOn(BlackSide, x + dx, y + dy) == King) return true;
-    static const int steps[8][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    static const int steps[8][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1},
+                                    {1, 0}, {-1, 0},  {0, 1},  {0, -1}};
     for (int dir = 0; dir < 8; ++dir) {
         for (int d = 1;; ++d) {
             const int tx = x + d * steps[dir][0], ty = y + d * steps[dir][1];
@@ -164,15 +174,16 @@ void PrintSnapshot(const std::string& label) {
             pawns[side] += kind == Pawn;
             queens[side] += kind == Queen;
         }
-    std::printf("    // %s move %d: White %d pieces (%d pawns, %d queen), Black %d (%d pawns, %d queen), "
-                "%d Black pawn moves\n",
-                label.c_str(), MoveNumber, pieces[1], pawns[1], queens[1], pieces[2], pawns[2],
-                queens[2], BlackPawnMoves());
+    std::printf(
+        "    // %s move %d: White %d pieces (%d pawns, %d queen), Black %d (%d pawns, %d queen), "
+        "%d Black pawn moves\n",
+        label.c_str(), MoveNumber, pieces[1], pawns[1], queens[1], pieces[2], pawns[2], queens[2],
+        BlackPawnMoves());
     std::printf("    {\"%s move %d\",\n", label.c_str(), MoveNumber);
     PrintRecords("White", WhiteSide);
     PrintRecords("Black", BlackSide);
-    std::printf("     %d, %d, %d, %d, %d, %s, %d,\n     {", SelectedSlot, CursorX, CursorY, PlayerFromX,
-                PlayerFromY, PlayerCaptured ? "true" : "false", MoveNumber);
+    std::printf("     %d, %d, %d, %d, %d, %s, %d,\n     {", SelectedSlot, CursorX, CursorY,
+                PlayerFromX, PlayerFromY, PlayerCaptured ? "true" : "false", MoveNumber);
     for (int i = 1; i <= 3; ++i) PrintLine(BestLine[i], i == 3);
     std::printf("},\n     \"%s\", \"%s\"},\n", WhiteMoveText.Chars, BlackMoveText.Chars);
 }
@@ -180,7 +191,7 @@ void PrintSnapshot(const std::string& label) {
 // Player: the keys of a script, or random White moves typed with the cursor;
 // prints a snapshot each time the computer's turn begins.
 class Player : public HeadlessBackend {
-public:
+  public:
     Player(std::string label, std::vector<uint8_t> script) : label_(std::move(label)) {
         keys_.assign(script.begin(), script.end());
         scripted_ = true;
@@ -204,12 +215,13 @@ public:
             evaluationsBefore_ = EvaluateCalls;
             inTurn_ = true;
         } else if (inTurn_ && x == 435 && y == 173 && colour == 2) {
-            std::printf("    // (the turn called Evaluate %llu times)\n", EvaluateCalls - evaluationsBefore_);
+            std::printf("    // (the turn called Evaluate %llu times)\n",
+                        EvaluateCalls - evaluationsBefore_);
             inTurn_ = false;
         }
     }
 
-private:
+  private:
     // Walk types the arrows that take the cursor from (cx, cy) to (x, y).
     void Walk(int cx, int cy, int x, int y) {
         for (; cx < x; ++cx) keys_.insert(keys_.end(), {0, KeyRight});
@@ -232,8 +244,9 @@ private:
             int best = -1000;
             for (const Move& candidate : moves) {
                 const PieceRecord& mover = GamePieces[WhiteSide][candidate.Slot];
-                const int gain = worth[std::max(KindOn(BlackSide, candidate.ToX, candidate.ToY), 0)] -
-                                 (BlackAttacks(candidate.ToX, candidate.ToY) ? worth[mover.Kind] : 0);
+                const int gain =
+                    worth[std::max(KindOn(BlackSide, candidate.ToX, candidate.ToY), 0)] -
+                    (BlackAttacks(candidate.ToX, candidate.ToY) ? worth[mover.Kind] : 0);
                 const int noisy = gain * 4 + std::uniform_int_distribution<int>(0, 3)(random_);
                 if (noisy > best) {
                     best = noisy;

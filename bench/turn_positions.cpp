@@ -10,6 +10,8 @@
 // entries 1..3; WhiteMoveText and BlackMoveText.
 #include "turn_snapshot.h"
 
+// One record a row, as torvel_record_turns prints them.
+// clang-format off
 const TurnSnapshot BenchTurns[] = {
     // White 16 pieces (8 pawns, 1 queen), Black 16 (8 pawns, 1 queen); 8 Black pawn
     // moves; the turn calls Evaluate 5244 times.
@@ -132,6 +134,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 8, 2, 8, false, 0}, {1, 4, 1, 5, 1, false, 0}, {8, 3, 8, 2, 8, false, 0}},
      "55. HH6-G4", "55.  H3-H2"},
 };
+// clang-format on
 
 const int BenchTurnCount = sizeof BenchTurns / sizeof BenchTurns[0];
 const int CrowdedMiddlegame = 4;

@@ -10,10 +10,11 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # The real-window, sound, fuzz and install tests (openbox: a window
-    # manager for the fullscreen test; groff-base and man-db check the manual page).
+    # manager for the fullscreen test; groff-base and man-db check the manual page;
+    # clang-format checks the code's formatting).
     packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
                clang libclang-rt-14-dev desktop-file-utils libx11-dev
-               openbox groff-base man-db)
+               openbox groff-base man-db clang-format)
 fi
 
 missing=()

@@ -69,4 +69,6 @@ bool ParseKeyScript(std::string_view script, std::vector<uint8_t>& codes, KeyScr
     return true;
 }
 
-std::string PrintableToken(std::string_view token) { return PrintableText(token, 40); }
+std::string PrintableToken(std::string_view token) {
+    return PrintableText(token, 40);
+}

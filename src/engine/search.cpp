@@ -75,7 +75,8 @@ void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capt
 // ---- The third ply ------------------------------------------------------
 
 // RecordLineMove writes a move of the later plies into its BestLine entry.
-void RecordLineMove(LineMove& line, int slot, int fromX, int fromY, int toX, int toY, bool capture) {
+void RecordLineMove(LineMove& line, int slot, int fromX, int fromY, int toX, int toY,
+                    bool capture) {
     line.FromX = static_cast<int16_t>(fromX);
     line.FromY = static_cast<int16_t>(fromY);
     line.ToX = static_cast<int16_t>(toX);

@@ -19,7 +19,9 @@ int FindSlot(int side, int x, int y) {
     return slot;
 }
 
-bool Occupied(int x, int y) { return FindSlot(WhiteSide, x, y) < 17 || FindSlot(BlackSide, x, y) < 17; }
+bool Occupied(int x, int y) {
+    return FindSlot(WhiteSide, x, y) < 17 || FindSlot(BlackSide, x, y) < 17;
+}
 
 // PathClear: no piece of either side in GamePieces strictly between the two
 // squares, which lie on one file, rank or diagonal.
@@ -50,12 +52,18 @@ bool Legal(const PieceRecord& piece) {
                     Board[piece.X][4] == 0) ||
                    ((dx == 1 || dx == -1) && dy == 1 && Board[CursorX][CursorY] > 10);
         case Knight:
-            return (std::abs(dx) == 2 && std::abs(dy) == 1) || (std::abs(dx) == 1 && std::abs(dy) == 2);
-        case Rook: return RookRule(piece.X, piece.Y, dx, dy);
-        case Bishop: return BishopRule(piece.X, piece.Y, dx, dy);
-        case Queen: return RookRule(piece.X, piece.Y, dx, dy) || BishopRule(piece.X, piece.Y, dx, dy);
-        case King: return std::abs(dx) <= 1 && std::abs(dy) <= 1;
-        default: return false;
+            return (std::abs(dx) == 2 && std::abs(dy) == 1) ||
+                   (std::abs(dx) == 1 && std::abs(dy) == 2);
+        case Rook:
+            return RookRule(piece.X, piece.Y, dx, dy);
+        case Bishop:
+            return BishopRule(piece.X, piece.Y, dx, dy);
+        case Queen:
+            return RookRule(piece.X, piece.Y, dx, dy) || BishopRule(piece.X, piece.Y, dx, dy);
+        case King:
+            return std::abs(dx) <= 1 && std::abs(dy) <= 1;
+        default:
+            return false;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Start the display; on failure leave a one-line cause in `cause`.
@@ -27,7 +27,8 @@ public:
     [[noreturn]] virtual void EndProgram(int code) = 0;
 
     // Told of every text drawn, with the colour and size in force.
-    virtual void TextDrawn(int /*x*/, int /*y*/, int /*colour*/, int /*size*/, const char* /*text*/) {}
+    virtual void TextDrawn(int /*x*/, int /*y*/, int /*colour*/, int /*size*/,
+                           const char* /*text*/) {}
 };
 
 // The backend all platform operations go to. Must be set before InitGraph.

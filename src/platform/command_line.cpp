@@ -30,8 +30,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.Fullscreen = true;
         } else {
             line.Action = CommandAction::BadUsage;
-            line.Problem =
-                (arg[0] == '-' ? "unknown option " : "unexpected argument ") + PrintableText(arg, 60);
+            line.Problem = (arg[0] == '-' ? "unknown option " : "unexpected argument ") +
+                           PrintableText(arg, 60);
             return line;
         }
     }

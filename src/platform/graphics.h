@@ -10,8 +10,22 @@ constexpr int ScreenHeight = 480;
 
 // The standard colour numbers.
 enum Colour : int {
-    Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-    DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+    Black = 0,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGray,
+    DarkGray,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White
 };
 
 // Fill patterns: EmptyFill paints colour value 0 (the background),
@@ -44,7 +58,7 @@ int GetPixel(int x, int y);
 // What the backends and tests read of the graphics state.
 struct GraphicsState {
     uint8_t Pixels[ScreenHeight][ScreenWidth];  // colour values 0..15
-    int BackgroundColour;                        // what colour value 0 shows
+    int BackgroundColour;                       // what colour value 0 shows
     int DrawColour;
     int FillPattern;
     int FillColour;

@@ -20,16 +20,16 @@ struct KeysRanOut {};
 //   text X Y COLOUR SIZE "TEXT"   sound HZ   delay MS   nosound
 //   key CODE   exit CODE   eof
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     virtual void Event(const char* line) = 0;
 };
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(std::vector<uint8_t> keys = {}, EventSink* sink = nullptr);
 
-    void SetKeys(std::vector<uint8_t> keys);   // replaces what is left to read
+    void SetKeys(std::vector<uint8_t> keys);  // replaces what is left to read
     void SetSink(EventSink* sink) { sink_ = sink; }
     void SetDisplayMissing(bool missing) { displayMissing_ = missing; }
 
@@ -46,7 +46,7 @@ public:
     long long TotalWaitMs() const { return totalWaitMs_; }
     int ToneHz() const { return toneHz_; }  // 0 when silent
 
-private:
+  private:
     void Emit(const char* line);
 
     std::vector<uint8_t> keys_;
@@ -59,4 +59,5 @@ private:
 
 // Writes the text event line for OutTextXY: quotes and backslashes in the
 // text are preceded by a backslash.
-void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize, const char* text);
+void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize,
+                     const char* text);

@@ -71,7 +71,7 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
     }
     // The major coordinate stays on the screen from `from` to `to`; only the
     // minor one can leave it.
-    uint8_t (*pixels)[ScreenWidth] = MutableGraphics().Pixels;
+    uint8_t(*pixels)[ScreenWidth] = MutableGraphics().Pixels;
     const int64_t minorSize = xMajor ? ScreenHeight : ScreenWidth;
     for (int64_t a = from; a <= to; ++a) {
         if (b >= 0 && b < minorSize) {

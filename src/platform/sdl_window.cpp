@@ -161,8 +161,8 @@ void ReportFrame() {
     if (!report) return;
     std::timespec now{};
     std::timespec_get(&now, TIME_UTC);
-    std::fprintf(stderr, "torvel: frame presented at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
-                 now.tv_nsec);
+    std::fprintf(stderr, "torvel: frame presented at %lld.%09ld\n",
+                 static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
 void CopyCause(char* cause, int causeSize, const char* text) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct StrokedGlyph {
-    int8_t Left, Right;        // advance runs from Left to Right, in font units
-    uint16_t First, Count;     // points in TriplexPoints
+    int8_t Left, Right;     // advance runs from Left to Right, in font units
+    uint16_t First, Count;  // points in TriplexPoints
 };
 
 // A point (X, Y) in font units, or PenUp between strokes.

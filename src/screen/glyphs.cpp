@@ -15,6 +15,8 @@ struct Step {
 };
 
 // Outlines first, in their order, then the fills, in theirs.
+// The tables keep one step a line, as the glyphs are listed.
+// clang-format off
 constexpr Step PawnGlyph[] = {
     {Op::Line, 8, 35, 32, 35},    // the foot
     {Op::Line, 8, 35, 16, 30},
@@ -107,18 +109,23 @@ constexpr Step KingGlyph[] = {
     {Op::Fill, 20, 14, 0, 0},
     {Op::End, 0, 0, 0, 0},
 };
+// clang-format on
 
-constexpr const Step* Glyphs[7] = {nullptr,    PawnGlyph,   KnightGlyph, RookGlyph,
+constexpr const Step* Glyphs[7] = {nullptr,     PawnGlyph,  KnightGlyph, RookGlyph,
                                    BishopGlyph, QueenGlyph, KingGlyph};
 
 // InkFor gives the drawing colour of a colour code; code 0 reads the square's
 // colour from its mirror square, which always has the opposite colour.
 int InkFor(int x, int y, int colourCode) {
     switch (colourCode) {
-        case 0: return GetPixel(40 * x - 10, 40 * y + 90) == Yellow ? Brown : Yellow;
-        case 1: return White;
-        case 2: return Blue;
-        default: return LightMagenta;
+        case 0:
+            return GetPixel(40 * x - 10, 40 * y + 90) == Yellow ? Brown : Yellow;
+        case 1:
+            return White;
+        case 2:
+            return Blue;
+        default:
+            return LightMagenta;
     }
 }
 
@@ -134,12 +141,23 @@ void DrawPiece(int16_t x, int16_t y, int16_t kind, int16_t colourCode) {
     const int x0 = 40 * x - 10, y0 = 450 - 40 * y;
     for (const Step* s = Glyphs[kind]; s->Kind != Op::End; ++s) {
         switch (s->Kind) {
-            case Op::Line: Line(x0 + s->A, y0 + s->B, x0 + s->C, y0 + s->D); break;
-            case Op::Rect: Rectangle(x0 + s->A, y0 + s->B, x0 + s->C, y0 + s->D); break;
-            case Op::Ellipse: Ellipse(x0 + s->A, y0 + s->B, 0, 360, s->C, s->D); break;
-            case Op::Circle: Circle(x0 + s->A, y0 + s->B, s->C); break;
-            case Op::Fill: FloodFill(x0 + s->A, y0 + s->B, ink); break;
-            case Op::End: break;
+            case Op::Line:
+                Line(x0 + s->A, y0 + s->B, x0 + s->C, y0 + s->D);
+                break;
+            case Op::Rect:
+                Rectangle(x0 + s->A, y0 + s->B, x0 + s->C, y0 + s->D);
+                break;
+            case Op::Ellipse:
+                Ellipse(x0 + s->A, y0 + s->B, 0, 360, s->C, s->D);
+                break;
+            case Op::Circle:
+                Circle(x0 + s->A, y0 + s->B, s->C);
+                break;
+            case Op::Fill:
+                FloodFill(x0 + s->A, y0 + s->B, ink);
+                break;
+            case Op::End:
+                break;
         }
     }
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // TokenCodes: the codes of one token, or false.
 bool TokenCodes(std::string_view token, std::vector<uint8_t>& codes) {
@@ -28,7 +30,8 @@ bool TokenCodes(std::string_view token, std::vector<uint8_t>& codes) {
         return true;
     }
     size_t first = token.find_first_not_of('0');  // leading zeros are allowed
-    std::string_view digits = first == std::string_view::npos ? std::string_view("0") : token.substr(first);
+    std::string_view digits =
+        first == std::string_view::npos ? std::string_view("0") : token.substr(first);
     if (digits.size() > 3) return false;
     if (token.find_first_not_of("0123456789") != std::string_view::npos) return false;
     int value = std::atoi(std::string(digits).c_str());
@@ -81,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> expected;
     std::string badToken;
     const int badLine = ReadLineByLine(script, expected, badToken);
-    if (ok != (badLine == 0)) Fault("the reader and the reference disagree on whether the script is good");
+    if (ok != (badLine == 0))
+        Fault("the reader and the reference disagree on whether the script is good");
     if (ok) {
         if (codes != expected) Fault("the codes differ from the reference's");
         // Written back as plain codes, the script reads the same.
@@ -89,12 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint8_t c : codes) again += std::to_string(c) + (c % 3 == 0 ? "\n" : " ");
         std::vector<uint8_t> reread;
         KeyScriptError unused;
-        if (!ParseKeyScript(again, reread, unused) || reread != codes) Fault("codes written back read differently");
+        if (!ParseKeyScript(again, reread, unused) || reread != codes)
+            Fault("codes written back read differently");
         return 0;
     }
     if (!codes.empty()) Fault("a refused script left codes");
     if (error.Line != badLine) Fault("the bad token's line differs from the reference's");
-    if (error.Token != PrintableToken(badToken)) Fault("the bad token differs from the reference's");
+    if (error.Token != PrintableToken(badToken))
+        Fault("the bad token differs from the reference's");
     for (char c : error.Token)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
             Fault("the reported token is not printable");

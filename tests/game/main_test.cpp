@@ -1,24 +1,31 @@
+#include "game/main.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/main.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
 using Screen = std::vector<uint8_t>;
 
-int SquareLeft(int x) { return 40 * x - 10; }
-int SquareTop(int y) { return 450 - 40 * y; }
+int SquareLeft(int x) {
+    return 40 * x - 10;
+}
+int SquareTop(int y) {
+    return 450 - 40 * y;
+}
 
 // The pixel every glyph covers: inside the base (or the pawn's foot).
-int GlyphPixel(int x, int y) { return Graphics().Pixels[SquareTop(y) + 33][SquareLeft(x) + 20]; }
+int GlyphPixel(int x, int y) {
+    return Graphics().Pixels[SquareTop(y) + 33][SquareLeft(x) + 20];
+}
 
 const std::string ChooseAPiece = "text 435 173 2 2 \"Choose a Piece\"";
 
 class MainTest : public HeadlessTest {
-protected:
+  protected:
     // Runs the program from start-up on `keys`; the exit code, or -1 when the keys ran out.
     int RunKeys(std::vector<uint8_t> keys) {
         ResetProgramState();
@@ -42,14 +49,18 @@ protected:
     // The log lines after start-up's "Choose a Piece".
     std::vector<std::string> AfterStartUp() const {
         auto it = std::find(log.Lines.begin(), log.Lines.end(), ChooseAPiece);
-        return it == log.Lines.end() ? std::vector<std::string>{} : std::vector<std::string>(it + 1, log.Lines.end());
+        return it == log.Lines.end() ? std::vector<std::string>{}
+                                     : std::vector<std::string>(it + 1, log.Lines.end());
     }
 
-    long Count(const std::string& line) const { return std::count(log.Lines.begin(), log.Lines.end(), line); }
+    long Count(const std::string& line) const {
+        return std::count(log.Lines.begin(), log.Lines.end(), line);
+    }
 
     // The cursor ring of square (x, y) is all `colour`.
     void ExpectCursor(int x, int y, int colour) {
-        const int left = SquareLeft(x) + 1, top = SquareTop(y) + 1, right = left + 37, bottom = top + 37;
+        const int left = SquareLeft(x) + 1, top = SquareTop(y) + 1, right = left + 37,
+                  bottom = top + 37;
         for (int i = 0; i <= 37; ++i) {
             ASSERT_EQ(Pixel(left + i, top), colour) << "top, " << i;
             ASSERT_EQ(Pixel(left + i, bottom), colour) << "bottom, " << i;
@@ -79,9 +90,11 @@ TEST_F(MainTest, StartUpLogsTonesAndTextsInOrder) {
         "text 415 415 15 2 \"3.\"",
     };
     for (int i = 1; i <= 8; ++i)
-        expected.push_back("text " + std::to_string(40 * i) + " 452 1 2 \"" + char('A' + i - 1) + "\"");
+        expected.push_back("text " + std::to_string(40 * i) + " 452 1 2 \"" + char('A' + i - 1) +
+                           "\"");
     for (int i = 1; i <= 8; ++i)
-        expected.push_back("text 360 " + std::to_string(40 * i + 95) + " 1 2 \"" + char('8' - i + 1) + "\"");
+        expected.push_back("text 360 " + std::to_string(40 * i + 95) + " 1 2 \"" +
+                           char('8' - i + 1) + "\"");
     expected.push_back(ChooseAPiece);
     expected.push_back("eof");
     EXPECT_EQ(log.Lines, expected);
@@ -166,8 +179,14 @@ TEST_F(MainTest, ChoosingAPiece) {
     EXPECT_EQ(RunKeys({0, 77, 0, 80, 13}), -1);  // the knight on b1, slot 10
     EXPECT_EQ(SelectedSlot, 10);
     const std::vector<std::string> expected = {
-        "key 0", "key 77", "key 0", "key 80", "key 13",
-        "sound 500", "delay 100", "nosound",
+        "key 0",
+        "key 77",
+        "key 0",
+        "key 80",
+        "key 13",
+        "sound 500",
+        "delay 100",
+        "nosound",
         "text 435 173 0 2 \"Choose a Piece\"",
         "text 405 173 14 2 \"Choose a Field to Go\"",
         "eof",

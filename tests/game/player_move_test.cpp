@@ -1,26 +1,33 @@
+#include "game/player_move.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "game/player_move.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-int SquareLeft(int x) { return 40 * x - 10; }
-int SquareTop(int y) { return 450 - 40 * y; }
+int SquareLeft(int x) {
+    return 40 * x - 10;
+}
+int SquareTop(int y) {
+    return 450 - 40 * y;
+}
 
 struct Square {
     int X, Y;
 };
-Square ParseSquare(const std::string& s) { return {s[0] - 'a' + 1, s[1] - '0'}; }
+Square ParseSquare(const std::string& s) {
+    return {s[0] - 'a' + 1, s[1] - '0'};
+}
 
 class PlayerMoveTest : public HeadlessTest {
-protected:
+  protected:
     // Sets up and draws a position written as "WPa2 BNa3 ...": side, kind
     // letter (P N R B Q K), square. The first piece is the one chosen; a Black
     // king always stands on h8, out of reach of every destination used here.
@@ -72,7 +79,8 @@ protected:
     }
 
     std::vector<std::string> FirstLines(size_t n) const {
-        return std::vector<std::string>(log.Lines.begin(), log.Lines.begin() + std::min(n, log.Lines.size()));
+        return std::vector<std::string>(log.Lines.begin(),
+                                        log.Lines.begin() + std::min(n, log.Lines.size()));
     }
     bool Logged(const std::string& line) const {
         return std::find(log.Lines.begin(), log.Lines.end(), line) != log.Lines.end();
@@ -187,7 +195,8 @@ TEST_F(PlayerMoveTest, EachKindsRule) {
         BuildGameBoard();
         const bool capture = Board[to.X][to.Y] > 10;
         int blackSlot = 1;
-        while (blackSlot < 17 && !(GamePieces[BlackSide][blackSlot].X == to.X && GamePieces[BlackSide][blackSlot].Y == to.Y))
+        while (blackSlot < 17 && !(GamePieces[BlackSide][blackSlot].X == to.X &&
+                                   GamePieces[BlackSide][blackSlot].Y == to.Y))
             ++blackSlot;
         const PieceTable before = GamePieces;
         PlayerCaptured = !capture;  // must be set afresh by a legal move
@@ -228,13 +237,8 @@ TEST_F(PlayerMoveTest, CantTakeYourOwn) {
         const PieceTable before = GamePieces;
         Play(to);
         const std::vector<std::string> expected = {
-            EraseFieldPrompt,
-            "text 405 173 4 2 \"Cant Take your Own\"",
-            "sound 1000",
-            "delay 100",
-            "nosound",
-            "text 405 173 0 2 \"Cant Take your Own\"",
-            ChooseAPiece,
+            EraseFieldPrompt, "text 405 173 4 2 \"Cant Take your Own\"", "sound 1000", "delay 100",
+            "nosound",        "text 405 173 0 2 \"Cant Take your Own\"", ChooseAPiece,
         };
         EXPECT_EQ(log.Lines, expected);
         EXPECT_EQ(InputMode, 10);
@@ -248,12 +252,8 @@ TEST_F(PlayerMoveTest, IllegalMove) {
     SetUpPosition("WNb1");
     Play("b3");
     const std::vector<std::string> expected = {
-        EraseFieldPrompt,
-        IllegalMove,
-        "sound 450",
-        "delay 150",
-        "nosound",
-        "text 435 173 0 2 \"Illegal Move\"",
+        EraseFieldPrompt, IllegalMove, "sound 450",
+        "delay 150",      "nosound",   "text 435 173 0 2 \"Illegal Move\"",
         ChooseAPiece,
     };
     EXPECT_EQ(log.Lines, expected);
@@ -281,7 +281,7 @@ TEST_F(PlayerMoveTest, CaptureTonesAndRecords) {
     Play("d4");
     const std::vector<std::string> expected = {
         EraseFieldPrompt, "sound 1200", "delay 40", "nosound",
-        "sound 700",      "delay 50",   "nosound", ChooseAPiece,
+        "sound 700",      "delay 50",   "nosound",  ChooseAPiece,
     };
     EXPECT_EQ(FirstLines(expected.size()), expected);
     EXPECT_TRUE(PlayerCaptured);

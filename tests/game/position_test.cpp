@@ -1,14 +1,14 @@
+#include "game/position.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
 
-#include "game/position.h"
-
 namespace {
 
 class PositionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetProgramState(); }
 };
 
@@ -70,7 +70,8 @@ TEST_F(PositionTest, ZeroRecordsAtStartUpMarkNothing) {
 TEST_F(PositionTest, SearchBoardSkipsTheSearchsCapturesAndSlot17) {
     PlaceInitialPieces();
     SearchPieces = GamePieces;
-    SearchPieces[WhiteSide][12].Kind = Captured;  // the d1 queen, X and Y kept as the search leaves them
+    SearchPieces[WhiteSide][12].Kind =
+        Captured;  // the d1 queen, X and Y kept as the search leaves them
     SearchPieces[BlackSide][17] = {5, 5, Rook};
     BuildSearchBoard();
     EXPECT_EQ(Board[4][1], 0);

@@ -14,7 +14,8 @@ TEST(TableCopies, CopyTableTakesEveryRecordLikeAnAssignment) {
     std::memset(&to, 0x5a, sizeof to);
     int16_t n = 0;
     for (auto& side : from.Records)
-        for (PieceRecord& r : side) r = {++n, static_cast<int16_t>(-n), static_cast<int16_t>(n % 7)};
+        for (PieceRecord& r : side)
+            r = {++n, static_cast<int16_t>(-n), static_cast<int16_t>(n % 7)};
     CopyTable(to, from);
     assigned = from;
     EXPECT_EQ(0, std::memcmp(&to, &assigned, sizeof to));

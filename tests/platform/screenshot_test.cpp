@@ -11,8 +11,8 @@
 
 #include "platform/graphics.h"
 #include "platform/png_writer.h"
-#include "support/headless_fixture.h"
 #include "support/child_process.h"
+#include "support/headless_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "screen/glyphs.h"
+
 #include <cstring>
 #include <vector>
 
-#include "screen/glyphs.h"
 #include "screen/layout.h"
 #include "support/headless_fixture.h"
 
@@ -10,11 +11,15 @@ namespace {
 using Screen = std::vector<uint8_t>;
 
 // Top-left pixel of square (x, y), the reference point of its glyph.
-int SquareLeft(int x) { return 40 * x - 10; }
-int SquareTop(int y) { return 450 - 40 * y; }
+int SquareLeft(int x) {
+    return 40 * x - 10;
+}
+int SquareTop(int y) {
+    return 450 - 40 * y;
+}
 
 class GlyphTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen();
@@ -33,7 +38,8 @@ protected:
             for (int x = 0; x < ScreenWidth; ++x)
                 if (At(a, x, y) != At(b, x, y))
                     return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                           std::to_string(At(a, x, y)) + ", expected " + std::to_string(At(b, x, y));
+                           std::to_string(At(a, x, y)) + ", expected " +
+                           std::to_string(At(b, x, y));
         return "";
     }
 
@@ -53,8 +59,8 @@ TEST_F(GlyphTest, EraseRestoresTheBareSquare) {
     for (const SquareCase& sq : Squares) {
         for (int kind = 1; kind <= 6; ++kind) {
             for (int code : {1, 2, 3}) {
-                SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) + " kind " +
-                             std::to_string(kind) + " code " + std::to_string(code));
+                SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) +
+                             " kind " + std::to_string(kind) + " code " + std::to_string(code));
                 DrawPiece(sq.X, sq.Y, kind, code);
                 ASSERT_NE(FirstDifference(Snapshot(), bare), "") << "nothing was drawn";
                 DrawPiece(sq.X, sq.Y, kind, 0);
@@ -71,8 +77,8 @@ TEST_F(GlyphTest, HighlightAndBackLeavesThePictureOfTheNormalColour) {
     for (const SquareCase& sq : Squares) {
         for (int kind = 1; kind <= 6; ++kind) {
             for (int normal : {1, 2}) {
-                SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) + " kind " +
-                             std::to_string(kind) + " code " + std::to_string(normal));
+                SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) +
+                             " kind " + std::to_string(kind) + " code " + std::to_string(normal));
                 DrawPiece(sq.X, sq.Y, kind, normal);
                 const Screen plain = Snapshot();
                 DrawPiece(sq.X, sq.Y, kind, 3);
@@ -92,12 +98,13 @@ TEST_F(GlyphTest, GlyphsStayInTheirBoxAndAreSolid) {
     struct CodeInk {
         int Code, Ink;
     };
-    const CodeInk inks[] = {{1, White}, {2, Blue}, {3, LightMagenta}, {7, LightMagenta}, {-1, LightMagenta}};
+    const CodeInk inks[] = {
+        {1, White}, {2, Blue}, {3, LightMagenta}, {7, LightMagenta}, {-1, LightMagenta}};
     for (const SquareCase& sq : Squares) {
         for (int kind = 1; kind <= 6; ++kind) {
             for (const CodeInk& ci : inks) {
-                SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) + " kind " +
-                             std::to_string(kind) + " code " + std::to_string(ci.Code));
+                SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) +
+                             " kind " + std::to_string(kind) + " code " + std::to_string(ci.Code));
                 const int x0 = SquareLeft(sq.X), y0 = SquareTop(sq.Y);
                 DrawPiece(sq.X, sq.Y, kind, ci.Code);
                 const Screen drawn = Snapshot();

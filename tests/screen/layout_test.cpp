@@ -1,10 +1,11 @@
 #include "screen/layout.h"
+
 #include "support/headless_fixture.h"
 
 namespace {
 
 class LayoutTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen();
@@ -20,15 +21,18 @@ protected:
 
 TEST_F(LayoutTest, BackgroundAndTitleBanner) {
     EXPECT_EQ(Graphics().BackgroundColour, LightGray);
+    // clang-format off
     ExpectPixels({
         {0, 0, 0}, {639, 479, 0}, {99, 19, 0},
         {100, 20, Green}, {500, 100, Green}, {110, 90, Green},   // banner, corners included
         {501, 25, Cyan}, {515, 115, Cyan}, {115, 101, Cyan},     // its shadow
         {501, 24, 0}, {114, 101, 0}, {516, 115, 0}, {515, 116, 0},
     });
+    // clang-format on
 }
 
 TEST_F(LayoutTest, PanelOutlinesAndFills) {
+    // clang-format off
     ExpectPixels({
         // The frame and the row outlines.
         {400, 140, Brown}, {620, 450, Brown}, {400, 300, Brown}, {620, 300, Brown},
@@ -49,9 +53,11 @@ TEST_F(LayoutTest, PanelOutlinesAndFills) {
         // Outside the panel.
         {399, 300, 0}, {621, 300, 0}, {500, 139, 0}, {500, 451, 0},
     });
+    // clang-format on
 }
 
 TEST_F(LayoutTest, BoardFrameAndSquares) {
+    // clang-format off
     ExpectPixels({
         {25, 125, Brown}, {355, 455, Brown}, {25, 300, Brown}, {70, 455, Brown},
         {26, 126, Brown}, {28, 128, Brown}, {29, 129, Brown}, {354, 454, Brown},
@@ -60,6 +66,7 @@ TEST_F(LayoutTest, BoardFrameAndSquares) {
         {350, 300, Brown}, {200, 450, Brown}, {30, 300, Yellow}, {200, 130, Yellow},
         {24, 300, 0}, {356, 300, 0},
     });
+    // clang-format on
     for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
             const int colour = (x + y) % 2 == 0 ? Brown : Yellow;
@@ -82,7 +89,8 @@ TEST_F(LayoutTest, MessageRowTextErasesCompletely) {
     SetColor(Black);
     OutTextXY(405, 173, "Choose a Field to Go");
     for (int y = 173; y <= 202; ++y)
-        for (int x = 403; x <= 617; ++x) ASSERT_EQ(Pixel(x, y), 0) << "at (" << x << ", " << y << ")";
+        for (int x = 403; x <= 617; ++x)
+            ASSERT_EQ(Pixel(x, y), 0) << "at (" << x << ", " << y << ")";
 }
 
 }  // namespace

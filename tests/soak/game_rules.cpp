@@ -4,9 +4,13 @@
 
 namespace {
 
-bool OnBoard(int x, int y) { return x >= 1 && x <= 8 && y >= 1 && y <= 8; }
+bool OnBoard(int x, int y) {
+    return x >= 1 && x <= 8 && y >= 1 && y <= 8;
+}
 
-int SideAt(const SquareMap& map, int x, int y) { return OnBoard(x, y) ? map.Side[x][y] : -1; }
+int SideAt(const SquareMap& map, int x, int y) {
+    return OnBoard(x, y) ? map.Side[x][y] : -1;
+}
 
 // PathClear: no piece of either side strictly between the two squares of a
 // straight or diagonal line.
@@ -46,7 +50,8 @@ bool Offer(const PieceTable& pieces, const SquareMap& map, int slot, int tx, int
 
 int16_t SlotKind(int slot) {
     // Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook on files a..h.
-    static constexpr int16_t BackRank[9] = {0, Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+    static constexpr int16_t BackRank[9] = {0,    Rook,   Knight, Bishop, Queen,
+                                            King, Bishop, Knight, Rook};
     return slot <= 8 ? Pawn : BackRank[slot - 8];
 }
 
@@ -77,13 +82,23 @@ WhiteVerdict JudgeWhiteMove(const PieceTable& pieces, int slot, int toX, int toY
                     (std::abs(dx) == 1 && dy == 1 && map.Side[toX][toY] == BlackSide);
             break;
         case Knight:
-            legal = (std::abs(dx) == 2 && std::abs(dy) == 1) || (std::abs(dx) == 1 && std::abs(dy) == 2);
+            legal = (std::abs(dx) == 2 && std::abs(dy) == 1) ||
+                    (std::abs(dx) == 1 && std::abs(dy) == 2);
             break;
-        case Rook: legal = RookRule(map, x, y, toX, toY); break;
-        case Bishop: legal = BishopRule(map, x, y, toX, toY); break;
-        case Queen: legal = RookRule(map, x, y, toX, toY) || BishopRule(map, x, y, toX, toY); break;
-        case King: legal = std::abs(dx) <= 1 && std::abs(dy) <= 1; break;
-        default: break;
+        case Rook:
+            legal = RookRule(map, x, y, toX, toY);
+            break;
+        case Bishop:
+            legal = BishopRule(map, x, y, toX, toY);
+            break;
+        case Queen:
+            legal = RookRule(map, x, y, toX, toY) || BishopRule(map, x, y, toX, toY);
+            break;
+        case King:
+            legal = std::abs(dx) <= 1 && std::abs(dy) <= 1;
+            break;
+        default:
+            break;
     }
     return legal ? WhiteVerdict::Legal : WhiteVerdict::Illegal;
 }
@@ -121,17 +136,21 @@ std::vector<RuleMove> BlackCandidates(const PieceTable& pieces) {
             Offer(pieces, map, slot, x - 1, y - 1, false, true, out);
         }
         if (r.Kind == Knight) {
-            for (const auto& j : KnightJumps) Offer(pieces, map, slot, x + j[0], y + j[1], false, false, out);
+            for (const auto& j : KnightJumps)
+                Offer(pieces, map, slot, x + j[0], y + j[1], false, false, out);
         }
         if (r.Kind == King) {
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    if (dx != 0 || dy != 0) Offer(pieces, map, slot, x + dx, y + dy, false, false, out);
+                    if (dx != 0 || dy != 0)
+                        Offer(pieces, map, slot, x + dx, y + dy, false, false, out);
         }
         const int firstWalk = (r.Kind == Bishop || r.Kind == Queen) ? 0 : 4;
         const int lastWalk = (r.Kind == Rook || r.Kind == Queen) ? 8 : (r.Kind == Bishop ? 4 : 0);
         for (int w = firstWalk; w < lastWalk; ++w) {
-            for (int d = 1; Offer(pieces, map, slot, x + d * Walks[w][0], y + d * Walks[w][1], false, false, out); ++d) {
+            for (int d = 1; Offer(pieces, map, slot, x + d * Walks[w][0], y + d * Walks[w][1],
+                                  false, false, out);
+                 ++d) {
             }
         }
     }

@@ -9,8 +9,12 @@
 
 namespace {
 
-int Left(int x) { return 40 * x - 10; }
-int Top(int y) { return 450 - 40 * y; }
+int Left(int x) {
+    return 40 * x - 10;
+}
+int Top(int y) {
+    return 450 - 40 * y;
+}
 
 bool OnCursorRing(int dx, int dy) {
     bool across = dx >= 1 && dx <= 38 && (dy == 1 || dy == 38);
@@ -35,12 +39,15 @@ void BoardPictures::Capture() {
         const int code = variant == 0 ? 0 : (variant - 1) % 3 + 1;
         for (int x = 1; x <= 8; ++x) {
             for (int y = 1; y <= 8; ++y) {
-                if (kind != 0) DrawPiece(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(kind),
-                                         static_cast<int16_t>(code));
-                Picture& picture = pictures_[static_cast<size_t>((variant * 8 + (x - 1)) * 8 + (y - 1))];
+                if (kind != 0)
+                    DrawPiece(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                              static_cast<int16_t>(kind), static_cast<int16_t>(code));
+                Picture& picture =
+                    pictures_[static_cast<size_t>((variant * 8 + (x - 1)) * 8 + (y - 1))];
                 for (int dy = 0; dy < Side; ++dy)
                     for (int dx = 0; dx < Side; ++dx)
-                        picture[static_cast<size_t>(dy * Side + dx)] = Graphics().Pixels[Top(y) + dy][Left(x) + dx];
+                        picture[static_cast<size_t>(dy * Side + dx)] =
+                            Graphics().Pixels[Top(y) + dy][Left(x) + dx];
             }
         }
         DrawBoard();  // back to bare squares for the next glyph
@@ -49,8 +56,8 @@ void BoardPictures::Capture() {
     UseBackend(nullptr);
 }
 
-std::string BoardPictures::Compare(const PieceTable& pieces, int highlightedSlot, int cursorX, int cursorY,
-                                   int cursorColour) const {
+std::string BoardPictures::Compare(const PieceTable& pieces, int highlightedSlot, int cursorX,
+                                   int cursorY, int cursorColour) const {
     int variant[9][9] = {};
     for (int side = 1; side <= 2; ++side) {
         for (int slot = 1; slot <= 16; ++slot) {
@@ -73,9 +80,10 @@ std::string BoardPictures::Compare(const PieceTable& pieces, int highlightedSlot
                     if (shown == expected) continue;
                     char text[200];
                     std::snprintf(text, sizeof text,
-                                  "square %c%d (variant %d%s): pixel (dx %d, dy %d) shows colour %d, expected %d",
-                                  'a' + x - 1, y, variant[x][y], cursorHere ? ", cursor" : "", dx, dy, shown,
-                                  expected);
+                                  "square %c%d (variant %d%s): pixel (dx %d, dy %d) shows colour "
+                                  "%d, expected %d",
+                                  'a' + x - 1, y, variant[x][y], cursorHere ? ", cursor" : "", dx,
+                                  dy, shown, expected);
                     return text;
                 }
             }

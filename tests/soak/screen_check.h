@@ -10,7 +10,7 @@
 #include "game/position.h"
 
 class BoardPictures {
-public:
+  public:
     // Capture draws the board and every glyph on every square with the
     // program's own drawing (on a throw-away headless screen) and keeps each
     // square's pixels. It resets the graphics before and after.
@@ -25,12 +25,14 @@ public:
     std::string Compare(const PieceTable& pieces, int highlightedSlot, int cursorX, int cursorY,
                         int cursorColour) const;
 
-private:
+  private:
     static constexpr int Side = 40;
     using Picture = std::vector<uint8_t>;  // Side * Side pixels, row by row
     // Variant 0: the bare square; 1 + 3 * (kind - 1) + (code - 1): the glyph
     // of kind 1..6 drawn with colour code 1 (White), 2 (Black), 3 (chosen).
-    static int Variant(int kind, int code) { return kind == 0 ? 0 : 1 + 3 * (kind - 1) + (code - 1); }
+    static int Variant(int kind, int code) {
+        return kind == 0 ? 0 : 1 + 3 * (kind - 1) + (code - 1);
+    }
     const Picture& PictureOf(int variant, int x, int y) const {
         return pictures_[static_cast<size_t>((variant * 8 + (x - 1)) * 8 + (y - 1))];
     }

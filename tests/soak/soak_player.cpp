@@ -28,14 +28,15 @@ int LivePieces(const PieceTable& pieces, int side) {
 
 std::string MoveText(const RuleMove& m) {
     char text[48];
-    std::snprintf(text, sizeof text, "slot %d %c%d%c%c%d", m.Slot, 'a' + m.FromX - 1, m.FromY, m.Capture ? ':' : '-',
-                  'a' + m.ToX - 1, m.ToY);
+    std::snprintf(text, sizeof text, "slot %d %c%d%c%c%d", m.Slot, 'a' + m.FromX - 1, m.FromY,
+                  m.Capture ? ':' : '-', 'a' + m.ToX - 1, m.ToY);
     return text;
 }
 
 }  // namespace
 
-std::string SoakPlayer::PlayGame(const SoakSettings& settings, SoakStats& stats, const std::vector<uint8_t>& script) {
+std::string SoakPlayer::PlayGame(const SoakSettings& settings, SoakStats& stats,
+                                 const std::vector<uint8_t>& script) {
     settings_ = settings;
     stats_ = &stats;
     rng_.seed(settings.Seed);
@@ -96,10 +97,13 @@ uint8_t SoakPlayer::NextKeyCode() {
 // Observe: everything the program must show whenever it waits for a key.
 void SoakPlayer::Observe() {
     if (!deferredFault_.empty()) Fail(deferredFault_);
-    if (ToneHz() != 0) Fail("a tone of " + std::to_string(ToneHz()) + " Hz still sounds while the program waits for a key");
+    if (ToneHz() != 0)
+        Fail("a tone of " + std::to_string(ToneHz()) +
+             " Hz still sounds while the program waits for a key");
     turnPlayed_ = false;
     if (!haveBefore_) {
-        if (!SameTable(GamePieces, InitialPieces())) Fail("start-up left another position: " + DescribeTable(GamePieces));
+        if (!SameTable(GamePieces, InitialPieces()))
+            Fail("start-up left another position: " + DescribeTable(GamePieces));
         if (CursorX != 1 || CursorY != 2 || InputMode != 1 || MoveNumber != 0)
             Fail("start-up left the cursor, stage or move number wrong");
     } else {
@@ -113,9 +117,11 @@ void SoakPlayer::Observe() {
 }
 
 void SoakPlayer::CheckScreen() {
-    std::string fault = pictures_.Compare(GamePieces, InputMode == 2 ? SelectedSlot : 0, CursorX, CursorY,
-                                          InputMode == 1 ? Green : Cyan);
-    if (!fault.empty()) Fail("the screen disagrees with the position: " + fault + "; position " + DescribeTable(GamePieces));
+    std::string fault = pictures_.Compare(GamePieces, InputMode == 2 ? SelectedSlot : 0, CursorX,
+                                          CursorY, InputMode == 1 ? Green : Cyan);
+    if (!fault.empty())
+        Fail("the screen disagrees with the position: " + fault + "; position " +
+             DescribeTable(GamePieces));
 }
 
 // JudgeKey: what the selection loop must have done with the previous key.
@@ -136,7 +142,8 @@ void SoakPlayer::JudgeKey(const Before& before) {
             const PieceRecord& r = before.Pieces[WhiteSide][slot];
             SquareMap map = MapSquares(before.Pieces);
             bool capture = map.Side[x][y] == BlackSide;
-            JudgeTurn(before, RuleMove{slot, r.X, r.Y, x, y, capture, capture ? map.Slot[x][y] : 0});
+            JudgeTurn(before,
+                      RuleMove{slot, r.X, r.Y, x, y, capture, capture ? map.Slot[x][y] : 0});
             moved = true;
         } else {
             ++stats_->Refusals;
@@ -153,12 +160,16 @@ void SoakPlayer::JudgeKey(const Before& before) {
     }
     if (mode == 10) mode = 1;  // the next pass's first step
     if (!moved && (!SameTable(GamePieces, before.Pieces) || MoveNumber != before.MoveNumber))
-        Fail("key " + std::to_string(key) + " changed the position or the move number without a legal move");
-    if (CursorX != x || CursorY != y || InputMode != mode || SelectedSlot != slot || LastKey != key) {
+        Fail("key " + std::to_string(key) +
+             " changed the position or the move number without a legal move");
+    if (CursorX != x || CursorY != y || InputMode != mode || SelectedSlot != slot ||
+        LastKey != key) {
         char text[200];
         std::snprintf(text, sizeof text,
-                      "key %d left cursor (%d, %d), stage %d, slot %d, last key %d; expected (%d, %d), %d, %d, %d", key,
-                      CursorX, CursorY, InputMode, SelectedSlot, LastKey, x, y, mode, slot, key);
+                      "key %d left cursor (%d, %d), stage %d, slot %d, last key %d; expected (%d, "
+                      "%d), %d, %d, %d",
+                      key, CursorX, CursorY, InputMode, SelectedSlot, LastKey, x, y, mode, slot,
+                      key);
         Fail(text);
     }
 }
@@ -170,19 +181,22 @@ void SoakPlayer::JudgeTurn(const Before& before, const RuleMove& white) {
     ++turnsThisGame_;
     turnPlayed_ = true;
     if (MoveNumber != before.MoveNumber + 1)
-        Fail("the legal move " + MoveText(white) + " left move number " + std::to_string(MoveNumber));
+        Fail("the legal move " + MoveText(white) + " left move number " +
+             std::to_string(MoveNumber));
     PieceTable faced = before.Pieces;
     ApplyMove(faced, WhiteSide, white);
-    if (white.Capture && before.Pieces[BlackSide][white.CapturedSlot].Kind == King) ++stats_->KingCaptures;
+    if (white.Capture && before.Pieces[BlackSide][white.CapturedSlot].Kind == King)
+        ++stats_->KingCaptures;
 
     const std::vector<RuleMove> answers = BlackCandidates(faced);
-    bool pawnCanMove = std::any_of(answers.begin(), answers.end(),
-                                   [&](const RuleMove& m) { return faced[BlackSide][m.Slot].Kind == Pawn; });
+    bool pawnCanMove = std::any_of(answers.begin(), answers.end(), [&](const RuleMove& m) {
+        return faced[BlackSide][m.Slot].Kind == Pawn;
+    });
     if (!pawnCanMove) ++stats_->NoPawnMoveTurns;
     if (answers.empty()) {
         if (!SameTable(GamePieces, faced))
-            Fail("Black had no move after " + MoveText(white) + " but the position changed: " +
-                 DescribeTable(GamePieces));
+            Fail("Black had no move after " + MoveText(white) +
+                 " but the position changed: " + DescribeTable(GamePieces));
         ++stats_->BlackPasses;
     } else {
         const RuleMove* played = nullptr;
@@ -195,12 +209,15 @@ void SoakPlayer::JudgeTurn(const Before& before, const RuleMove& white) {
             }
         }
         if (played == nullptr)
-            Fail("after " + MoveText(white) + " Black's answer is none of its moves: before " + DescribeTable(faced) +
-                 "; after " + DescribeTable(GamePieces));
-        if (played->Capture && faced[WhiteSide][played->CapturedSlot].Kind == King) ++stats_->KingCaptures;
+            Fail("after " + MoveText(white) + " Black's answer is none of its moves: before " +
+                 DescribeTable(faced) + "; after " + DescribeTable(GamePieces));
+        if (played->Capture && faced[WhiteSide][played->CapturedSlot].Kind == King)
+            ++stats_->KingCaptures;
     }
-    stats_->FewestWhitePieces = std::min(stats_->FewestWhitePieces, LivePieces(GamePieces, WhiteSide));
-    stats_->FewestBlackPieces = std::min(stats_->FewestBlackPieces, LivePieces(GamePieces, BlackSide));
+    stats_->FewestWhitePieces =
+        std::min(stats_->FewestWhitePieces, LivePieces(GamePieces, WhiteSide));
+    stats_->FewestBlackPieces =
+        std::min(stats_->FewestBlackPieces, LivePieces(GamePieces, BlackSide));
 }
 
 // ScriptEnds: a script ends with its last key or after MaxTurns turns.
@@ -219,10 +236,11 @@ uint8_t SoakPlayer::ChooseKey() {
         if (ScriptEnds()) throw KeysRanOut{};
         return script_[given_.size()];
     }
-    if (static_cast<long long>(given_.size()) >= settings_.KeyBudget || turnsThisGame_ >= settings_.MaxTurns ||
-        gameOver_)
+    if (static_cast<long long>(given_.size()) >= settings_.KeyBudget ||
+        turnsThisGame_ >= settings_.MaxTurns || gameOver_)
         return Esc;
-    if (settings_.Plan == KeyPlan::RandomKeys || static_cast<int>(Roll(100)) < settings_.NoisePercent)
+    if (settings_.Plan == KeyPlan::RandomKeys ||
+        static_cast<int>(Roll(100)) < settings_.NoisePercent)
         return RandomKey();
     return PlannedKey();
 }
@@ -231,7 +249,8 @@ uint8_t SoakPlayer::ChooseKey() {
 // and their scan code, arrows most often.
 uint8_t SoakPlayer::RandomKey() {
     static constexpr uint8_t Arrows[] = {Up, Down, LeftKey, RightKey};
-    static constexpr uint8_t OtherExtended[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 73, 79, 81, 82, 83};
+    static constexpr uint8_t OtherExtended[] = {59, 60, 61, 62, 63, 64, 65, 66,
+                                                67, 68, 71, 73, 79, 81, 82, 83};
     const uint64_t r = Roll(100);
     if (r < 35) {
         pending_.push_back(Arrows[Roll(4)]);
@@ -275,8 +294,10 @@ void SoakPlayer::PlanMove(const std::vector<RuleMove>& moves) {
         if (GamePieces[BlackSide][m.CapturedSlot].Kind == King) kings.push_back(m);
     }
     const std::vector<RuleMove>* from = &moves;
-    if (!kings.empty() && Roll(10) != 0) from = &kings;
-    else if (!captures.empty() && Roll(10) < 6) from = &captures;
+    if (!kings.empty() && Roll(10) != 0)
+        from = &kings;
+    else if (!captures.empty() && Roll(10) < 6)
+        from = &captures;
     plan_ = (*from)[Roll(from->size())];
     havePlan_ = true;
     planRefusal_ = false;
@@ -327,22 +348,25 @@ uint8_t SoakPlayer::PlannedKey() {
 }
 
 void SoakPlayer::StartTone(int hz) {
-    if (std::find(std::begin(KnownTones), std::end(KnownTones), hz) == std::end(KnownTones) && deferredFault_.empty())
+    if (std::find(std::begin(KnownTones), std::end(KnownTones), hz) == std::end(KnownTones) &&
+        deferredFault_.empty())
         deferredFault_ = "a tone of " + std::to_string(hz) + " Hz, which the program never sounds";
     if (ToneHz() != 0 && deferredFault_.empty())
-        deferredFault_ = "a tone of " + std::to_string(hz) + " Hz starts while " + std::to_string(ToneHz()) +
-                         " Hz sounds";
+        deferredFault_ = "a tone of " + std::to_string(hz) + " Hz starts while " +
+                         std::to_string(ToneHz()) + " Hz sounds";
     HeadlessBackend::StartTone(hz);
 }
 
 void SoakPlayer::Wait(int ms) {
-    if (ms <= 0 && deferredFault_.empty()) deferredFault_ = "a wait of " + std::to_string(ms) + " ms";
+    if (ms <= 0 && deferredFault_.empty())
+        deferredFault_ = "a wait of " + std::to_string(ms) + " ms";
     HeadlessBackend::Wait(ms);
 }
 
 void SoakPlayer::TextDrawn(int x, int y, int colour, int size, const char* text) {
     if ((text == nullptr || std::strlen(text) > LongestText) && deferredFault_.empty())
-        deferredFault_ = "a text longer than 25 characters at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        deferredFault_ = "a text longer than 25 characters at (" + std::to_string(x) + ", " +
+                         std::to_string(y) + ")";
     HeadlessBackend::TextDrawn(x, y, colour, size, text);
 }
 

@@ -27,14 +27,14 @@ enum class KeyPlan {
 struct SoakSettings {
     KeyPlan Plan = KeyPlan::RandomKeys;
     uint64_t Seed = 1;
-    long long KeyBudget = 10000;   // keys of one game, then Esc
-    int MaxTurns = 1000;           // legal White moves of one game, then Esc (or the script's end)
-    int NoisePercent = 15;         // LegalGames: share of random keys
+    long long KeyBudget = 10000;  // keys of one game, then Esc
+    int MaxTurns = 1000;          // legal White moves of one game, then Esc (or the script's end)
+    int NoisePercent = 15;        // LegalGames: share of random keys
     bool CheckScreenEveryKey = true;  // else only after each turn and at the end
 };
 
 struct SoakStats {
-    long long Keys = 0;             // key codes the program read
+    long long Keys = 0;  // key codes the program read
     long long Games = 0;
     long long Turns = 0;            // legal White moves, each answered by the computer
     long long Refusals = 0;         // "Cant Take your Own" and "Illegal Move"
@@ -46,7 +46,7 @@ struct SoakStats {
 };
 
 class SoakPlayer : public HeadlessBackend {
-public:
+  public:
     explicit SoakPlayer(const BoardPictures& pictures) : pictures_(pictures) {}
 
     // PlayGame runs the program once, from start-up to the Esc that ends it
@@ -62,7 +62,7 @@ public:
     void Wait(int ms) override;
     void TextDrawn(int x, int y, int colour, int size, const char* text) override;
 
-private:
+  private:
     // What the program showed when it read a key, and the key it was given.
     struct Before {
         PieceTable Pieces;

@@ -23,7 +23,7 @@ long long SettingOr(const char* name, long long fallback) {
 }
 
 class Soak : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         pictures = new BoardPictures;
         pictures->Capture();
@@ -45,19 +45,22 @@ protected:
             settings.KeyBudget = std::min(settings.KeyBudget, keys - stats.Keys + 1);
             std::string fault = player.PlayGame(settings, stats);
             if (!fault.empty()) {
-                std::string path = std::string("soak-failure-") + name + "-" + std::to_string(settings.Seed) + ".keys";
+                std::string path = std::string("soak-failure-") + name + "-" +
+                                   std::to_string(settings.Seed) + ".keys";
                 std::ofstream(path) << FormatKeyScript(player.KeysGiven());
-                ADD_FAILURE() << name << " game seed " << settings.Seed << ": " << fault << "\n  keys written to "
-                              << path;
+                ADD_FAILURE() << name << " game seed " << settings.Seed << ": " << fault
+                              << "\n  keys written to " << path;
                 break;
             }
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("soak %s: %lld keys, %lld games, %lld turns, %lld refusals, %lld king captures, "
-                    "%lld no-pawn-move turns, %lld Black passes, fewest pieces White %d Black %d, %.1f s\n",
-                    name, stats.Keys, stats.Games, stats.Turns, stats.Refusals, stats.KingCaptures,
-                    stats.NoPawnMoveTurns, stats.BlackPasses, stats.FewestWhitePieces, stats.FewestBlackPieces,
-                    seconds);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf(
+            "soak %s: %lld keys, %lld games, %lld turns, %lld refusals, %lld king captures, "
+            "%lld no-pawn-move turns, %lld Black passes, fewest pieces White %d Black %d, %.1f s\n",
+            name, stats.Keys, stats.Games, stats.Turns, stats.Refusals, stats.KingCaptures,
+            stats.NoPawnMoveTurns, stats.BlackPasses, stats.FewestWhitePieces,
+            stats.FewestBlackPieces, seconds);
         return stats;
     }
 

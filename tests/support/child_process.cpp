@@ -35,7 +35,8 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     if (mkdtemp(name) == nullptr) return run;
     const fs::path io = name;
     const std::string in = options.InputFile.empty() ? (io / "stdin").string() : options.InputFile;
-    const std::string out = options.OutputFile.empty() ? (io / "stdout").string() : options.OutputFile;
+    const std::string out =
+        options.OutputFile.empty() ? (io / "stdout").string() : options.OutputFile;
     const std::string err = (io / "stderr").string();
     if (options.InputFile.empty()) std::ofstream(in, std::ios::binary) << options.Input;
 

@@ -12,10 +12,10 @@ struct ChildRun {
 };
 
 struct ChildOptions {
-    std::string Input;             // fed on standard input
-    std::string InputFile;         // read on standard input instead, when set
-    std::string OutputFile;        // standard output goes here (Out stays empty), when set
-    std::string WorkDir;           // the child's current folder, when set
+    std::string Input;       // fed on standard input
+    std::string InputFile;   // read on standard input instead, when set
+    std::string OutputFile;  // standard output goes here (Out stays empty), when set
+    std::string WorkDir;     // the child's current folder, when set
     bool ReplaceEnvironment = false;
     std::vector<std::string> Environment;  // NAME=VALUE, the whole environment when replacing
 };

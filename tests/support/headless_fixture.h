@@ -14,13 +14,13 @@
 #include "screen/layout.h"
 
 class RecordingSink : public EventSink {
-public:
+  public:
     void Event(const char* line) override { Lines.emplace_back(line); }
     std::vector<std::string> Lines;
 };
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetProgramState();
         ResetGraphics();

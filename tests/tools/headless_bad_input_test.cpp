@@ -3,7 +3,6 @@
 // wrong, nothing on standard output when nothing ran, and no file left behind.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +19,8 @@ namespace {
 
 // RunHeadless runs the runner in `folder` with `args`, feeding `input` on
 // standard input.
-ChildRun RunHeadless(const fs::path& folder, const std::vector<std::string>& args, const std::string& input) {
+ChildRun RunHeadless(const fs::path& folder, const std::vector<std::string>& args,
+                     const std::string& input) {
     ChildOptions options;
     options.Input = input;
     options.WorkDir = folder.string();
@@ -54,10 +54,12 @@ struct BadInput {
     std::vector<std::string> LeftFiles;    // besides what the case made itself
 };
 
-void PrintTo(const BadInput& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class HeadlessBadInput : public ::testing::TestWithParam<BadInput> {
-protected:
+  protected:
     void SetUp() override {
         root = fs::path(::testing::TempDir()) / ("torvel-bad-input-" + std::to_string(getpid()));
         folder = root / GetParam().Name;
@@ -80,7 +82,8 @@ TEST_P(HeadlessBadInput, IsReportedAndLeavesNothing) {
         EXPECT_FALSE(run.Err.empty());
     }
     for (const std::string& mention : c.ErrMentions) {
-        EXPECT_NE(run.Err.find(mention), std::string::npos) << "stderr lacks \"" << mention << "\": " << run.Err;
+        EXPECT_NE(run.Err.find(mention), std::string::npos)
+            << "stderr lacks \"" << mention << "\": " << run.Err;
     }
     EXPECT_TRUE(Printable(run.Err)) << run.Err;
     if (c.NothingRan) {
@@ -100,6 +103,8 @@ TEST_P(HeadlessBadInput, IsReportedAndLeavesNothing) {
 const std::string Garbage("\x01\xfe\x00\x1b[31m\x7f\x80 13\n", 13);
 const std::string LongToken(5000, 'x');
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Runner, HeadlessBadInput,
     ::testing::Values(
@@ -130,5 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"OnlyComments", {"script.keys"}, "  # nothing\n\n\t#  else\n", "", 0, {}, false, {}},
         BadInput{"EmptyStandardInputWithPng", {"--png", "out.png"}, std::nullopt, "", 0, {}, false, {"out.png"}}),
     [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
 
 }  // namespace
