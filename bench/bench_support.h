@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/position.h"
+#include "backends/headless/headless_backend.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
+#include "state/position.h"
 
 // StartScreen resets the program-wide state and the graphics and draws the
 // start-up picture (title, panel, board) on a headless backend with no event

@@ -7,7 +7,8 @@
 #include "bench_support.h"
 #include "engine/evaluate.h"
 #include "engine/search.h"
-#include "game/position.h"
+#include "play/computer_move.h"
+#include "state/position.h"
 #include "turn_snapshot.h"
 
 namespace {

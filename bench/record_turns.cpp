@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "engine/evaluate.h"
-#include "game/main.h"
-#include "game/position.h"
 #include "key_script.h"
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
+#include "play/program.h"
+#include "state/position.h"
 
 namespace {
 

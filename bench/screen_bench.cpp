@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "game/position.h"
 #include "platform/graphics.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
+#include "state/position.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/position.h"
+#include "state/position.h"
 
 struct SideRecords {
     PieceRecord Slots[16];  // slots 1..16

@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 target_compile_definitions(torvel_game PRIVATE TORVEL_VERSION="${PROJECT_VERSION}")
 
 add_executable(torvel_icon tools/draw_icon.cpp)
-target_link_libraries(torvel_icon PRIVATE torvel)
+target_link_libraries(torvel_icon PRIVATE torvel_screen torvel_headless_backend torvel_files)
 set(TORVEL_ICON ${CMAKE_BINARY_DIR}/generated/torvel.png)
 add_custom_command(
     OUTPUT ${TORVEL_ICON}

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "game/position.h"
+#include "backends/headless/headless_backend.h"
+#include "files/png_writer.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
 #include "platform/palette.h"
-#include "platform/png_writer.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
+#include "state/position.h"
 
 namespace {
 

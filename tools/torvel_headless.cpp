@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/main.h"
+#include "backends/headless/headless_backend.h"
+#include "files/png_writer.h"
 #include "key_script.h"
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
-#include "platform/png_writer.h"
+#include "play/program.h"
 
 namespace {
 

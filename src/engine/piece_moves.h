@@ -7,7 +7,7 @@
 // empty nor enemy: a jump, step or walk there produces nothing.
 #pragma once
 
-#include "game/position.h"
+#include "state/position.h"
 
 // KnightJumps: the knight's eight targets in the order they are tried (and
 // scored by the evaluation).

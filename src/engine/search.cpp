@@ -1,7 +1,6 @@
-// The computer's turn: a search of fixed shape, three plies deep, then the
-// playing of the Black move it found.
+// The computer's search: fixed shape, three plies deep.
 //
-//   ComputerMove   every Black move      (the root; keeps the highest value)
+//   SearchRoot     every Black move      (the root; keeps the highest value)
 //   SearchReplies  every White reply     (keeps the lowest value)
 //   SearchThirdPly Black's pawn moves    (keeps the highest Evaluate score)
 //
@@ -15,11 +14,9 @@
 #include "engine/evaluate.h"
 #include "engine/piece_moves.h"
 #include "engine/search_probe.h"
-#include "game/position.h"
-#include "platform/graphics.h"
-#include "platform/speaker.h"
-#include "screen/comments.h"
-#include "screen/glyphs.h"
+#include "engine/show_comments.h"
+#include "engine/table_copies.h"
+#include "state/position.h"
 
 void (*TriedMoveProbe)(const TriedMove& move) = nullptr;
 
@@ -34,16 +31,8 @@ bool IsBlackCode(BoardCode code) {
 
 // The slot searches look through one side's slots from 1 upward and stop at
 // the first match or at slot 17, the end mark, which means "not found". Where
-// they are used the Board guarantees a match.
-
-// WhiteSlotInGame finds the game's White piece on (x, y); captured pieces
-// have X -1 there and never match.
-int WhiteSlotInGame(int x, int y) {
-    int slot = 1;
-    while (slot < 17 && !(GamePieces[WhiteSide][slot].X == x && GamePieces[WhiteSide][slot].Y == y))
-        ++slot;
-    return slot;
-}
+// they are used the Board guarantees a match. Those of the search tables pass
+// over removed pieces, which keep their square there.
 
 // LiveBlackSlotInReplySave finds the live Black piece on (x, y) of the
 // position the reply search answers.
@@ -170,7 +159,7 @@ void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
     RootMove move{slot, tx, ty, false, 0, 0.0};
     if (IsWhiteCode(Board[tx][ty])) {
         move.Capture = true;
-        move.CapturedSlot = WhiteSlotInGame(tx, ty);
+        move.CapturedSlot = FindGameSlot(WhiteSide, tx, ty);
     }
     ApplyRootMove(move);
     SearchReplies();
@@ -186,10 +175,10 @@ void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
     }
 }
 
-// SearchRoot tries every Black move of the game position and records the
-// best in BestLine[1], showing each improvement in the panel. A turn that
-// records nothing plays its highest-valued candidate all the same.
-RootTurn SearchRoot() {
+// SearchEveryRootMove tries every Black move of the game position and
+// records the best in BestLine[1], showing each improvement in the panel. A
+// turn that records nothing plays its highest-valued candidate all the same.
+RootTurn SearchEveryRootMove() {
     RootTurn turn{};
     BuildGameBoard();
     CopyTable(SearchPieces, GamePieces);
@@ -218,63 +207,6 @@ RootTurn SearchRoot() {
         RecordRootMove(turn.Best);
     }
     return turn;
-}
-
-// ---- The turn on screen -------------------------------------------------
-
-// ShowWhiteMove draws the White piece just moved and its "White:" line, and
-// swaps the prompt for "My Move...Thinking".
-void ShowWhiteMove() {
-    const PieceRecord& moved = GamePieces[WhiteSide][SelectedSlot];
-    DrawPiece(moved.X, moved.Y, moved.Kind, 1);
-    SetColor(Black);
-    OutTextXY(480, 207, WhiteMoveText.Chars);
-    BuildMoveLine(WhiteMoveText, moved.Kind, PlayerFromX, PlayerFromY, CursorX, CursorY,
-                  PlayerCaptured);
-    SetColor(White);
-    OutTextXY(480, 207, WhiteMoveText.Chars);
-    SetColor(Black);
-    OutTextXY(435, 173, "Choose a Piece");
-    SetColor(Blue);
-    OutTextXY(410, 173, "My Move...Thinking");
-}
-
-// PlayBlackMove commits BestLine[1] into GamePieces and onto the screen, or,
-// when Black had no move at all, shows an empty "Black:" line.
-void PlayBlackMove(bool pass) {
-    SetColor(Black);
-    SetFillStyle(EmptyFill, LightGray);  // clears to the background, also when nothing was recorded
-    Bar(470, 242, 610, 263);
-    OutTextXY(480, 238, BlackMoveText.Chars);
-    if (pass) {
-        BlackMoveText.Chars[0] = '\0';
-        SetColor(Blue);
-        OutTextXY(480, 238, BlackMoveText.Chars);
-    } else {
-        const LineMove& line = BestLine[1];
-        PieceRecord& mover = GamePieces[BlackSide][line.Slot];
-        BuildMoveLine(BlackMoveText, mover.Kind, mover.X, mover.Y, line.ToX, line.ToY,
-                      line.Capture);
-        SetColor(Blue);
-        OutTextXY(480, 238, BlackMoveText.Chars);
-        if (line.Capture) {
-            PieceRecord& taken = GamePieces[WhiteSide][line.CapturedSlot];
-            Sound(800);
-            DrawPiece(taken.X, taken.Y, taken.Kind, 0);
-            taken.Kind = Captured;
-            taken.X = -1;
-            Delay(30);
-            NoSound();
-        }
-        DrawPiece(mover.X, mover.Y, mover.Kind, 0);
-        mover.X = line.ToX;
-        mover.Y = line.ToY;
-        DrawPiece(line.ToX, line.ToY, mover.Kind, 2);
-    }
-    SetColor(Black);
-    OutTextXY(410, 173, "My Move...Thinking");
-    SetColor(Green);
-    OutTextXY(435, 173, "Choose a Piece");
 }
 
 }  // namespace
@@ -359,8 +291,6 @@ void SearchReplies() {
     if (ReplyBest == 1000.0) ReplyBest = -1000.0;
 }
 
-void ComputerMove() {
-    ShowWhiteMove();
-    const RootTurn turn = SearchRoot();
-    PlayBlackMove(!turn.Tried);
+bool SearchRoot() {
+    return SearchEveryRootMove().Tried;
 }

@@ -3,7 +3,7 @@
 // where it costs one test of a pointer per tried move.
 #pragma once
 
-#include "game/position.h"
+#include "state/position.h"
 
 struct TriedMove {
     int Ply;   // 1 the Black root move, 2 the White reply, 3 the Black pawn follow-up

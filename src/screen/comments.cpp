@@ -1,8 +1,9 @@
 // The COMMENTS panel's variable part (expected line, "Exp. Value:", "Value:",
-// "Perfect Move:") and the move notation that every move text uses.
+// "Perfect Move:") and the move notation that every move text uses. What the
+// figures show is the engine's: it records RootBest and scores the game
+// position into EvalScore before it has the panel drawn (ShowComments).
 #include "screen/comments.h"
 
-#include "engine/evaluate.h"
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 
@@ -57,7 +58,7 @@ void BuildMoveLine(ShortText& out, int kind, int fromX, int fromY, int toX, int 
     Append(out, move.Chars);
 }
 
-void ShowComments() {
+void DrawComments() {
     SetFillStyle(EmptyFill, LightGreen);
     SetColor(White);
     Bar(415, 375, 617, 447);
@@ -83,15 +84,8 @@ void ShowComments() {
     SetColor(LightRed);
     Bar(520, 295, 616, 314);
     Bar(520, 268, 616, 287);
-    RootBest = ReplyBest;
     RealToText(RootBest, ScratchText.Chars, sizeof ScratchText.Chars);
     OutTextXY(520, 294, ScratchText.Chars);
-
-    // The value of the game position, scored on a borrowed SearchPieces.
-    FollowUpSave = SearchPieces;
-    SearchPieces = GamePieces;
-    Evaluate();
-    SearchPieces = FollowUpSave;
     RealToText(EvalScore, ScratchText.Chars, sizeof ScratchText.Chars);
     OutTextXY(520, 267, ScratchText.Chars);
 

@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
-#include "game/position.h"
+#include "state/position.h"
 
-// ShowComments redraws the expected line, "Exp. Value:", "Value:" and
-// "Perfect Move:" for the root move just recorded in BestLine[1], and sets
-// RootBest to ReplyBest.
-void ShowComments();
+// DrawComments redraws the expected line (BestLine[1..3]), "Exp. Value:"
+// (RootBest), "Value:" (EvalScore) and "Perfect Move:" (BestLine[1]). It
+// leaves the drawing colour at 12, the empty fill pattern with colour 7 and
+// the triplex font at size 2.
+void DrawComments();
 
 // The six-character move text: piece letter, origin, ":" or "-", destination.
 // A kind outside 1..6 gets the pawn's blank letter.

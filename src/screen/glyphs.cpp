@@ -1,8 +1,9 @@
 // The six piece glyphs: outlines in one ink, then flood fills bounded by that ink.
 #include "screen/glyphs.h"
 
-#include "game/position.h"
 #include "platform/graphics.h"
+#include "screen/layout.h"
+#include "state/position.h"
 
 namespace {
 
@@ -114,15 +115,17 @@ constexpr Step KingGlyph[] = {
 constexpr const Step* Glyphs[7] = {nullptr,     PawnGlyph,  KnightGlyph, RookGlyph,
                                    BishopGlyph, QueenGlyph, KingGlyph};
 
-// InkFor gives the drawing colour of a colour code; code 0 reads the square's
-// colour from its mirror square, which always has the opposite colour.
+// InkFor gives the drawing colour of a colour code. Erasing reads the
+// square's colour from the top-left pixel of its mirror square across the
+// middle of the board (same file, rank 9 - y), which always has the opposite
+// colour.
 int InkFor(int x, int y, int colourCode) {
     switch (colourCode) {
-        case 0:
-            return GetPixel(40 * x - 10, 40 * y + 90) == Yellow ? Brown : Yellow;
-        case 1:
+        case EraseGlyph:
+            return GetPixel(SquareLeft(x), SquareTop(9 - y)) == Yellow ? Brown : Yellow;
+        case WhiteGlyph:
             return White;
-        case 2:
+        case BlackGlyph:
             return Blue;
         default:
             return LightMagenta;
@@ -138,7 +141,7 @@ void DrawPiece(int16_t x, int16_t y, int16_t kind, int16_t colourCode) {
     SetColor(ink);
     SetFillStyle(SolidFill, ink);
     if (kind < Pawn || kind > King) return;
-    const int x0 = 40 * x - 10, y0 = 450 - 40 * y;
+    const int x0 = SquareLeft(x), y0 = SquareTop(y);
     for (const Step* s = Glyphs[kind]; s->Kind != Op::End; ++s) {
         switch (s->Kind) {
             case Op::Line:

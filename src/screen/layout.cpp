@@ -62,7 +62,7 @@ namespace {
 // DrawSquare paints square (x, y) as a solid bar in its colour.
 void DrawSquare(int x, int y) {
     SetFillStyle(SolidFill, (x + y) % 2 == 0 ? Brown : Yellow);
-    Bar(40 * x - 10, 450 - 40 * y, 40 * x + 29, 489 - 40 * y);
+    Bar(SquareLeft(x), SquareTop(y), SquareLeft(x) + SquareSize - 1, SquareTop(y) + SquareSize - 1);
 }
 
 }  // namespace

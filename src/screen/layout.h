@@ -6,3 +6,15 @@
 void DrawTitleAndPanel();
 // DrawBoard paints the board frame, the 64 squares, the file letters and rank digits.
 void DrawBoard();
+
+// Square (x, y), file x and rank y 1..8, covers the 40 x 40 pixels from
+// (SquareLeft(x), SquareTop(y)): file a on the left, rank 1 at the bottom, so
+// the board spans x 30..349 and y 130..449. The top-left pixel keeps the
+// square's colour for the whole game: nothing else is ever drawn on it.
+constexpr int SquareSize = 40;
+constexpr int SquareLeft(int x) {
+    return 40 * x - 10;
+}
+constexpr int SquareTop(int y) {
+    return 450 - 40 * y;
+}

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/search_probe.h"
-#include "game/position.h"
+#include "state/position.h"
 
 struct Placed {
     int Side, Slot, X, Y, Kind;

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/engine_support.h"
-#include "game/position.h"
+#include "state/position.h"
 
 namespace {
 
@@ -339,11 +340,15 @@ TEST_P(EvaluateAgainstRules, SameDoublesAsTermByTerm) {
         const PieceTable table = RandomTable(GetParam(), random);
         SearchPieces = table;
         BuildSearchBoard();
+        const BoardGrid built = Board;
         const Real black = ReferenceSide(B), white = ReferenceSide(W);
         Board = BoardGrid{};  // Evaluate builds its own
         ResetProgramState();
         SearchPieces = table;
         Evaluate();
+        // Evaluate's own rebuild, fused with its count of material, leaves the
+        // Board that BuildSearchBoard builds, border included.
+        ASSERT_EQ(std::memcmp(&Board, &built, sizeof Board), 0) << "position " << n;
         ASSERT_EQ(BlackScore, black) << "position " << n;
         ASSERT_EQ(WhiteScore, white) << "position " << n;
         ASSERT_EQ(EvalScore, black - white) << "position " << n;

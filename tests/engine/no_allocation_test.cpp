@@ -9,9 +9,10 @@
 #include <new>
 
 #include "engine/search.h"
-#include "game/position.h"
+#include "play/computer_move.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
+#include "state/position.h"
 #include "support/headless_fixture.h"
 
 // GCC sees free() given a block from operator new once both are inlined into

@@ -6,7 +6,7 @@
 #include "engine/engine_support.h"
 #include "engine/evaluate.h"
 #include "engine/search.h"
-#include "game/position.h"
+#include "state/position.h"
 
 namespace {
 

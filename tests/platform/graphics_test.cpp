@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_backend.h"
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
 #include "platform/pixel_probe.h"
 #include "support/headless_fixture.h"
 

@@ -1,9 +1,9 @@
 // The soak's own judges must see the faults they are there for.
 #include <gtest/gtest.h>
 
-#include "game/main.h"
+#include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
+#include "play/program.h"
 #include "screen/glyphs.h"
 #include "soak/game_rules.h"
 #include "soak/position_checks.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/position.h"
+#include "state/position.h"
 
 // One move of one side: the piece in Slot goes from (FromX, FromY) to (ToX, ToY),
 // taking the other side's piece in CapturedSlot when Capture is set.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/position.h"
+#include "state/position.h"
 
 // CheckGamePieces returns an empty text when the game position is sound:
 // every live piece of slots 1..16 is of its slot's kind and stands on the

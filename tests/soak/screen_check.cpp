@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
 

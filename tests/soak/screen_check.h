@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/position.h"
+#include "state/position.h"
 
 class BoardPictures {
   public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/main.h"
 #include "platform/graphics.h"
+#include "play/program.h"
 #include "soak/position_checks.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "game/position.h"
-#include "platform/headless_backend.h"
+#include "backends/headless/headless_backend.h"
 #include "soak/game_rules.h"
 #include "soak/screen_check.h"
+#include "state/position.h"
 
 // Where the keys come from.
 enum class KeyPlan {

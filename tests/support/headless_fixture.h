@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/position.h"
+#include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
-#include "platform/headless_backend.h"
 #include "screen/layout.h"
+#include "state/position.h"
 
 class RecordingSink : public EventSink {
   public:

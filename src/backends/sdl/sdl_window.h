@@ -1,0 +1,63 @@
+// SdlWindow: the backend of the torvel program. The screen is shown in a
+// window titled "Torvel", scaled by whole multiples of the real drawable size
+// with every pixel sharp and centred on black; keys come from the keyboard
+// through a queue; tones go to the speaker; closing the window (or SIGTERM,
+// SIGINT) ends the program. The desktop's keys (fullscreen, screenshot,
+// sound off) are handled here and never reach the game.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "backends/sdl/desktop_keys.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_keys.h"
+#include "platform/backend.h"
+
+class SdlWindow : public Backend {
+  public:
+    ~SdlWindow() override { Close(); }
+
+    // Whether the window opens in desktop fullscreen; set before OpenDisplay.
+    void StartInFullscreen(bool on) { startFullscreen_ = on; }
+
+    bool OpenDisplay(char* cause, int causeSize) override;
+    void Present() override;
+    uint8_t NextKeyCode() override;
+    void StartTone(int hz) override {
+        presentedAt_ = 0;
+        speaker_.Start(hz);
+    }
+    void StopTone() override {
+        presentedAt_ = 0;
+        speaker_.Stop();
+    }
+    void Wait(int ms) override;
+    [[noreturn]] void EndProgram(int code) override;
+
+  private:
+    void Handle(const SDL_Event& event);
+    void Show();  // paints the screen into the window
+    void Close();
+    [[noreturn]] void Quit(int code);  // closes audio and SDL, then exits
+
+    // The desktop's commands (sdl_desktop.cpp).
+    void Run(DesktopCommand command);
+    void ToggleFullscreen();
+    void SaveScreen();
+    void ToggleSound();
+    // A message shows in the title for a few seconds: MessageTimeLeft gives
+    // the ms until it goes (-1: none), EndMessage puts the title back then.
+    void ShowMessage(const std::string& title);
+    int MessageTimeLeft() const;
+    void EndMessage();
+
+    SDL_Window* window_ = nullptr;
+    Uint64 presentedAt_ = 0;  // when the Present just before a Wait began; 0: none
+    KeyQueue keys_;
+    bool startFullscreen_ = false;
+    bool dropText_ = false;    // a desktop key was pressed: its text is not the game's
+    Uint64 messageUntil_ = 0;  // SDL_GetTicks64 when the title goes back; 0: no message
+    SdlSpeaker speaker_;
+};

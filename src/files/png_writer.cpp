@@ -1,0 +1,136 @@
+// Writing the screen as a PNG. The picture goes to a temporary file beside the
+// target that is renamed into place only once it is complete, so a failure at
+// any step leaves neither a partial target nor the temporary behind.
+#include "files/png_writer.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/palette.h"
+
+namespace {
+
+struct EncoderReason {
+    char* Text;
+    size_t Size;
+};
+
+// ReportPngError keeps libpng's message and returns to EncodePng's setjmp.
+[[noreturn]] void ReportPngError(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<EncoderReason*>(png_get_error_ptr(png));
+    std::snprintf(reason->Text, reason->Size, "PNG encoding failed: %s", message);
+    png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+struct PngPicture {
+    int Width, Height;
+    PngRowSource Rows;
+    void* Context;
+    png_byte* Row;  // room for one row, Width * 3 bytes
+};
+
+// EncodePng writes the RGB picture to `file`; false on any libpng error, with
+// the reason in `reason`. Only plain values live in this frame, since libpng
+// reports errors by longjmp.
+bool EncodePng(FILE* file, const PngPicture& picture, char* reason, size_t reasonSize) {
+    EncoderReason where{reason, reasonSize};
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, ReportPngError, IgnorePngWarning);
+    if (png == nullptr) {
+        std::snprintf(reason, reasonSize, "cannot start the PNG encoder");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        if (info == nullptr) std::snprintf(reason, reasonSize, "cannot start the PNG encoder");
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, picture.Width, picture.Height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.Height; ++y) {
+        picture.Rows(y, picture.Row, picture.Context);
+        png_write_row(png, picture.Row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// OpenTemporary creates a new file beside `path` (named after it, the
+// process and a counter) with the usual permissions; -1 on failure.
+int OpenTemporary(const char* path, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name =
+            std::string(path) + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// ScreenRow gives row `y` of the screen as shown, value 0 in the background colour.
+void ScreenRow(int y, uint8_t* rgb, void*) {
+    const GraphicsState& screen = Graphics();
+    for (int x = 0; x < ScreenWidth; ++x) {
+        Rgb c = ShownColour(screen.Pixels[y][x], screen.BackgroundColour);
+        rgb[3 * x] = c.R;
+        rgb[3 * x + 1] = c.G;
+        rgb[3 * x + 2] = c.B;
+    }
+}
+
+}  // namespace
+
+bool WriteScreenPng(const char* path, std::string& error) {
+    return WriteRgbPng(path, ScreenWidth, ScreenHeight, ScreenRow, nullptr, error);
+}
+
+bool WriteRgbPng(const char* path, int width, int height, PngRowSource rows, void* context,
+                 std::string& error) {
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    const PngPicture picture{width, height, rows, context, row.data()};
+    std::string temporary;
+    int fd = OpenTemporary(path, temporary);
+    if (fd < 0) {
+        error = std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    char reason[128] = "";
+    bool encoded = EncodePng(file, picture, reason, sizeof reason);
+    bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    int writeErrno = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!encoded || !flushed || !closed) {
+        error = std::string("cannot write ") + path + ": " +
+                (!encoded ? reason : std::strerror(closed ? writeErrno : errno));
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path) != 0) {
+        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}

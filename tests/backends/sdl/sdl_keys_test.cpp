@@ -1,0 +1,96 @@
+#include "backends/sdl/sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Codes = std::vector<uint8_t>;
+
+Codes KeyDown(SDL_Keycode key) {
+    uint8_t out[2] = {99, 99};
+    int n = KeyDownCodes(key, out);
+    return Codes(out, out + n);
+}
+
+Codes Text(const char* text, int room = 32) {
+    uint8_t out[32];
+    return Codes(out, out + TextCodes(text, out, room));
+}
+
+TEST(SdlKeys, KeysWithoutACharacter) {
+    const struct {
+        SDL_Keycode Key;
+        Codes Want;
+    } cases[] = {
+        {SDLK_RETURN, {13}},
+        {SDLK_KP_ENTER, {13}},
+        {SDLK_ESCAPE, {27}},
+        {SDLK_BACKSPACE, {8}},
+        {SDLK_TAB, {9}},
+        {SDLK_UP, {0, 72}},
+        {SDLK_DOWN, {0, 80}},
+        {SDLK_LEFT, {0, 75}},
+        {SDLK_RIGHT, {0, 77}},
+        {SDLK_F1, {0, 59}},
+        {SDLK_F10, {0, 68}},
+        {SDLK_F12, {0, 134}},
+        {SDLK_HOME, {0, 71}},
+        {SDLK_PAGEUP, {0, 73}},
+        {SDLK_END, {0, 79}},
+        {SDLK_PAGEDOWN, {0, 81}},
+        {SDLK_INSERT, {0, 82}},
+        {SDLK_DELETE, {0, 83}},
+        // Character keys come through text input, modifiers alone give nothing.
+        {SDLK_h, {}},
+        {SDLK_SPACE, {}},
+        {SDLK_1, {}},
+        {SDLK_LSHIFT, {}},
+        {SDLK_CAPSLOCK, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyDown(c.Key), c.Want) << SDL_GetKeyName(c.Key);
+}
+
+TEST(SdlKeys, TypedText) {
+    EXPECT_EQ(Text("H"), Codes{72});
+    EXPECT_EQ(Text("h"), Codes{104});
+    EXPECT_EQ(Text("PK M"), (Codes{80, 75, 32, 77}));
+    EXPECT_EQ(Text("\xc3\xa9"), Codes{0xE9});          // é, Latin-1
+    EXPECT_EQ(Text("\xc2\xa0x"), (Codes{0xA0, 'x'}));  // no-break space
+    EXPECT_EQ(Text("\xe2\x82\xac"
+                   "a"),
+              Codes{'a'});  // the euro sign is past 255
+    EXPECT_EQ(Text("\xf0\x9f\x98\x80"
+                   "b"),
+              Codes{'b'});
+    EXPECT_EQ(Text("\x80"
+                   "c"),
+              Codes{'c'});  // a stray continuation byte
+    EXPECT_EQ(Text("abc", 2), (Codes{'a', 'b'}));
+}
+
+TEST(SdlKeys, QueueKeepsOrderAndWholeKeys) {
+    KeyQueue queue;
+    const uint8_t up[2] = {0, 72}, enter = 13;
+    EXPECT_TRUE(queue.Push(up, 2));
+    EXPECT_TRUE(queue.Push(&enter, 1));
+    uint8_t code;
+    Codes got;
+    while (queue.Pop(code)) got.push_back(code);
+    EXPECT_EQ(got, (Codes{0, 72, 13}));
+    EXPECT_TRUE(queue.Empty());
+
+    // Fill it up: a two-code key that no longer fits is dropped whole.
+    int pushed = 0;
+    while (queue.Push(&enter, 1)) ++pushed;
+    EXPECT_GT(pushed, 100);
+    ASSERT_TRUE(queue.Pop(code));
+    EXPECT_FALSE(queue.Push(up, 2));
+    EXPECT_TRUE(queue.Push(&enter, 1));
+    got.clear();
+    while (queue.Pop(code)) got.push_back(code);
+    EXPECT_EQ(got, Codes(pushed, 13));
+}
+
+}  // namespace
