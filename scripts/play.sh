@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds Torvel and starts the game. Arguments are passed to the game.
+# Builds Torvel (the game and the headless runner) and starts the game.
+# Arguments are passed to the game. The game runs in the folder this script
+# was started from, so that a screenshot without a pictures folder lands
+# there, not in the source tree.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -DTORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build --target torvel_game -j"$(nproc)"
-exec build/torvel "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DTORVEL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build" --target torvel_game torvel_headless -j"$(nproc)"
+exec "$root/build/torvel" "$@"
