@@ -29,13 +29,13 @@ void DrawKnight() {
     int driver = Detect, mode = 0;
     InitGraph(&driver, &mode, "");
     DrawBoard();
-    DrawPiece(SquareX, SquareY, Knight, WhiteSide);
+    DrawPiece(SquareX, SquareY, Knight, WhiteGlyph);
 }
 
 // IconRow gives row `y` of the icon as RGB.
 void IconRow(int y, uint8_t* row, void*) {
     const GraphicsState& screen = Graphics();
-    const int top = 450 - 40 * SquareY + CutTop, left = 40 * SquareX - 10 + CutLeft;
+    const int top = SquareTop(SquareY) + CutTop, left = SquareLeft(SquareX) + CutLeft;
     for (int x = 0; x < Size; ++x) {
         const Rgb c =
             ShownColour(screen.Pixels[top + y / Scale][left + x / Scale], screen.BackgroundColour);

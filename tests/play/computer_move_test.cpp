@@ -14,6 +14,7 @@
 #include "screen/layout.h"
 #include "state/position.h"
 #include "support/headless_fixture.h"
+#include "support/square_geometry.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int W = WhiteSide, B = BlackSide;
 // GlyphPixels counts the pixels of square (x, y) that differ from its colour.
 int GlyphPixels(int x, int y) {
     const GraphicsState& g = Graphics();
-    const int left = 40 * x - 10, top = 450 - 40 * y;
+    const int left = ExpectedSquareLeft(x), top = ExpectedSquareTop(y);
     int count = 0;
     for (int dy = 0; dy < 40; ++dy)
         for (int dx = 0; dx < 40; ++dx)

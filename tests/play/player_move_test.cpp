@@ -9,15 +9,9 @@
 #include "screen/glyphs.h"
 #include "screen/layout.h"
 #include "support/headless_fixture.h"
+#include "support/square_geometry.h"
 
 namespace {
-
-int SquareLeft(int x) {
-    return 40 * x - 10;
-}
-int SquareTop(int y) {
-    return 450 - 40 * y;
-}
 
 struct Square {
     int X, Y;
@@ -90,10 +84,12 @@ class PlayerMoveTest : public HeadlessTest {
         const int colour = (x + y) % 2 == 0 ? Brown : Yellow;
         for (int dy = 0; dy < 40; ++dy)
             for (int dx = 0; dx < 40; ++dx)
-                ASSERT_EQ(Pixel(SquareLeft(x) + dx, SquareTop(y) + dy), colour)
+                ASSERT_EQ(Pixel(ExpectedSquareLeft(x) + dx, ExpectedSquareTop(y) + dy), colour)
                     << "square " << x << "," << y << " at (" << dx << ", " << dy << ")";
     }
-    int GlyphPixel(int x, int y) const { return Pixel(SquareLeft(x) + 20, SquareTop(y) + 33); }
+    int GlyphPixel(int x, int y) const {
+        return Pixel(ExpectedSquareLeft(x) + 20, ExpectedSquareTop(y) + 33);
+    }
 };
 
 const std::string EraseFieldPrompt = "text 405 173 0 2 \"Choose a Field to Go\"";

@@ -5,21 +5,15 @@
 #include <vector>
 
 #include "support/headless_fixture.h"
+#include "support/square_geometry.h"
 
 namespace {
 
 using Screen = std::vector<uint8_t>;
 
-int SquareLeft(int x) {
-    return 40 * x - 10;
-}
-int SquareTop(int y) {
-    return 450 - 40 * y;
-}
-
 // The pixel every glyph covers: inside the base (or the pawn's foot).
 int GlyphPixel(int x, int y) {
-    return Graphics().Pixels[SquareTop(y) + 33][SquareLeft(x) + 20];
+    return Graphics().Pixels[ExpectedSquareTop(y) + 33][ExpectedSquareLeft(x) + 20];
 }
 
 const std::string ChooseAPiece = "text 435 173 2 2 \"Choose a Piece\"";
@@ -59,8 +53,8 @@ class MainTest : public HeadlessTest {
 
     // The cursor ring of square (x, y) is all `colour`.
     void ExpectCursor(int x, int y, int colour) {
-        const int left = SquareLeft(x) + 1, top = SquareTop(y) + 1, right = left + 37,
-                  bottom = top + 37;
+        const int left = ExpectedSquareLeft(x) + 1, top = ExpectedSquareTop(y) + 1,
+                  right = left + 37, bottom = top + 37;
         for (int i = 0; i <= 37; ++i) {
             ASSERT_EQ(Pixel(left + i, top), colour) << "top, " << i;
             ASSERT_EQ(Pixel(left + i, bottom), colour) << "bottom, " << i;
@@ -106,7 +100,8 @@ TEST_F(MainTest, StartUpScreen) {
     for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
             const int square = (x + y) % 2 == 0 ? Brown : Yellow;
-            EXPECT_EQ(Pixel(SquareLeft(x), SquareTop(y)), square) << "square " << x << "," << y;
+            EXPECT_EQ(Pixel(ExpectedSquareLeft(x), ExpectedSquareTop(y)), square)
+                << "square " << x << "," << y;
             const int piece = y <= 2 ? White : y >= 7 ? Blue : square;
             EXPECT_EQ(GlyphPixel(x, y), piece) << "square " << x << "," << y;
         }

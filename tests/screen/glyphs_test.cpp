@@ -5,18 +5,11 @@
 
 #include "screen/layout.h"
 #include "support/headless_fixture.h"
+#include "support/square_geometry.h"
 
 namespace {
 
 using Screen = std::vector<uint8_t>;
-
-// Top-left pixel of square (x, y), the reference point of its glyph.
-int SquareLeft(int x) {
-    return 40 * x - 10;
-}
-int SquareTop(int y) {
-    return 450 - 40 * y;
-}
 
 class GlyphTest : public HeadlessTest {
   protected:
@@ -82,7 +75,8 @@ TEST_F(GlyphTest, HighlightAndBackLeavesThePictureOfTheNormalColour) {
                 DrawPiece(sq.X, sq.Y, kind, normal);
                 const Screen plain = Snapshot();
                 DrawPiece(sq.X, sq.Y, kind, 3);
-                EXPECT_EQ(Pixel(SquareLeft(sq.X) + 20, SquareTop(sq.Y) + 33), LightMagenta);
+                EXPECT_EQ(Pixel(ExpectedSquareLeft(sq.X) + 20, ExpectedSquareTop(sq.Y) + 33),
+                          LightMagenta);
                 DrawPiece(sq.X, sq.Y, kind, normal);
                 ASSERT_EQ(FirstDifference(Snapshot(), plain), "");
                 DrawPiece(sq.X, sq.Y, kind, 0);
@@ -105,7 +99,7 @@ TEST_F(GlyphTest, GlyphsStayInTheirBoxAndAreSolid) {
             for (const CodeInk& ci : inks) {
                 SCOPED_TRACE("square " + std::to_string(sq.X) + "," + std::to_string(sq.Y) +
                              " kind " + std::to_string(kind) + " code " + std::to_string(ci.Code));
-                const int x0 = SquareLeft(sq.X), y0 = SquareTop(sq.Y);
+                const int x0 = ExpectedSquareLeft(sq.X), y0 = ExpectedSquareTop(sq.Y);
                 DrawPiece(sq.X, sq.Y, kind, ci.Code);
                 const Screen drawn = Snapshot();
                 int inked = 0;
@@ -172,7 +166,7 @@ TEST_F(GlyphTest, EraseInkIsTheOppositeOfTheMirrorSquare) {
     DrawPiece(3, 1, Pawn, 0);  // c1 brown, c8 yellow
     EXPECT_EQ(Graphics().DrawColour, Brown);
     SetFillStyle(SolidFill, Brown);
-    Bar(SquareLeft(3), SquareTop(8), SquareLeft(3), SquareTop(8));
+    Bar(ExpectedSquareLeft(3), ExpectedSquareTop(8), ExpectedSquareLeft(3), ExpectedSquareTop(8));
     DrawPiece(3, 1, Pawn, 0);
     EXPECT_EQ(Graphics().DrawColour, Yellow);
 }

@@ -1,6 +1,7 @@
 #include "screen/layout.h"
 
 #include "support/headless_fixture.h"
+#include "support/square_geometry.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(LayoutTest, BoardFrameAndSquares) {
     for (int x = 1; x <= 8; ++x) {
         for (int y = 1; y <= 8; ++y) {
             const int colour = (x + y) % 2 == 0 ? Brown : Yellow;
-            const int left = 40 * x - 10, top = 450 - 40 * y;
+            const int left = ExpectedSquareLeft(x), top = ExpectedSquareTop(y);
             for (auto [dx, dy] : {std::pair{0, 0}, {39, 0}, {0, 39}, {39, 39}, {20, 20}})
                 ASSERT_EQ(Pixel(left + dx, top + dy), colour) << "square " << x << "," << y;
         }

@@ -6,15 +6,9 @@
 #include "platform/graphics.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
+#include "support/square_geometry.h"
 
 namespace {
-
-int Left(int x) {
-    return 40 * x - 10;
-}
-int Top(int y) {
-    return 450 - 40 * y;
-}
 
 bool OnCursorRing(int dx, int dy) {
     bool across = dx >= 1 && dx <= 38 && (dy == 1 || dy == 38);
@@ -47,7 +41,8 @@ void BoardPictures::Capture() {
                 for (int dy = 0; dy < Side; ++dy)
                     for (int dx = 0; dx < Side; ++dx)
                         picture[static_cast<size_t>(dy * Side + dx)] =
-                            Graphics().Pixels[Top(y) + dy][Left(x) + dx];
+                            Graphics()
+                                .Pixels[ExpectedSquareTop(y) + dy][ExpectedSquareLeft(x) + dx];
             }
         }
         DrawBoard();  // back to bare squares for the next glyph
@@ -76,7 +71,7 @@ std::string BoardPictures::Compare(const PieceTable& pieces, int highlightedSlot
                 for (int dx = 0; dx < Side; ++dx) {
                     int expected = want[static_cast<size_t>(dy * Side + dx)];
                     if (cursorHere && OnCursorRing(dx, dy)) expected = cursorColour;
-                    int shown = pixels[Top(y) + dy][Left(x) + dx];
+                    int shown = pixels[ExpectedSquareTop(y) + dy][ExpectedSquareLeft(x) + dx];
                     if (shown == expected) continue;
                     char text[200];
                     std::snprintf(text, sizeof text,
