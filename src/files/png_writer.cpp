@@ -36,12 +36,26 @@ struct PngPicture {
     int Width, Height;
     PngRowSource Rows;
     void* Context;
-    png_byte* Row;  // room for one row, Width * 3 bytes
+    png_byte* Row;      // room for one row, Width * 3 bytes
+    png_byte* Indices;  // room for one row of palette indices, Width bytes; null for RGB
 };
 
-// EncodePng writes the RGB picture to `file`; false on any libpng error, with
-// the reason in `reason`. Only plain values live in this frame, since libpng
-// reports errors by longjmp.
+// ToPaletteIndices turns the RGB row into palette indices, one a byte.
+void ToPaletteIndices(png_structp png, const PngPicture& picture) {
+    for (int x = 0; x < picture.Width; ++x) {
+        const png_byte* c = &picture.Row[3 * x];
+        int index = 0;
+        while (index < 16 &&
+               !(Palette[index].R == c[0] && Palette[index].G == c[1] && Palette[index].B == c[2]))
+            ++index;
+        if (index == 16) png_error(png, "a colour outside the 16-colour palette");
+        picture.Indices[x] = static_cast<png_byte>(index);
+    }
+}
+
+// EncodePng writes the picture to `file`, as RGB or, with Indices, as palette
+// indices; false on any libpng error, with the reason in `reason`. Only plain values live in this
+// frame, since libpng reports errors by longjmp.
 bool EncodePng(FILE* file, const PngPicture& picture, char* reason, size_t reasonSize) {
     EncoderReason where{reason, reasonSize};
     png_structp png =
@@ -57,12 +71,21 @@ bool EncodePng(FILE* file, const PngPicture& picture, char* reason, size_t reaso
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, picture.Width, picture.Height, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const bool indexed = picture.Indices != nullptr;
+    png_set_IHDR(png, info, picture.Width, picture.Height, indexed ? 4 : 8,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        png_color colours[16];
+        for (int i = 0; i < 16; ++i) colours[i] = {Palette[i].R, Palette[i].G, Palette[i].B};
+        png_set_PLTE(png, info, colours, 16);
+    }
     png_write_info(png, info);
+    if (indexed) png_set_packing(png);  // the rows hold one index a byte
     for (int y = 0; y < picture.Height; ++y) {
         picture.Rows(y, picture.Row, picture.Context);
-        png_write_row(png, picture.Row);
+        if (indexed) ToPaletteIndices(png, picture);
+        png_write_row(png, indexed ? picture.Indices : picture.Row);
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -93,16 +116,8 @@ void ScreenRow(int y, uint8_t* rgb, void*) {
     }
 }
 
-}  // namespace
-
-bool WriteScreenPng(const char* path, std::string& error) {
-    return WriteRgbPng(path, ScreenWidth, ScreenHeight, ScreenRow, nullptr, error);
-}
-
-bool WriteRgbPng(const char* path, int width, int height, PngRowSource rows, void* context,
-                 std::string& error) {
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-    const PngPicture picture{width, height, rows, context, row.data()};
+// WritePng encodes `picture` into a temporary beside `path` and renames it into place.
+bool WritePng(const char* path, const PngPicture& picture, std::string& error) {
     std::string temporary;
     int fd = OpenTemporary(path, temporary);
     if (fd < 0) {
@@ -133,4 +148,22 @@ bool WriteRgbPng(const char* path, int width, int height, PngRowSource rows, voi
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteScreenPng(const char* path, std::string& error) {
+    return WriteRgbPng(path, ScreenWidth, ScreenHeight, ScreenRow, nullptr, error);
+}
+
+bool WriteRgbPng(const char* path, int width, int height, PngRowSource rows, void* context,
+                 std::string& error) {
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    return WritePng(path, {width, height, rows, context, row.data(), nullptr}, error);
+}
+
+bool WritePalettePng(const char* path, int width, int height, PngRowSource rows, void* context,
+                     std::string& error) {
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3), indices(static_cast<size_t>(width));
+    return WritePng(path, {width, height, rows, context, row.data(), indices.data()}, error);
 }

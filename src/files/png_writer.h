@@ -16,3 +16,9 @@ using PngRowSource = void (*)(int y, uint8_t* rgb, void* context);
 // `rows`, in the same safe way as WriteScreenPng.
 bool WriteRgbPng(const char* path, int width, int height, PngRowSource rows, void* context,
                  std::string& error);
+
+// WritePalettePng writes the same kind of picture as a 4-bit PNG of the 16
+// palette colours, a fraction of the RGB file's size. A colour outside the
+// palette fails the write.
+bool WritePalettePng(const char* path, int width, int height, PngRowSource rows, void* context,
+                     std::string& error);

@@ -13,6 +13,7 @@
 
 #include "platform/graphics.h"
 #include "platform/palette.h"
+#include "support/child_process.h"
 #include "support/headless_fixture.h"
 #include "support/temp_folder.h"
 
@@ -93,6 +94,55 @@ TEST_F(PngWriterTest, WritesEveryPixelInThePalettesColours) {
     EXPECT_EQ(at(40 * 14 + 5, 200), (std::vector<int>{255, 255, 85}));
     EXPECT_EQ(at(40 * 15 + 39, 300), (std::vector<int>{255, 255, 255}));
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"screen.png"}) << "temporary file left";
+}
+
+// A row of the screen as shown, for WritePalettePng; `context` may hold one
+// pixel (x, y) to show in an RGB that is no palette colour.
+struct OffPalettePixel {
+    int X, Y;
+};
+void ShownScreenRow(int y, uint8_t* rgb, void* context) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+        Rgb c = ShownColour(Graphics().Pixels[y][x], Graphics().BackgroundColour);
+        const auto* off = static_cast<const OffPalettePixel*>(context);
+        if (off != nullptr && off->X == x && off->Y == y) c = {1, 2, 3};
+        rgb[3 * x] = c.R;
+        rgb[3 * x + 1] = c.G;
+        rgb[3 * x + 2] = c.B;
+    }
+}
+
+TEST_F(PngWriterTest, PalettePngShowsTheSamePictureInFewerBytes) {
+    DrawColourBands();
+    const std::string rgbPath = folder / "rgb.png", palettePath = folder / "palette.png";
+    std::string error;
+    ASSERT_TRUE(WriteScreenPng(rgbPath.c_str(), error)) << error;
+    ASSERT_TRUE(WritePalettePng(palettePath.c_str(), 640, 480, ShownScreenRow, nullptr, error))
+        << error;
+
+    Picture rgb, palette;
+    ASSERT_TRUE(ReadPng(rgbPath, rgb));
+    ASSERT_TRUE(ReadPng(palettePath, palette));
+    EXPECT_EQ(palette.Width, 640);
+    EXPECT_EQ(palette.Height, 480);
+    EXPECT_TRUE(palette.Rgb == rgb.Rgb) << "the palette PNG shows other colours";
+    // The header: bit depth 4, colour type 3 (palette).
+    const std::string bytes = ReadWholeFile(palettePath);
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(bytes[24], 4);
+    EXPECT_EQ(bytes[25], 3);
+    EXPECT_LT(bytes.size(), ReadWholeFile(rgbPath).size());
+}
+
+TEST_F(PngWriterTest, AColourOutsideThePaletteFailsAndLeavesNothing) {
+    DrawColourBands();
+    const std::string path = folder / "palette.png";
+    std::string error;
+    OffPalettePixel off{320, 479};  // in the last row: everything before it is written
+    EXPECT_FALSE(WritePalettePng(path.c_str(), 640, 480, ShownScreenRow, &off, error));
+    EXPECT_NE(error.find("palette"), std::string::npos) << error;
+    EXPECT_NE(error.find("palette.png"), std::string::npos) << error;
+    EXPECT_TRUE(FilesInFolder().empty()) << "left: " << FilesInFolder()[0];
 }
 
 TEST_F(PngWriterTest, ReplacesAnExistingFileWhole) {
