@@ -229,6 +229,29 @@ def logout(args, name):
         run.close()
 
 
+def frozen_display(args, name):
+    """With the X server stopped, the SIGTERM's ending waits for it in vain; a
+    second SIGTERM, as a user sends to a game that does not go, ends it."""
+    run = Run(args, name)
+    try:
+        run.window.settled()
+        run.x.proc.send_signal(signal.SIGSTOP)
+        os.kill(run.game.pid, signal.SIGTERM)
+        # The time a user takes to try again: not a wait for anything.
+        time.sleep(0.2)
+        if run.game.proc.poll() is not None:
+            raise Failure(f"torvel ended with code {run.game.proc.returncode} on a SIGTERM "
+                          f"while its X server was stopped: the server is not frozen")
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        os.kill(run.game.pid, signal.SIGTERM)
+        return check_end(run, "a second SIGTERM with the X server frozen", fault_at,
+                         cpu_before, 0, [])
+    finally:
+        run.x.proc.send_signal(signal.SIGCONT)
+        run.close()
+
+
 def sigint_inherited_ignored(args, name):
     """A non-interactive shell starts a background command with SIGINT ignored:
     SIGINT still ends the game."""
@@ -365,6 +388,8 @@ def cases():
     for n in range(4):
         listed.append((f"display_lost_in_tone{n}", display_lost,
                        (signal.SIGKILL, "in a tone's delay")))
+    for n in range(3):
+        listed.append((f"frozen_display{n}", frozen_display, ()))
     listed.append(("sigint_inherited_ignored", sigint_inherited_ignored, ()))
     listed.append(("sighup_under_nohup", sighup_under_nohup, ()))
     listed.append(("audio_removed", audio_removed, ()))
