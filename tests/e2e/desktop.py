@@ -4,6 +4,7 @@ key events (xdotool, through XTEST, to the focused window) and the window
 grabbed with xwd."""
 
 import os
+import signal
 import subprocess
 import time
 from contextlib import contextmanager
@@ -66,17 +67,23 @@ class XServer:
 
 
 class Game:
-    """One run of torvel with its standard output and error in files."""
+    """One run of torvel with its standard output and error in files; the
+    signals in `ignored` start out ignored, as a shell can hand them on."""
 
-    def __init__(self, binary, workdir, name, env, args=()):
+    def __init__(self, binary, workdir, name, env, args=(), ignored=()):
         self.name = name
         self.out_path = os.path.join(workdir, f"{name}.stdout")
         self.err_path = os.path.join(workdir, f"{name}.stderr")
         self.started = time.monotonic()
+
+        def prepare():
+            die_with_harness()
+            for number in ignored:
+                signal.signal(number, signal.SIG_IGN)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen([binary, *args], cwd=workdir, env=env,
                                          stdin=subprocess.DEVNULL, stdout=out,
-                                         stderr=err, preexec_fn=die_with_harness)
+                                         stderr=err, preexec_fn=prepare)
         self.pid = self.proc.pid
 
     def stderr(self):

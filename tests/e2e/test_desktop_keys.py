@@ -127,4 +127,5 @@ def body(args, xserver):
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__, body, tools=("Xvfb", "xdotool", "xwd", "convert", "openbox", "xprop")))
+    sys.exit(main(__doc__, body, tools=("Xvfb", "xdotool", "xwd", "convert", "openbox", "xprop",
+                                        "xlogo")))

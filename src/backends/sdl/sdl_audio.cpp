@@ -68,11 +68,12 @@ void SdlSpeaker::Close() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    removed_ = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSpeaker::Change(int hz) {
-    if (device_ == 0) return;
+    if (device_ == 0 || removed_) return;
     SDL_LockAudioDevice(device_);
     timeline_->Change(Seconds(), hz);
     SDL_UnlockAudioDevice(device_);
@@ -105,8 +106,25 @@ void SdlSpeaker::Apply() {
 }
 
 bool SdlSpeaker::OnEvent(const SDL_Event& event) {
-    if (device_ == 0 || quietEvent_ == static_cast<Uint32>(-1) || event.type != quietEvent_)
-        return false;
+    if (device_ == 0) return false;
+    if (event.type == SDL_AUDIODEVICEREMOVED) {
+        if (event.adevice.iscapture != 0 || event.adevice.which != device_ || removed_) {
+            return false;
+        }
+        // The game goes on silent; its tones keep their time, which is the
+        // game's own and not the device's. The device is closed only with
+        // the program: closing waits for SDL's audio thread, about 50 ms,
+        // which would lengthen a tone in progress.
+        std::fprintf(stderr, "torvel: no sound: the audio device was removed\n");
+        removed_ = true;
+        SDL_LockAudioDevice(device_);
+        timeline_->Change(Seconds(), 0);
+        SDL_UnlockAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 1);
+        paused_ = true;
+        return true;
+    }
+    if (quietEvent_ == static_cast<Uint32>(-1) || event.type != quietEvent_) return false;
     SDL_LockAudioDevice(device_);
     bool idle = timeline_->Idle();
     SDL_UnlockAudioDevice(device_);

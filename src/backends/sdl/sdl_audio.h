@@ -27,8 +27,10 @@ class SdlSpeaker {
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
 
-    // The event the audio thread posts when the last tone has been played out;
-    // the window's event loop hands it back to OnEvent, which pauses the device.
+    // The window's event loop hands its other events to OnEvent: the one the
+    // audio thread posts when the last tone has been played out pauses the
+    // device; the device's removal silences it for good, with one line on
+    // standard error.
     bool OnEvent(const SDL_Event& event);
 
   private:
@@ -38,6 +40,7 @@ class SdlSpeaker {
 
     SDL_AudioDeviceID device_ = 0;
     bool paused_ = true;
+    bool removed_ = false;  // the device went away: it stays silent until closed
     bool muted_ = false;
     int wantedHz_ = 0;  // the tone the game asked for, 0 when silent
     int sentHz_ = 0;    // the tone last sent to the timeline

@@ -12,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/palette.h"
+#include "platform/sdl_ending.h"
 
 namespace {
 
@@ -174,7 +175,9 @@ void CopyCause(char* cause, int causeSize, const char* text) {
 bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     if (window_ != nullptr) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    PrepareEnding();
     if (!StartVideo(cause, std::max(causeSize, 0))) return false;
+    OpenEndingEvents();
     const int scale = WindowScale();
     // With ALLOW_HIGHDPI the surface has the display's real pixels, which
     // the picture is scaled to, so it stays sharp on a high-density screen.
@@ -311,6 +314,7 @@ void SdlWindow::Wait(int ms) {
 
 void SdlWindow::Close() {
     speaker_.Close();
+    CloseEndingEvents();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -322,8 +326,11 @@ void SdlWindow::EndProgram(int code) {
     Quit(code);
 }
 
+// Quit ends with the exit code of whatever began the ending first: a signal
+// may have come while the game was on its way out for another reason.
 void SdlWindow::Quit(int code) {
+    const int exitCode = DecideEnding(code);
     Close();
     std::fflush(nullptr);
-    std::exit(code);
+    std::exit(exitCode);
 }

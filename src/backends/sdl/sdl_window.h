@@ -2,8 +2,9 @@
 // window titled "Torvel", scaled by whole multiples of the real drawable size
 // with every pixel sharp and centred on black; keys come from the keyboard
 // through a queue; tones go to the speaker; closing the window (or SIGTERM,
-// SIGINT) ends the program. The desktop's keys (fullscreen, screenshot,
-// sound off) are handled here and never reach the game.
+// SIGINT, SIGHUP) ends the program, and so does the loss of the display (see
+// sdl_ending.h). The desktop's keys (fullscreen, screenshot, sound off) are
+// handled here and never reach the game.
 #pragma once
 
 #include <SDL.h>
