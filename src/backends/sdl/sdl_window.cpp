@@ -10,9 +10,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "backends/sdl/sdl_ending.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
-#include "platform/sdl_ending.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // to destroy the window, and Xlib waits for the answer in a loop that never
 // blocks again: the program spun at full CPU for ever. Here the program ends
 // at once, without touching the display again.
-#include "platform/sdl_ending.h"
+#include "backends/sdl/sdl_ending.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
