@@ -298,12 +298,22 @@ int main(int argc, char** argv) {
         }
         std::stringstream text;
         text << in.rdbuf();
-        std::vector<uint8_t> codes;
+        std::vector<PlayerInput> inputs;
+        std::vector<int> lines;
         KeyScriptError error;
-        if (!ParseKeyScript(text.str(), codes, error)) {
+        if (!ParseKeyScript(text.str(), inputs, error, &lines)) {
             std::fprintf(stderr, "torvel_record_turns: %s line %d: bad token %s\n", argv[2],
                          error.Line, error.Token.c_str());
             return 1;
+        }
+        std::vector<uint8_t> codes;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (inputs[i].What != PlayerInput::Kind::Key) {
+                std::fprintf(stderr, "torvel_record_turns: %s line %d: a click; keys only here\n",
+                             argv[2], lines[i]);
+                return 1;
+            }
+            codes.push_back(inputs[i].Code);
         }
         std::string label = argv[2];
         label = label.substr(label.find_last_of('/') + 1);

@@ -60,12 +60,13 @@ Picture ScreenPicture() {
     return picture;
 }
 
-// PlayKeys runs the program from start-up with `keys` until it asks for a key
-// after the last one (or ends), and takes the screen it leaves.
-Picture PlayKeys(std::vector<uint8_t> keys) {
+// PlayKeys runs the program from start-up with `inputs` until it asks for a
+// key after the last one (or ends), and takes the screen it leaves.
+Picture PlayKeys(std::vector<PlayerInput> inputs) {
     ResetProgramState();
     ResetGraphics();
-    HeadlessBackend backend(std::move(keys));
+    HeadlessBackend backend;
+    backend.SetInputs(std::move(inputs));
     UseBackend(&backend);
     try {
         RunProgram();
@@ -77,7 +78,7 @@ Picture PlayKeys(std::vector<uint8_t> keys) {
     return picture;
 }
 
-bool ParseKeys(const std::string& script, const std::string& name, std::vector<uint8_t>& keys,
+bool ParseKeys(const std::string& script, const std::string& name, std::vector<PlayerInput>& keys,
                std::string& error) {
     KeyScriptError bad;
     if (ParseKeyScript(script, keys, bad)) return true;
@@ -93,7 +94,7 @@ bool DrawStartUp(const fs::path&, Picture& picture, std::string&) {
 }
 
 bool DrawFourTurns(const fs::path&, Picture& picture, std::string& error) {
-    std::vector<uint8_t> keys;
+    std::vector<PlayerInput> keys;
     if (!ParseKeys(FourTurnsKeys, "the four turns' keys", keys, error)) return false;
     picture = PlayKeys(std::move(keys));
     return true;
@@ -109,7 +110,7 @@ bool DrawScreenshot(const fs::path& sourceTree, Picture& picture, std::string& e
     }
     std::ostringstream script;
     script << in.rdbuf();
-    std::vector<uint8_t> keys;
+    std::vector<PlayerInput> keys;
     if (!ParseKeys(script.str(), path.string(), keys, error)) return false;
     picture = PlayKeys(std::move(keys));
     return true;

@@ -1,4 +1,5 @@
-// torvel-headless: the game on the headless backend, driven by a key script,
+// torvel-headless: the game on the headless backend, driven by a key script
+// (a recording of torvel --record is one),
 // writing its event log to standard output and, on request, the final screen
 // as a PNG.
 #include <fcntl.h>
@@ -28,8 +29,9 @@ const char Usage[] =
     "and writes the event log to standard output.\n"
     "  --png FILE  write the final screen to FILE as a 640 x 480 PNG\n"
     "  --help      show this text\n"
-    "SCRIPT: whitespace-separated tokens: up down left right enter esc, or a key\n"
-    "code 0..255; a line starting with # is a comment.\n";
+    "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
+    "0..255, or click SQUARE (click e4: a click on that square); a line starting\n"
+    "with # is a comment.\n";
 
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
@@ -133,14 +135,12 @@ int main(int argc, char** argv) {
 
     std::string script;
     if (!ReadScript(options.Script, script)) return BadUsage;
-    std::vector<uint8_t> codes;
+    std::vector<PlayerInput> inputs;
     KeyScriptError error;
-    if (!ParseKeyScript(script, codes, error)) {
-        std::fprintf(stderr,
-                     "torvel-headless: %s line %d: bad token \"%s\" (expected up, down, left, "
-                     "right, enter, esc or a key code 0..255)\n",
+    if (!ParseKeyScript(script, inputs, error)) {
+        std::fprintf(stderr, "torvel-headless: %s line %d: bad token \"%s\" (expected %s)\n",
                      options.Script != nullptr ? options.Script : "standard input", error.Line,
-                     error.Token.c_str());
+                     error.Token.c_str(), error.Expected.c_str());
         return BadUsage;
     }
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     static char logBuffer[1 << 16];
     std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);
     StdoutSink sink;
-    HeadlessBackend backend(std::move(codes), &sink);
+    HeadlessBackend backend({}, &sink);
+    backend.SetInputs(std::move(inputs));
     UseBackend(&backend);
     int status = 0;
     try {

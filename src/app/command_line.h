@@ -1,5 +1,5 @@
 // The torvel program's command line: no arguments to play at once, or
-// --fullscreen, --help, --version.
+// --fullscreen, --record FILE or --continue FILE, --help, --version.
 #pragma once
 
 #include <string>
@@ -9,11 +9,14 @@ enum class CommandAction { Play, ShowHelp, ShowVersion, BadUsage };
 struct CommandLine {
     CommandAction Action = CommandAction::Play;
     bool Fullscreen = false;
-    std::string Problem;  // with BadUsage: what was wrong, in one line
+    std::string RecordFile;    // --record FILE: the game goes to this new file
+    std::string ContinueFile;  // --continue FILE: the game in this file goes on
+    std::string Problem;       // with BadUsage: what was wrong, in one line
 };
 
 // ParseCommandLine reads the arguments. Any argument that is not one of the
-// three options makes the whole line bad; otherwise --help wins over
+// options, an option without its FILE, an option given twice, or --record
+// with --continue makes the whole line bad; otherwise --help wins over
 // --version, and --version over playing.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 

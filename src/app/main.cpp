@@ -1,11 +1,20 @@
 // torvel: the game in a real window.
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/game_file.h"
+#include "app/session.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/backend.h"
+#include "platform/printable_text.h"
 #include "play/program.h"
 
 namespace {
@@ -18,6 +27,21 @@ int Printed() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
     std::fprintf(stderr, "torvel: cannot write to standard output: %s\n", std::strerror(errno));
     return 1;
+}
+
+// EventLog: with TORVEL_EVENT_LOG=FILE the game's events go to FILE as
+// torvel-headless prints them, so that a test can follow the real window.
+// -1 when it is not asked for; -2 when FILE cannot be written.
+int EventLog() {
+    const char* path = std::getenv("TORVEL_EVENT_LOG");
+    if (path == nullptr || path[0] == '\0') return -1;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        std::fprintf(stderr, "torvel: cannot write the event log %s: %s\n",
+                     PrintableText(path, 200).c_str(), std::strerror(errno));
+        return -2;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -37,8 +61,28 @@ int main(int argc, char** argv) {
         case CommandAction::Play:
             break;
     }
+    // The game's file is checked before the window opens: a file that cannot
+    // be used is refused as it is, and nothing is played.
+    static GameFile file;
+    std::vector<PlayerInput> replay;
+    std::string problem;
+    if (!command.RecordFile.empty() && !file.OpenNew(command.RecordFile, problem)) {
+        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+        return BadUsage;
+    }
+    if (!command.ContinueFile.empty() && !file.OpenToGoOn(command.ContinueFile, replay, problem)) {
+        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+        return BadUsage;
+    }
+    const int log = EventLog();
+    if (log == -2) return BadUsage;
+
     static SdlWindow window;
     window.StartInFullscreen(command.Fullscreen);
-    UseBackend(&window);
+    static Session session(window);
+    if (log >= 0) session.LogEvents(log);
+    if (!command.ContinueFile.empty()) session.Replay(std::move(replay));
+    if (file.IsOpen()) session.Record(&file);
+    UseBackend(&session);
     RunProgram();
 }

@@ -2,9 +2,9 @@
 #include "play/program.h"
 
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
+#include "play/click_keys.h"
 #include "play/player_move.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
@@ -61,15 +61,14 @@ void ChoosePiece() {
     OutTextXY(405, 173, "Choose a Field to Go");
 }
 
-}  // namespace
-
-void RunProgram() {
-    StartUp();
+// SelectionLoop runs until Esc ends the program, or returns when the player
+// asks for a new game.
+void SelectionLoop() {
     for (;;) {
         if (InputMode == MoveHandled) InputMode = ChoosingPiece;
         SetColor(InputMode == ChoosingPiece ? Green : Cyan);
         DrawCursor();
-        LastKey = ReadKey();
+        if (!ReadPlayerKey(LastKey)) return;
         // The square's top-left pixel always shows the square's colour.
         SetColor(GetPixel(SquareLeft(CursorX), SquareTop(CursorY)));
         DrawCursor();
@@ -83,5 +82,20 @@ void RunProgram() {
         if (LastKey == KeyEnter && InputMode == ChoosingDestination) PlayerMove();
         if (LastKey == KeyEsc) Halt(0);
         if (LastKey == KeyEnter && InputMode == ChoosingPiece) ChoosePiece();
+    }
+}
+
+}  // namespace
+
+void RunProgram() {
+    ResetClickKeys();
+    for (;;) {
+        StartUp();
+        SelectionLoop();
+        // A new game starts as the program did: everything back to zero, the
+        // display kept open.
+        ResetProgramState();
+        ResetGraphics();
+        ResetClickKeys();
     }
 }

@@ -18,3 +18,12 @@ constexpr int SquareLeft(int x) {
 constexpr int SquareTop(int y) {
     return 450 - 40 * y;
 }
+
+// FileAt and RankAt invert SquareLeft and SquareTop: the file (rank) 1..8 of
+// the squares whose column (row) holds pixel x (y), 0 when it lies off the board.
+constexpr int FileAt(int x) {
+    return x >= SquareLeft(1) && x < SquareLeft(8) + SquareSize ? (x + 10) / 40 : 0;
+}
+constexpr int RankAt(int y) {
+    return y >= SquareTop(8) && y < SquareTop(1) + SquareSize ? (489 - y) / 40 : 0;
+}

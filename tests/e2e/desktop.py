@@ -204,6 +204,16 @@ class Window:
         if rc != 0:
             raise Failure(f"xdotool could not press {names}: {out}")
 
+    def click(self, *points):
+        """click moves the pointer to each (x, y) of the window in turn and
+        clicks the left button there, all in one xdotool call."""
+        args = []
+        for x, y in points:
+            args += ["mousemove", "--window", self.id, str(x), str(y), "click", "1"]
+        rc, out = self.x.xdotool(*args)
+        if rc != 0:
+            raise Failure(f"xdotool could not click at {points}: {out}")
+
     def title(self):
         rc, out = self.x.xdotool("getwindowname", self.id)
         if rc != 0:

@@ -54,6 +54,30 @@ def find_tones(samples, rate, gap_ms=5.0):
     return tones
 
 
+def find_pitched_tones(samples, rate, gap_ms=5.0, change=0.25):
+    """find_pitched_tones splits the samples as find_tones does, and each tone
+    further where its pitch changes: where a half period (a run of samples of
+    one sign) differs from the run before by more than `change`, as when one
+    tone follows another without a pause."""
+    found = []
+    for tone in find_tones(samples, rate, gap_ms):
+        first = int(round(tone.start_ms * rate / 1000))
+        part = samples[first:first + int(round(tone.length_ms * rate / 1000))]
+        runs, begin = [], 0  # (start, length) of each run of one sign
+        for i in range(1, len(part) + 1):
+            if i == len(part) or (part[i] > 0) != (part[begin] > 0):
+                runs.append((begin, i - begin))
+                begin = i
+        cut = 0
+        for k in range(2, len(runs)):
+            before, now = runs[k - 2][1], runs[k][1]  # the same sign, a period apart
+            if abs(now - before) > change * before:
+                found.append(measure(part[cut:runs[k][0]], first + cut, rate))
+                cut = runs[k][0]
+        found.append(measure(part[cut:], first + cut, rate))
+    return found
+
+
 def measure(tone, start, rate):
     """measure describes one tone's samples."""
     crossings, sign = [], 0

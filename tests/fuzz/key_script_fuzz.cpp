@@ -1,7 +1,9 @@
 // Fuzz target over the key-script reader: any bytes are read without fault,
 // and the result agrees with a plain second reading of the same rules: a
 // '#' as a line's first non-blank character starts a comment, tokens are
-// separated by blanks, each is a lower-case key name or 0..255 in digits.
+// separated by blanks, each is a lower-case key name or 0..255 in digits, or
+// "click" followed on the same line by a square a1..h8. Codes written back
+// by the recording's writer read as the same codes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,14 +21,17 @@ bool Blank(char c) {
 }
 
 // TokenCodes: the codes of one token, or false.
-bool TokenCodes(std::string_view token, std::vector<uint8_t>& codes) {
+bool TokenCodes(std::string_view token, std::vector<PlayerInput>& codes) {
     if (token == "up" || token == "down" || token == "left" || token == "right") {
-        codes.push_back(0);
-        codes.push_back(token == "up" ? 72 : token == "down" ? 80 : token == "left" ? 75 : 77);
+        codes.push_back(PlayerInput::Key(0));
+        codes.push_back(PlayerInput::Key(token == "up"     ? 72
+                                         : token == "down" ? 80
+                                         : token == "left" ? 75
+                                                           : 77));
         return true;
     }
     if (token == "enter" || token == "esc") {
-        codes.push_back(token == "enter" ? 13 : 27);
+        codes.push_back(PlayerInput::Key(token == "enter" ? 13 : 27));
         return true;
     }
     size_t first = token.find_first_not_of('0');  // leading zeros are allowed
@@ -36,12 +41,23 @@ bool TokenCodes(std::string_view token, std::vector<uint8_t>& codes) {
     if (token.find_first_not_of("0123456789") != std::string_view::npos) return false;
     int value = std::atoi(std::string(digits).c_str());
     if (value > 255) return false;
-    codes.push_back(static_cast<uint8_t>(value));
+    codes.push_back(PlayerInput::Key(static_cast<uint8_t>(value)));
+    return true;
+}
+
+// SquareClick: the click on a square named "a1" .. "h8", at the centre of
+// its 40 x 40 pixels (file a from x 30, rank 8 from y 130), or false.
+bool SquareClick(std::string_view token, std::vector<PlayerInput>& codes) {
+    if (token.size() != 2 || token[0] < 'a' || token[0] > 'h' || token[1] < '1' || token[1] > '8')
+        return false;
+    codes.push_back(
+        PlayerInput::Click(30 + 40 * (token[0] - 'a') + 20, 130 + 40 * ('8' - token[1]) + 20));
     return true;
 }
 
 // ReadLineByLine: the reference reading; returns the bad token's line or 0.
-int ReadLineByLine(std::string_view script, std::vector<uint8_t>& codes, std::string& badToken) {
+int ReadLineByLine(std::string_view script, std::vector<PlayerInput>& codes,
+                   std::string& badToken) {
     int line = 0;
     size_t start = 0;
     while (start <= script.size()) {
@@ -52,15 +68,25 @@ int ReadLineByLine(std::string_view script, std::vector<uint8_t>& codes, std::st
         size_t at = 0;
         while (at < text.size() && Blank(text[at])) ++at;
         if (at < text.size() && text[at] != '#') {
+            std::string_view click;  // a click waiting for its square
             while (at < text.size()) {
                 size_t stop = at;
                 while (stop < text.size() && !Blank(text[stop])) ++stop;
-                if (!TokenCodes(text.substr(at, stop - at), codes)) {
-                    badToken = std::string(text.substr(at, stop - at));
+                const std::string_view token = text.substr(at, stop - at);
+                const bool good = !click.empty()     ? SquareClick(token, codes)
+                                  : token == "click" ? true
+                                                     : TokenCodes(token, codes);
+                if (!good) {
+                    badToken = std::string(token);
                     return line;
                 }
+                click = click.empty() && token == "click" ? token : std::string_view();
                 at = stop;
                 while (at < text.size() && Blank(text[at])) ++at;
+            }
+            if (!click.empty()) {
+                badToken = "click";
+                return line;
             }
         }
         start = end + 1;
@@ -77,27 +103,40 @@ int ReadLineByLine(std::string_view script, std::vector<uint8_t>& codes, std::st
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view script(reinterpret_cast<const char*>(data), size);
-    std::vector<uint8_t> codes{1, 2, 3};  // whatever was there before must go
+    std::vector<PlayerInput> codes{PlayerInput::Key(1)};  // whatever was there before must go
+    std::vector<int> lines{4};
     KeyScriptError error;
-    const bool ok = ParseKeyScript(script, codes, error);
+    const bool ok = ParseKeyScript(script, codes, error, &lines);
 
-    std::vector<uint8_t> expected;
+    std::vector<PlayerInput> expected;
     std::string badToken;
     const int badLine = ReadLineByLine(script, expected, badToken);
     if (ok != (badLine == 0))
         Fault("the reader and the reference disagree on whether the script is good");
     if (ok) {
         if (codes != expected) Fault("the codes differ from the reference's");
-        // Written back as plain codes, the script reads the same.
-        std::string again;
-        for (uint8_t c : codes) again += std::to_string(c) + (c % 3 == 0 ? "\n" : " ");
-        std::vector<uint8_t> reread;
+        if (lines.size() != codes.size()) Fault("not one line for each input");
+        // Written back as plain codes, and by the recording's writer, the
+        // script's keys read the same.
+        std::string again, recorded;
+        std::vector<PlayerInput> keys;
+        KeyScriptWriter writer;
+        for (const PlayerInput& c : codes) {
+            if (c.What != PlayerInput::Kind::Key) continue;
+            keys.push_back(c);
+            again += std::to_string(c.Code) + (c.Code % 3 == 0 ? "\n" : " ");
+            recorded += writer.Add(c.Code);
+        }
+        if (writer.Held()) recorded += "0\n";
+        std::vector<PlayerInput> reread;
         KeyScriptError unused;
-        if (!ParseKeyScript(again, reread, unused) || reread != codes)
+        if (!ParseKeyScript(again, reread, unused) || reread != keys)
             Fault("codes written back read differently");
+        if (!ParseKeyScript(recorded, reread, unused) || reread != keys)
+            Fault("codes written by the recording's writer read differently");
         return 0;
     }
-    if (!codes.empty()) Fault("a refused script left codes");
+    if (!codes.empty() || !lines.empty()) Fault("a refused script left codes");
     if (error.Line != badLine) Fault("the bad token's line differs from the reference's");
     if (error.Token != PrintableToken(badToken))
         Fault("the bad token differs from the reference's");

@@ -94,4 +94,37 @@ TEST_F(LayoutTest, MessageRowTextErasesCompletely) {
             ASSERT_EQ(Pixel(x, y), 0) << "at (" << x << ", " << y << ")";
 }
 
+// FileAt and RankAt give back the square of every pixel of the board, and 0
+// for the pixels around it: the frame, the letters, the panel.
+TEST(SquareGeometry, FileAtAndRankAtInvertTheSquares) {
+    for (int x = -50; x < 700; ++x) {
+        const int file = FileAt(x);
+        const int want = x >= 30 && x <= 349 ? (x - 30) / 40 + 1 : 0;
+        ASSERT_EQ(file, want) << "x " << x;
+        if (file != 0) {
+            ASSERT_TRUE(x >= SquareLeft(file) && x < SquareLeft(file) + SquareSize) << x;
+        }
+    }
+    for (int y = -50; y < 520; ++y) {
+        const int rank = RankAt(y);
+        const int want = y >= 130 && y <= 449 ? 8 - (y - 130) / 40 : 0;
+        ASSERT_EQ(rank, want) << "y " << y;
+        if (rank != 0) {
+            ASSERT_TRUE(y >= SquareTop(rank) && y < SquareTop(rank) + SquareSize) << y;
+        }
+    }
+    // The corners of a1 and h8, and the pixels just outside them.
+    const struct {
+        int X, Y, File, Rank;
+    } cases[] = {
+        {30, 449, 1, 1},  {69, 410, 1, 1},  {70, 409, 2, 2},  {29, 449, 0, 1},
+        {30, 450, 1, 0},  {349, 130, 8, 8}, {310, 169, 8, 8}, {350, 130, 0, 8},
+        {349, 129, 8, 0}, {25, 125, 0, 0},  {500, 300, 0, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileAt(c.X), c.File) << c.X;
+        EXPECT_EQ(RankAt(c.Y), c.Rank) << c.Y;
+    }
+}
+
 }  // namespace

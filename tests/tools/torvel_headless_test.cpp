@@ -144,4 +144,75 @@ TEST_F(TorvelHeadlessTest, StandardInputAndAFileGiveTheSameLog) {
     EXPECT_EQ(fromDash.Out, fromFile.Out);
 }
 
+std::vector<std::string> WithoutClicks(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("click ", 0) == 0; });
+    return lines;
+}
+
+// A script of clicks mixed with keys plays the game of the keys the clicks
+// stand for: the same log but for the click lines, the same final screen.
+TEST_F(TorvelHeadlessTest, ClicksGiveTheLogAndScreenOfTheirKeys) {
+    const fs::path clickPng = folder / "clicks.png", keyPng = folder / "keys.png";
+    ChildRun clicks = Run({"--png", clickPng,
+                           Write("clicks",
+                                 "click e2 click e4\nup click g1\nclick f3 click a8\n"
+                                 "click c2 left enter esc\n")});
+    ChildRun keys = Run({"--png", keyPng,
+                         Write("keys",
+                               "right right right right enter up up enter\n"
+                               "up right right down down down down enter\n"
+                               "left up up enter left left left left left up up up up up "
+                               "enter\nright right down down down down down down enter "
+                               "left enter esc\n")});
+    ASSERT_EQ(clicks.Status, 0) << clicks.Err;
+    ASSERT_EQ(keys.Status, 0) << keys.Err;
+    const std::vector<std::string> clickLines = clicks.OutLines();
+    EXPECT_EQ(std::count_if(clickLines.begin(), clickLines.end(),
+                            [](const std::string& l) { return l.rfind("click ", 0) == 0; }),
+              6);
+    EXPECT_NE(std::find(clickLines.begin(), clickLines.end(), "click 210 310"), clickLines.end());
+    EXPECT_EQ(WithoutClicks(clickLines), keys.OutLines());
+    EXPECT_TRUE(ReadWholeFile(clickPng) == ReadWholeFile(keyPng)) << "the final screens differ";
+}
+
+TEST_F(TorvelHeadlessTest, ABadSquareIsReportedWithItsLine) {
+    ChildRun r = Run({Write("keys", "click e2\nup\nclick e9 enter\n")});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_NE(r.Err.find("line 3: bad token \"e9\" (expected a square a1 .. h8"), std::string::npos)
+        << r.Err;
+}
+
+// A recording of torvel cut at any byte, as a killed program could leave it,
+// is played or refused with its line named; the runner never fails otherwise.
+TEST_F(TorvelHeadlessTest, ARecordingCutAtAnyByteIsPlayedOrRefused) {
+    std::string recording =
+        "# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
+        "# torvel --continue FILE goes on with it.\n";
+    for (const char* token : {"right", "right", "right", "right", "enter", "up", "up", "enter",
+                              "72", "104", "down", "enter", "left", "0", "59", "enter", "255"}) {
+        recording += std::string(token) + "\n";
+    }
+    int played = 0, refused = 0;
+    for (size_t cut = 0; cut <= recording.size(); ++cut) {
+        ChildRun r = Run({Write("cut", recording.substr(0, cut))});
+        if (r.Status == 0) {
+            ++played;
+            EXPECT_EQ(r.Err, "") << "cut at " << cut;
+            ASSERT_FALSE(r.OutLines().empty()) << "cut at " << cut;
+            EXPECT_EQ(r.OutLines().back(), "eof") << "cut at " << cut;
+        } else {
+            ++refused;
+            ASSERT_EQ(r.Status, 2) << "cut at " << cut << ": " << r.Err;
+            const std::string line =
+                "line " +
+                std::to_string(std::count(recording.begin(), recording.begin() + cut, '\n') + 1) +
+                ": bad token";
+            EXPECT_NE(r.Err.find(line), std::string::npos) << "cut at " << cut << ": " << r.Err;
+        }
+    }
+    EXPECT_GT(played, 0);
+    EXPECT_GT(refused, 0);
+}
+
 }  // namespace

@@ -11,11 +11,19 @@ namespace {
 constexpr size_t LineSize = 512;  // a text of 25 characters needs about 80
 }
 
-HeadlessBackend::HeadlessBackend(std::vector<uint8_t> keys, EventSink* sink)
-    : keys_(std::move(keys)), sink_(sink) {}
+HeadlessBackend::HeadlessBackend(std::vector<uint8_t> keys, EventSink* sink) : sink_(sink) {
+    SetKeys(std::move(keys));
+}
 
 void HeadlessBackend::SetKeys(std::vector<uint8_t> keys) {
-    keys_ = std::move(keys);
+    inputs_.clear();
+    inputs_.reserve(keys.size());
+    for (uint8_t code : keys) inputs_.push_back(PlayerInput::Key(code));
+    next_ = 0;
+}
+
+void HeadlessBackend::SetInputs(std::vector<PlayerInput> inputs) {
+    inputs_ = std::move(inputs);
     next_ = 0;
 }
 
@@ -33,15 +41,41 @@ bool HeadlessBackend::OpenDisplay(char* cause, int causeSize) {
 }
 
 uint8_t HeadlessBackend::NextKeyCode() {
-    if (next_ >= keys_.size()) {
+    while (next_ < inputs_.size() && inputs_[next_].What != PlayerInput::Kind::Key) ++next_;
+    if (next_ >= inputs_.size()) {
         Emit("eof");
         throw KeysRanOut{};
     }
-    uint8_t code = keys_[next_++];
+    uint8_t code = inputs_[next_++].Code;
+    EmitKey(code);
+    return code;
+}
+
+// NextInput leaves keys to NextKeyCode, so that a backend built on this one
+// that hands out keys of its own still gives them.
+PlayerInput HeadlessBackend::NextInput() {
+    if (next_ >= inputs_.size() || inputs_[next_].What == PlayerInput::Kind::Key) {
+        return PlayerInput::Key(NextKeyCode());
+    }
+    const PlayerInput input = inputs_[next_++];
+    if (input.What == PlayerInput::Kind::Click) {
+        char line[32];
+        std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
+        Emit(line);
+    } else {
+        Emit("newgame");
+    }
+    return input;
+}
+
+void HeadlessBackend::ClickKeyRead(uint8_t code) {
+    EmitKey(code);
+}
+
+void HeadlessBackend::EmitKey(uint8_t code) {
     char line[32];
     std::snprintf(line, sizeof line, "key %d", code);
     Emit(line);
-    return code;
 }
 
 void HeadlessBackend::StartTone(int hz) {

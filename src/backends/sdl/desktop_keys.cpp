@@ -4,6 +4,8 @@
 DesktopCommand DesktopCommandFor(SDL_Keycode key, Uint16 modifiers) {
     const bool alt = (modifiers & KMOD_ALT) != 0, ctrl = (modifiers & KMOD_CTRL) != 0;
     switch (key) {
+        case SDLK_F2:
+            return DesktopCommand::NewGame;
         case SDLK_F11:
             return DesktopCommand::ToggleFullscreen;
         case SDLK_RETURN:

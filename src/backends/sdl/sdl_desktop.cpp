@@ -1,9 +1,13 @@
-// The desktop's commands in the torvel window: fullscreen, screenshots and
-// sound off, with what they report shown in the window title.
+// The desktop's commands in the torvel window: a new game, fullscreen,
+// screenshots and sound off, with what they report shown in the window title,
+// beside the game's notices.
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "backends/sdl/sdl_window.h"
+#include "backends/sdl/window_title.h"
 #include "files/screenshot.h"
 #include "files/user_dirs.h"
 
@@ -11,8 +15,27 @@ namespace {
 
 constexpr Uint64 MessageMs = 4000;  // how long a message stays in the title
 
-const char* PlainTitle(bool muted) {
-    return muted ? "Torvel (sound off)" : "Torvel";
+// SetTitle sets a UTF-8 window title. SDL 2.26 converts an X11 title through
+// the C library's character type, and in the C locale it leaves a title with
+// characters beyond ASCII out of _NET_WM_NAME, the name window managers show:
+// such a title is set with the character type UTF-8 for that call alone (it
+// stays C everywhere else, keys included). Where UTF-8 is not to be had, the
+// dash becomes a hyphen.
+void SetTitle(SDL_Window* window, std::string title) {
+    bool ascii = true;
+    for (char c : title) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        SDL_SetWindowTitle(window, title.c_str());
+        return;
+    }
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        for (size_t at; (at = title.find(TitleDash)) != std::string::npos;) {
+            title.replace(at, sizeof TitleDash - 1, " - ");
+        }
+    }
+    SDL_SetWindowTitle(window, title.c_str());
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 }  // namespace
@@ -20,6 +43,9 @@ const char* PlainTitle(bool muted) {
 void SdlWindow::Run(DesktopCommand command) {
     if (window_ == nullptr) return;
     switch (command) {
+        case DesktopCommand::NewGame:
+            StartNewGame();
+            break;
         case DesktopCommand::ToggleFullscreen:
             ToggleFullscreen();
             break;
@@ -34,6 +60,13 @@ void SdlWindow::Run(DesktopCommand command) {
     }
 }
 
+// StartNewGame asks the game for a new game the next time it reads a key.
+// The keys still waiting were typed for the game being left: they go.
+void SdlWindow::StartNewGame() {
+    keys_.Clear();
+    keys_.Push(PlayerInput::NewGame());
+}
+
 // ToggleFullscreen switches between the window and desktop fullscreen; the
 // size change that follows repaints the screen at the new scale.
 void SdlWindow::ToggleFullscreen() {
@@ -42,7 +75,6 @@ void SdlWindow::ToggleFullscreen() {
         ShowMessage(std::string("Torvel - fullscreen failed: ") + SDL_GetError());
         return;
     }
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);  // the game has no use for the mouse
     Show();
 }
 
@@ -61,15 +93,44 @@ void SdlWindow::SaveScreen() {
     }
 }
 
+// ToggleSound shows the sound's new state at once: a desktop message goes.
 void SdlWindow::ToggleSound() {
     speaker_.SetMuted(!speaker_.Muted());
-    messageUntil_ = 0;
-    SDL_SetWindowTitle(window_, PlainTitle(speaker_.Muted()));
+    if (messageIsTitle_) messageUntil_ = 0;
+    ShowTitle();
+}
+
+std::string SdlWindow::Title() const {
+    static const std::string none;
+    return ComposeTitle(speaker_.Muted(), notice_, messageUntil_ != 0 ? message_ : none,
+                        messageIsTitle_);
+}
+
+void SdlWindow::ShowTitle() {
+    if (window_ != nullptr) SetTitle(window_, Title());
 }
 
 void SdlWindow::ShowMessage(const std::string& title) {
-    SDL_SetWindowTitle(window_, title.c_str());
+    message_ = title;
+    messageIsTitle_ = true;
     messageUntil_ = SDL_GetTicks64() + MessageMs;
+    ShowTitle();
+}
+
+void SdlWindow::ShowNotice(const char* text) {
+    notice_ = text;
+    ShowTitle();
+}
+
+void SdlWindow::FlashNotice(const char* text, int ms) {
+    if (text[0] == '\0' || ms <= 0) {
+        if (!messageIsTitle_) messageUntil_ = 0;
+    } else {
+        message_ = text;
+        messageIsTitle_ = false;
+        messageUntil_ = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    }
+    ShowTitle();
 }
 
 int SdlWindow::MessageTimeLeft() const {
@@ -81,5 +142,5 @@ int SdlWindow::MessageTimeLeft() const {
 void SdlWindow::EndMessage() {
     if (messageUntil_ == 0 || SDL_GetTicks64() < messageUntil_) return;
     messageUntil_ = 0;
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, PlainTitle(speaker_.Muted()));
+    ShowTitle();
 }

@@ -5,15 +5,23 @@ bool KeyQueue::Push(const uint8_t* codes, int count) {
     int used = (tail_ - head_ + Capacity) % Capacity;
     if (count <= 0 || used + count > Capacity - 1) return false;
     for (int i = 0; i < count; ++i) {
-        codes_[tail_] = codes[i];
+        inputs_[tail_] = PlayerInput::Key(codes[i]);
         tail_ = (tail_ + 1) % Capacity;
     }
     return true;
 }
 
-bool KeyQueue::Pop(uint8_t& code) {
+bool KeyQueue::Push(const PlayerInput& input) {
+    int used = (tail_ - head_ + Capacity) % Capacity;
+    if (used + 1 > Capacity - 1) return false;
+    inputs_[tail_] = input;
+    tail_ = (tail_ + 1) % Capacity;
+    return true;
+}
+
+bool KeyQueue::Pop(PlayerInput& input) {
     if (Empty()) return false;
-    code = codes_[head_];
+    input = inputs_[head_];
     head_ = (head_ + 1) % Capacity;
     return true;
 }

@@ -1,24 +1,29 @@
 // Keys of the SDL window as the game's key codes, and the queue that holds
-// them until the game reads them.
+// them, with the clicks and new-game requests among them, until the game
+// reads them.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-// KeyQueue: a fixed ring of key codes, in the order typed. A key of two codes
-// goes in whole or, when the ring is full, not at all (as a full PC keyboard
-// buffer drops keys).
+#include "platform/backend.h"
+
+// KeyQueue: a fixed ring of key codes, clicks and new-game requests, in the
+// order made. A key of two codes goes in whole or, when the ring is full, not
+// at all (as a full PC keyboard buffer drops keys).
 class KeyQueue {
   public:
     bool Push(const uint8_t* codes, int count);
-    bool Pop(uint8_t& code);
+    bool Push(const PlayerInput& input);
+    bool Pop(PlayerInput& input);
+    void Clear() { head_ = tail_ = 0; }
     bool Empty() const { return head_ == tail_; }
 
   private:
     static constexpr int Capacity = 256;
-    uint8_t codes_[Capacity] = {};
-    int head_ = 0, tail_ = 0;  // codes_[head_ .. tail_) are waiting
+    PlayerInput inputs_[Capacity] = {};
+    int head_ = 0, tail_ = 0;  // inputs_[head_ .. tail_) are waiting
 };
 
 // KeyDownCodes gives the codes of a key press that has no character: Enter

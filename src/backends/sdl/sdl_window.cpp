@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "backends/sdl/sdl_ending.h"
+#include "backends/sdl/window_picture.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -84,17 +85,6 @@ void StorePixel(uint8_t* at, int bytes, Uint32 value) {
     }
 }
 
-// Picture: where the screen goes in a surface: the largest whole scale that
-// fits (at least 1), centred.
-struct Picture {
-    int Scale, Left, Top;
-};
-
-Picture PlacePicture(const SDL_Surface* surface) {
-    const int scale = std::max(1, std::min(surface->w / ScreenWidth, surface->h / ScreenHeight));
-    return {scale, (surface->w - ScreenWidth * scale) / 2, (surface->h - ScreenHeight * scale) / 2};
-}
-
 // FillMargins paints black the parts of the surface around the picture.
 void FillMargins(SDL_Surface* surface, const Picture& p) {
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -115,7 +105,7 @@ void FillMargins(SDL_Surface* surface, const Picture& p) {
 // inside the surface is drawn, for a window smaller than the screen.
 void DrawScaled(SDL_Surface* surface) {
     const GraphicsState& screen = Graphics();
-    const Picture p = PlacePicture(surface);
+    const Picture p = PlacePicture(surface->w, surface->h);
     const int bytes = surface->format->BytesPerPixel;
     Uint32 colours[16];
     for (int v = 0; v < 16; ++v) {
@@ -191,7 +181,6 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
-    if (startFullscreen_) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();  // character keys come as text, with Shift and layout applied
     // The window shows black at once, as a screen just switched to graphics
     // does, before the audio device (which can take 100 ms to probe) opens.
@@ -250,6 +239,9 @@ void SdlWindow::Handle(const SDL_Event& event) {
         case SDL_KEYUP:
             dropText_ = false;
             break;
+        case SDL_MOUSEBUTTONDOWN:  // a tap on a touch screen comes as one too
+            if (event.button.button == SDL_BUTTON_LEFT) Click(event.button.x, event.button.y);
+            break;
         case SDL_TEXTINPUT:
             if (dropText_) {  // what a desktop key typed, if anything
                 dropText_ = false;
@@ -266,10 +258,30 @@ void SdlWindow::Handle(const SDL_Event& event) {
     }
 }
 
+// Click queues the screen pixel under a point of the window, if the picture
+// shows there. The mouse reports window points, which are fewer than the
+// drawable's pixels on a high-density display.
+void SdlWindow::Click(int x, int y) {
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr) return;
+    int width = 0, height = 0, screenX = 0, screenY = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (ScreenPixelAt(x, y, width, height, surface->w, surface->h, screenX, screenY)) {
+        keys_.Push(PlayerInput::Click(screenX, screenY));
+    }
+}
+
 uint8_t SdlWindow::NextKeyCode() {
+    for (;;) {
+        const PlayerInput input = NextInput();
+        if (input.What == PlayerInput::Kind::Key) return input.Code;
+    }
+}
+
+PlayerInput SdlWindow::NextInput() {
     presentedAt_ = 0;
-    uint8_t code = 0;
-    while (!keys_.Pop(code)) {
+    PlayerInput input;
+    while (!keys_.Pop(input)) {
         SDL_Event event;
         // A message in the title wakes the wait once, when it is to go.
         const int messageLeft = MessageTimeLeft();
@@ -286,7 +298,7 @@ uint8_t SdlWindow::NextKeyCode() {
         }
         Handle(event);
     }
-    return code;
+    return input;
 }
 
 // Wait counts from the start of the Present just before it, if any: Delay

@@ -43,6 +43,29 @@ TEST_F(HeadlessBackendTest, SetKeysReplacesWhatIsLeft) {
     EXPECT_THROW(ReadKey(), KeysRanOut);
 }
 
+// Clicks and new games come in order with the keys, each with its line; a
+// reader of keys alone passes over them.
+TEST_F(HeadlessBackendTest, InputsInOrderWithTheirLines) {
+    backend.SetInputs({PlayerInput::Key(13), PlayerInput::Click(210, 390), PlayerInput::NewGame(),
+                       PlayerInput::Key(27)});
+    EXPECT_EQ(backend.KeysLeft(), 4u);
+    EXPECT_EQ(ReadInput(), PlayerInput::Key(13));
+    EXPECT_EQ(ReadInput(), PlayerInput::Click(210, 390));
+    ReportClickKey(0);
+    ReportClickKey(77);
+    EXPECT_EQ(ReadInput(), PlayerInput::NewGame());
+    EXPECT_EQ(ReadInput(), PlayerInput::Key(27));
+    EXPECT_THROW(ReadInput(), KeysRanOut);
+    EXPECT_EQ(log.All, (std::vector<std::string>{"key 13", "click 210 390", "key 0", "key 77",
+                                                 "newgame", "key 27", "eof"}));
+
+    log.All.clear();
+    backend.SetInputs({PlayerInput::Click(1, 2), PlayerInput::Key(72), PlayerInput::NewGame()});
+    EXPECT_EQ(ReadKey(), 72);
+    EXPECT_THROW(ReadKey(), KeysRanOut);
+    EXPECT_EQ(log.All, (std::vector<std::string>{"key 72", "eof"}));
+}
+
 TEST_F(HeadlessBackendTest, SpeakerAndTime) {
     Sound(600);
     EXPECT_EQ(backend.ToneHz(), 600);

@@ -11,6 +11,8 @@ TEST(DesktopKeys, CommandsAndTheGamesKeys) {
         Uint16 Modifiers;
         C Want;
     } cases[] = {
+        {SDLK_F2, KMOD_NONE, C::NewGame},
+        {SDLK_F2, KMOD_LSHIFT, C::NewGame},
         {SDLK_F11, KMOD_NONE, C::ToggleFullscreen},
         {SDLK_F11, KMOD_LSHIFT, C::ToggleFullscreen},
         {SDLK_RETURN, KMOD_LALT, C::ToggleFullscreen},
@@ -27,6 +29,8 @@ TEST(DesktopKeys, CommandsAndTheGamesKeys) {
         {SDLK_m, KMOD_NONE, C::None},
         {SDLK_m, KMOD_LSHIFT, C::None},             // a capital M moves the cursor
         {SDLK_m, KMOD_LCTRL | KMOD_RALT, C::None},  // AltGr on some layouts
+        {SDLK_F1, KMOD_NONE, C::None},
+        {SDLK_F3, KMOD_NONE, C::None},
         {SDLK_F10, KMOD_NONE, C::None},
         {SDLK_ESCAPE, KMOD_LALT, C::None},
         {SDLK_UP, KMOD_LCTRL, C::None},

@@ -75,9 +75,9 @@ TEST(SdlKeys, QueueKeepsOrderAndWholeKeys) {
     const uint8_t up[2] = {0, 72}, enter = 13;
     EXPECT_TRUE(queue.Push(up, 2));
     EXPECT_TRUE(queue.Push(&enter, 1));
-    uint8_t code;
+    PlayerInput input;
     Codes got;
-    while (queue.Pop(code)) got.push_back(code);
+    while (queue.Pop(input)) got.push_back(input.Code);
     EXPECT_EQ(got, (Codes{0, 72, 13}));
     EXPECT_TRUE(queue.Empty());
 
@@ -85,12 +85,33 @@ TEST(SdlKeys, QueueKeepsOrderAndWholeKeys) {
     int pushed = 0;
     while (queue.Push(&enter, 1)) ++pushed;
     EXPECT_GT(pushed, 100);
-    ASSERT_TRUE(queue.Pop(code));
+    ASSERT_TRUE(queue.Pop(input));
     EXPECT_FALSE(queue.Push(up, 2));
     EXPECT_TRUE(queue.Push(&enter, 1));
+    EXPECT_FALSE(queue.Push(PlayerInput::Click(50, 420)));
     got.clear();
-    while (queue.Pop(code)) got.push_back(code);
+    while (queue.Pop(input)) got.push_back(input.Code);
     EXPECT_EQ(got, Codes(pushed, 13));
+}
+
+TEST(SdlKeys, QueueKeepsClicksAmongTheKeys) {
+    KeyQueue queue;
+    const uint8_t up[2] = {0, 72}, enter = 13;
+    EXPECT_TRUE(queue.Push(up, 2));
+    EXPECT_TRUE(queue.Push(PlayerInput::Click(210, 390)));
+    EXPECT_TRUE(queue.Push(&enter, 1));
+    EXPECT_TRUE(queue.Push(PlayerInput::NewGame()));
+    std::vector<PlayerInput> got;
+    PlayerInput input;
+    while (queue.Pop(input)) got.push_back(input);
+    EXPECT_EQ(got, (std::vector<PlayerInput>{PlayerInput::Key(0), PlayerInput::Key(72),
+                                             PlayerInput::Click(210, 390), PlayerInput::Key(13),
+                                             PlayerInput::NewGame()}));
+
+    EXPECT_TRUE(queue.Push(up, 2));
+    queue.Clear();
+    EXPECT_TRUE(queue.Empty());
+    EXPECT_FALSE(queue.Pop(input));
 }
 
 }  // namespace
