@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Torvel need, when
 # any is missing. Uses sudo when not run as root.
+#
+#   scripts/install-deps.sh [--package | --test]
 set -euo pipefail
 
 packages=(
@@ -8,14 +10,26 @@ packages=(
     libsdl2-dev libpng-dev hershey-fonts-data
     googletest libgtest-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-    # The real-window, sound, fuzz and install tests (openbox: a window
-    # manager for the fullscreen test; groff-base and man-db check the manual page;
-    # clang-format checks the code's formatting).
-    packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
-               clang libclang-rt-14-dev desktop-file-utils libx11-dev
-               openbox groff-base man-db clang-format)
-fi
+case "${1:-}" in
+    "") ;;
+    --package)
+        # scripts/package.sh: dpkg-shlibdeps, dpkg-gencontrol and dpkg-buildflags.
+        packages+=(dpkg-dev)
+        ;;
+    --test)
+        # The real-window, sound, fuzz, install and package tests (openbox: a
+        # window manager for the fullscreen test; groff-base and man-db check
+        # the manual page; clang-format checks the code's formatting; lintian
+        # and appstream check the Debian package and its metainfo).
+        packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
+                   clang libclang-rt-14-dev desktop-file-utils libx11-dev
+                   openbox groff-base man-db clang-format dpkg-dev lintian appstream)
+        ;;
+    *)
+        echo "install-deps.sh: unknown option '$1' (usage: scripts/install-deps.sh [--package | --test])" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

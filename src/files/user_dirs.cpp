@@ -65,8 +65,8 @@ bool FolderOf(const Value& value, std::string_view home, std::string& folder) {
     std::string path = value.Text;
     if (value.StartsHome) {
         while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
-        path = (home == "/" ? "" : std::string(home)) + path;
-        if (path.empty()) path = "/";
+        if (home != "/") path.insert(0, home);
+        if (path.empty()) path.push_back('/');  // home "/" and a value of "$HOME" alone
     }
     if (!IsAbsolute(path)) return false;
     while (path.size() > 1 && path.back() == '/') path.pop_back();

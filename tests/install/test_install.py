@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The installed tree: `cmake --install` into a temporary prefix puts exactly
-the programs, the menu entry, the icon and the manual page in their places;
-the installed programs run; desktop-file-validate accepts the menu entry; the
-icon is the game's own knight on g1, as start-up draws it, scaled up; the
-manual page formats without warnings and names every option and key."""
+the programs, the menu entry, the AppStream metainfo, the icon and the manual
+page (with torvel-headless's link to it) in their places; the installed
+programs run; desktop-file-validate accepts the menu entry; the icon is the
+game's own knight on g1, as start-up draws it, scaled up; the manual page
+formats without warnings and names every option and key."""
 
 import argparse
 import os
@@ -15,16 +16,24 @@ import sys
 import zlib
 
 SKIP = 77
-EXPECTED_FILES = [
-    "bin/torvel",
-    "bin/torvel-headless",
-    "share/applications/torvel.desktop",
-    "share/icons/hicolor/128x128/apps/torvel.png",
-    "share/man/man6/torvel.6",
-]
+
 # The icon: the 32 x 32 pixels of square g1 (x 270..309, y 410..449 on the
 # screen) from (4, 6) on, each shown as a 4 x 4 block.
 SQUARE_LEFT, SQUARE_TOP, CUT_LEFT, CUT_TOP, CUT, SCALE = 270, 410, 4, 6, 32, 4
+
+
+def expected_files(app_id):
+    """expected_files lists what `cmake --install` puts under the prefix; the
+    menu entry and metainfo are named by the application's id."""
+    return sorted([
+        "bin/torvel",
+        "bin/torvel-headless",
+        f"share/applications/{app_id}.desktop",
+        "share/icons/hicolor/128x128/apps/torvel.png",
+        "share/man/man6/torvel-headless.6",
+        "share/man/man6/torvel.6",
+        f"share/metainfo/{app_id}.metainfo.xml",
+    ])
 
 
 class Failure(Exception):
@@ -91,11 +100,15 @@ def install(args, prefix):
         raise Failure(f"cmake --install failed with code {done.returncode}:\n{text(done.stderr)}")
     found = sorted(os.path.relpath(os.path.join(d, f), prefix)
                    for d, _, files in os.walk(prefix) for f in files)
-    if found != EXPECTED_FILES:
-        raise Failure(f"installed files: {found}\nexpected exactly: {EXPECTED_FILES}")
+    expected = expected_files(args.app_id)
+    if found != expected:
+        raise Failure(f"installed files: {found}\nexpected exactly: {expected}")
     for program in ("bin/torvel", "bin/torvel-headless"):
         if not os.access(os.path.join(prefix, program), os.X_OK):
             raise Failure(f"{program} is installed without execute permission")
+    link = os.path.join(prefix, "share/man/man6/torvel-headless.6")
+    if not os.path.islink(link) or os.readlink(link) != "torvel.6":
+        raise Failure("share/man/man6/torvel-headless.6 is not a link to torvel.6")
     print("installed exactly: " + ", ".join(found))
 
 
@@ -114,8 +127,8 @@ def check_programs(args, prefix, work):
     print(f"installed programs run: torvel {args.version}; torvel-headless ends on Esc with exit 0")
 
 
-def check_desktop_entry(prefix):
-    path = os.path.join(prefix, "share/applications/torvel.desktop")
+def check_desktop_entry(args, prefix):
+    path = os.path.join(prefix, f"share/applications/{args.app_id}.desktop")
     done = run(["desktop-file-validate", path])
     if done.returncode != 0 or done.stdout.strip() or done.stderr.strip():
         raise Failure(f"desktop-file-validate {path} (code {done.returncode}):\n"
@@ -193,6 +206,7 @@ def main():
     parser.add_argument("--cmake", required=True)
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--app-id", required=True)
     parser.add_argument("--work-dir", required=True)
     args = parser.parse_args()
     missing = [t for t in ("desktop-file-validate", "groff", "lexgrog") if shutil.which(t) is None]
@@ -205,7 +219,7 @@ def main():
     try:
         install(args, prefix)
         check_programs(args, prefix, args.work_dir)
-        check_desktop_entry(prefix)
+        check_desktop_entry(args, prefix)
         check_icon(prefix, args.work_dir)
         check_manual(args, prefix)
     except Failure as failure:
