@@ -38,6 +38,7 @@
 #include <limits>
 
 #include "engine/piece_moves.h"
+#include "engine/search_board.h"
 #include "state/position.h"
 
 unsigned long long EvaluateCalls = 0;
@@ -691,36 +692,6 @@ template <int Side>
     return TermByTerm<Side>(material, own.All() | enemy.All(), enemy.All());
 }
 
-// BuildBoardNoting is BuildSearchBoard with a look at every piece it marks:
-// every square 0, then for slot 1..16 and, within a slot, White then Black,
-// each piece whose Kind is above 0 writes its code, and `visit(side, record,
-// cell)` is called for it with the index in Board.Cells of its square. It
-// runs once per evaluated position, so it is written to be cheap: the border
-// is never written, only the 64 squares are cleared, and the loops are
-// unrolled. A test holds it to BuildSearchBoard's Board.
-template <typename Visit>
-[[gnu::always_inline]] inline void BuildBoardNoting(Visit visit) {
-#pragma GCC unroll 8
-    for (int x = 1; x <= 8; ++x)
-#pragma GCC unroll 8
-        for (int y = 1; y <= 8; ++y) Board[x][y] = 0;
-#pragma GCC unroll 16
-    for (int i = 1; i <= 16; ++i) {
-        const PieceRecord& white = SearchPieces[WhiteSide][i];
-        const std::ptrdiff_t whiteCell = BoardIndex(white.X, white.Y);
-        if (white.Kind > 0) {
-            Board.Cells[whiteCell] = white.Kind;
-            visit(WhiteSide, white, whiteCell);
-        }
-        const PieceRecord& black = SearchPieces[BlackSide][i];
-        const std::ptrdiff_t blackCell = BoardIndex(black.X, black.Y);
-        if (black.Kind > 0) {
-            Board.Cells[blackCell] = static_cast<BoardCode>(black.Kind + 10);
-            visit(BlackSide, black, blackCell);
-        }
-    }
-}
-
 // EvaluatePosition is Evaluate's work, written once and built into each
 // version below.
 [[gnu::always_inline]] inline void EvaluatePosition() {
@@ -731,7 +702,7 @@ template <typename Visit>
     Real blackMaterial = 0.0, whiteMaterial = 0.0;
     SidePieces black{}, white{};
     int pieces = 0;
-    BuildBoardNoting([&](int side, const PieceRecord& piece, std::ptrdiff_t cell) {
+    BuildSearchBoardNoting(Board, [&](int side, const PieceRecord& piece, std::ptrdiff_t cell) {
         (side == BlackSide ? blackMaterial : whiteMaterial) += Tables.Material[piece.Kind];
         (side == BlackSide ? black : white).OfKind[piece.Kind] |= Tables.OfCell[cell];
         ++pieces;

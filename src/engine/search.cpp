@@ -13,6 +13,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/piece_moves.h"
+#include "engine/search_board.h"
 #include "engine/search_probe.h"
 #include "engine/show_comments.h"
 #include "engine/table_copies.h"
@@ -164,7 +165,7 @@ void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
     ApplyRootMove(move);
     SearchReplies();
     CopyTable(SearchPieces, GamePieces);
-    BuildSearchBoard();
+    BuildSearchBoardInto(Board);
     move.Value = ReplyBest;
     Report(1, slot, x, y, tx, ty, move.Capture, ReplyBest);
     if (!turn.Tried || move.Value > turn.Best.Value) turn.Best = move;
@@ -203,7 +204,7 @@ RootTurn SearchEveryRootMove() {
         ApplyRootMove(turn.Best);
         SearchReplies();
         CopyTable(SearchPieces, GamePieces);
-        BuildSearchBoard();
+        BuildSearchBoardInto(Board);
         RecordRootMove(turn.Best);
     }
     return turn;
@@ -226,7 +227,7 @@ void SearchThirdPly() {
         if (boardKept) {
             CopySquares(Board, FollowUpSaveBoard);
         } else {
-            BuildSearchBoard();
+            BuildSearchBoardInto(Board);
             CopySquares(FollowUpSaveBoard, Board);
             boardKept = true;
         }
@@ -271,7 +272,7 @@ void SearchThirdPly() {
 void SearchReplies() {
     ReplyBest = 1000.0;
     CopyTable(ReplySave, SearchPieces);
-    BuildSearchBoard();
+    BuildSearchBoardInto(Board);
     CopySquares(ReplySaveBoard, Board);
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[WhiteSide][slot];
