@@ -1,6 +1,6 @@
 // torvel_record_turns: plays games through the real program on the headless
 // backend and prints, for every computer turn, the snapshot the benchmarks
-// replay (in the form of turn_positions.cpp) with a one-line summary.
+// replay (in the form of turns/turn_positions.cpp) with a one-line summary.
 //
 //   torvel_record_turns --script FILE      the keys of a torvel-headless script
 //   torvel_record_turns --random SEED N    N White moves from SEED: mostly the

@@ -10,10 +10,10 @@
 //   that), all the sums that follow lie in [128, 256), as long as the final
 //   one does, since no term is negative. There the doubles are the multiples
 //   of 2^-45, so adding a term moves the sum by that term rounded to a
-//   multiple of 2^-45, whatever the sum (no term lies exactly halfway between
-//   two, which the tables check as they are built). Counted in units of
-//   2^-45, the additions are exact integer additions, which may be done in
-//   any order, and the total is the double the additions one by one give.
+//   multiple of 2^-45, whatever the sum (no term lies exactly halfway
+//   between two). Counted in units of 2^-45, the additions are exact integer
+//   additions, which may be done in any order, and the total is the double
+//   the additions one by one give.
 // - In any order, the terms can be counted for many pieces at once: the
 //   squares of each kind of piece of each side are kept as 64-bit sets, and
 //   "pawns with the square ahead empty" is a shift and a mask, the term
@@ -22,32 +22,77 @@
 // A side that ends below 128 (its king taken) or at 256 or more, and a table
 // with two live pieces on one square (never the case in a game), are added
 // up the plain way: in doubles, term by term, reading the Board.
+//
+// What the faster road rests on is checked by the build (the static_asserts
+// below): no term is negative; none lies halfway between two multiples of
+// 2^-45; the king alone takes a side's material to 128; [128, 256) is one
+// binade of IEEE doubles, rounded to nearest, with a spacing of 2^-45; a
+// total below 256 is fewer Units than a double holds exactly, and no side's
+// count overflows; and each trick on sets of squares gives, on every square,
+// what reading the squares one by one gives.
 #include "engine/evaluate.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/piece_moves.h"
+#include "engine/search_board.h"
 #include "state/position.h"
 
 unsigned long long EvaluateCalls = 0;
 
 namespace {
 
-// The terms, each as the evaluation adds it: pawn rows 1 to 10, the squares
-// a knight reaches, and the weight of a ray square.
+// The terms, each as the evaluation adds it, named by what it rewards.
+//
+// A pawn's are the pawn rules 1 to 10, in the order they are added (the
+// numbers in the comments). "Ahead" is towards rank 1 for a Black pawn and
+// towards rank 8 for a White one; an officer is a piece other than a pawn;
+// (X, Y) is the pawn's square and f one rank ahead (-1 Black, +1 White).
 namespace Terms {
-constexpr Real Row1 = 0.04, Row2or3 = 0.15, Row4 = 1.5, Row5or6 = 0.33, Row7 = 2.55, Row8 = 5.0,
-               Row9 = 1.4, Row10 = 0.02;
+// 1: the square ahead, (X, Y + f), is empty.
+constexpr Real PawnAheadEmpty = 0.04;
+// 2, 3: an enemy officer on (X + 1, Y + 2f), then one on (X - 1, Y + 2f): a
+// piece the pawn would attack after one step. 4: both at once.
+constexpr Real PawnEyesOfficer = 0.15, PawnEyesTwoOfficers = 1.5;
+// 5, 6: an enemy officer on (X + 1, Y + f), then one on (X - 1, Y + f): a
+// piece the pawn attacks. 7: both at once, a fork.
+constexpr Real PawnAttacksOfficer = 0.33, PawnForksTwoOfficers = 2.55;
+// 8: one step from the last rank with the square on rank Y - 1 empty: Black
+// on rank 2, White on rank 7 (for White that square is the one behind it).
+// 9: Black on rank 3 with the square ahead empty, two steps from the last
+// rank; White on rank 8 with the square behind it empty.
+constexpr Real PawnOneFromLastRank = 5.0, PawnTwoFromLastRank = 1.4;
+// 10: on its starting rank (Black 7, White 2) with both squares ahead empty.
+constexpr Real PawnDoubleStepOpen = 0.02;
+// A knight's, for each of its squares on the board: empty, or an enemy piece.
 constexpr Real KnightEmpty = 0.05, KnightEnemy = 0.10;
-constexpr Real Straight = 0.02, Diagonal = 0.03;
+// A ray of length N adds N times its step: rook and queen along the file and
+// the rank, bishop and queen along the diagonals.
+constexpr Real StraightStep = 0.02, DiagonalStep = 0.03;
 }  // namespace Terms
+
+constexpr Real AllTerms[] = {
+    Terms::PawnAheadEmpty,      Terms::PawnEyesOfficer,      Terms::PawnEyesTwoOfficers,
+    Terms::PawnAttacksOfficer,  Terms::PawnForksTwoOfficers, Terms::PawnOneFromLastRank,
+    Terms::PawnTwoFromLastRank, Terms::PawnDoubleStepOpen,   Terms::KnightEmpty,
+    Terms::KnightEnemy,         Terms::StraightStep,         Terms::DiagonalStep};
+constexpr bool NoTermNegative() {
+    for (Real term : AllTerms)
+        if (!(term >= 0.0)) return false;
+    return true;
+}
+// A sum only grows: every partial sum of a side lies between its material and
+// its total. (A ray adds N x step with N from 1 to 8, so it is no less.)
+static_assert(NoTermNegative());
 
 // ---- Sets of squares -------------------------------------------------------
 
 // Sets of squares: bit (X - 1) * 8 + (Y - 1), so that each file is one byte,
-// rank 1 its lowest bit.
+// rank 1 its lowest bit. e4 (X 5, Y 4) is bit 35; the d file is the byte
+// 0x00000000ff000000 (bits 24 to 31); rank 1 is bit 0 of every byte.
 using Squares = uint64_t;
 constexpr Squares Rank1 = 0x0101010101010101;
 constexpr Squares RankOf(int y) {
@@ -56,14 +101,53 @@ constexpr Squares RankOf(int y) {
 constexpr int SquareOf(int x, int y) {
     return (x - 1) * 8 + (y - 1);
 }
+constexpr Squares SquareSet(int x, int y) {
+    return Squares{1} << SquareOf(x, y);
+}
 
 // Count: the number of squares in a set.
-[[gnu::always_inline]] inline int Count(Squares s) {
+[[gnu::always_inline]] constexpr int Count(Squares s) {
     return __builtin_popcountll(s);
 }
 // LowestSquare: the lowest square of a set that is not empty.
-int LowestSquare(Squares s) {
+constexpr int LowestSquare(Squares s) {
     return __builtin_ctzll(s);
+}
+// WithoutLowest: the set less its lowest square. s - 1 turns the lowest bit
+// off and the bits below it on, which the AND drops again: for b1, d1 and a2
+// (bits 8, 24, 1), 0x1000102 & 0x1000101 = 0x1000100, b1 and d1.
+constexpr Squares WithoutLowest(Squares s) {
+    return s & (s - 1);
+}
+
+// RanksBetween: the squares of ranks `from` to `to` on every file.
+constexpr Squares RanksBetween(int from, int to) {
+    Squares s = 0;
+    for (int y = from; y <= to; ++y) s |= RankOf(y);
+    return s;
+}
+
+// Seeing<Dx, Dy>(targets): the squares (X, Y) whose square (X + Dx, Y + Dy)
+// lies on the board and in `targets`, for Dx in -1..1 and Dy in -2..2. That
+// square is bit s + 8 Dx + Dy of the square on bit s, so a shift by
+// 8 Dx + Dy brings it onto s. Where Y + Dy is off the board, that bit is a
+// square of the next or the previous file, and the rank mask drops the
+// square it lands on; where X + Dx is, the bit lies outside the 64 and no
+// set holds it. With Dx +1 and Dy -2 (a Black pawn's square one file right,
+// two ranks ahead) the shift is 6 bits down: a White knight on f3 (bit 42)
+// lands on e5 (bit 36), whose (X + 1, Y - 2) is f3 indeed; a piece on e8
+// (bit 39) lands on e2 (bit 33), whose (X + 1, Y - 2) would be f0, and is
+// dropped, since the mask keeps ranks 3 to 8 only; for a pawn on h5 (bit 60)
+// the square is bit 66, in no set.
+template <int Dx, int Dy>
+[[gnu::always_inline]] constexpr Squares Seeing(Squares targets) {
+    static_assert(Dx >= -1 && Dx <= 1 && Dy >= -2 && Dy <= 2);
+    constexpr int shift = 8 * Dx + Dy;
+    constexpr Squares ranks = RanksBetween(Dy < 0 ? 1 - Dy : 1, Dy > 0 ? 8 - Dy : 8);
+    if constexpr (shift >= 0)
+        return (targets >> shift) & ranks;
+    else
+        return (targets << -shift) & ranks;
 }
 
 // The tables of the evaluation, in one place so that one base address
@@ -127,7 +211,10 @@ constexpr SquareTables Tables = MakeSquareTables();
 // A line (a file, a rank or a diagonal) as a byte, a bit per square in the
 // order of the line, with the positions it does not reach on the board set
 // as if occupied. RayLengths.Up[(p << 8) | line]: N for the ray from position p
-// towards the higher positions; Down towards the lower ones.
+// towards the higher positions; Down towards the lower ones. For the rank
+// line 0x85 (pieces at positions 0, 2 and 7) and the piece at position 2,
+// index 0x285: Up is 5 (positions 3 to 6 empty, the fifth square held), Down
+// is 2 (position 1 empty, position 0 held).
 struct RayLengths {
     uint8_t Up[8 * 256];  // [(p << 8) | line]
     uint8_t Down[8 * 256];
@@ -149,19 +236,36 @@ constexpr RayLengths Rays = MakeRayLengths();
 
 // The lines through square s as bytes: the file by rank, the rank by file,
 // the two diagonals by rank.
-int FileLine(Squares occupied, int s) {
+
+// FileLine: the file's own byte. Through d5 (bit 28), s & ~7 is 24, the
+// first bit of the d file: (occupied >> 24) & 0xff is d1..d8, d1 lowest.
+constexpr int FileLine(Squares occupied, int s) {
     return static_cast<int>((occupied >> (s & ~7)) & 0xff);
 }
-int RankLine(Squares occupied, int s) {
-    // Bit 8 * f of the shifted set moves to bit 56 + f; no two products meet.
+// RankLine: the rank's eight squares, one per byte, gathered into one byte.
+// The shift by s & 7 (Y - 1) brings the rank to bit 0 of every byte and the
+// AND keeps those: bit 8f for file f + 1. The multiplier has bit 7k + 7 in
+// byte k (0x80 >> k), so the set bit 8f makes the bits 8f + 7k + 7, which
+// are all different (no carries), and in the top byte only for k = 7 - f,
+// as bit 56 + f. Rank 4 through c4 (bit 19) with pieces on a4, c4, h4 and
+// d1: shifted by 3 and masked, bits 0, 16, 56 (a, c, h; d1 is gone); times
+// 0x0102040810204080, the top byte is 0x85, bits 0, 2, 7.
+constexpr int RankLine(Squares occupied, int s) {
     return static_cast<int>((((occupied >> (s & 7)) & Rank1) * 0x0102040810204080) >> 56);
 }
-int DiagonalBits(Squares squares) {
-    // One square per file: the sum of the eight file bytes is their OR.
+// DiagonalBits: the squares of one diagonal gathered by rank. Times Rank1,
+// each byte of the set is added into the top byte; a diagonal has at most
+// one square per file and per rank, so the bytes hold different bits and
+// the sums are ORs, with no carries. c1 and e3 (bits 16 and 34: 0x01 in
+// byte 2, 0x04 in byte 4) give the top byte 0x05, ranks 1 and 3.
+constexpr int DiagonalBits(Squares squares) {
     return static_cast<int>((squares * Rank1) >> 56);
 }
 // The four lines through square s as indexes (p << 8) | line into the ray
-// tables, the piece's position p on the line included.
+// tables, the piece's position p on the line included. A bishop on c1: its
+// diagonal c1..h6 reaches ranks 1 to 6, so DiagonalAt[c1] is 0x0c0 (p 0,
+// ranks 7 and 8 set as held); with a piece on e3 the index is 0x0c5: Up 2
+// (d2 empty, e3 held), Down 1 (the edge).
 int RankIndex(Squares occupied, int s) {
     return Tables.RankAt[s] | RankLine(occupied, s);
 }
@@ -175,6 +279,88 @@ int AntiDiagonalIndex(Squares occupied, int s) {
     return Tables.AntiDiagonalAt[s] | DiagonalBits(occupied & Tables.AntiDiagonal[s]);
 }
 
+// ---- The tricks on sets, held to the squares one by one ---------------------
+// Each is checked on every square it can be asked about; the sets given to
+// the line readers are all of a line's squares and, around them, the rest
+// of the board empty or full.
+
+// LineOnRank/LineOnFile: a byte laid out along rank y or file x.
+constexpr Squares LineOnRank(int line, int y) {
+    Squares s = 0;
+    for (int x = 1; x <= 8; ++x)
+        if (line & (1 << (x - 1))) s |= SquareSet(x, y);
+    return s;
+}
+constexpr Squares LineOnFile(int line, int x) {
+    return static_cast<Squares>(line) << SquareOf(x, 1);
+}
+// Every line of 8 bits on rank (or file) i, with the rest of the board empty
+// and full, read through each of the line's squares.
+constexpr bool RankReadAsBytes(int y) {
+    for (int line = 0; line < 256; ++line) {
+        const Squares squares = LineOnRank(line, y);
+        for (Squares around : {Squares{0}, ~RankOf(y)})
+            for (int x = 1; x <= 8; ++x)
+                if (RankLine(squares | around, SquareOf(x, y)) != line) return false;
+    }
+    return true;
+}
+constexpr bool FileReadAsBytes(int x) {
+    const Squares file = LineOnFile(0xff, x);
+    for (int line = 0; line < 256; ++line) {
+        const Squares squares = LineOnFile(line, x);
+        for (Squares around : {Squares{0}, ~file})
+            for (int y = 1; y <= 8; ++y)
+                if (FileLine(squares | around, SquareOf(x, y)) != line) return false;
+    }
+    return true;
+}
+static_assert(RankReadAsBytes(1) && RankReadAsBytes(2) && RankReadAsBytes(3) && RankReadAsBytes(4));
+static_assert(RankReadAsBytes(5) && RankReadAsBytes(6) && RankReadAsBytes(7) && RankReadAsBytes(8));
+static_assert(FileReadAsBytes(1) && FileReadAsBytes(2) && FileReadAsBytes(3) && FileReadAsBytes(4));
+static_assert(FileReadAsBytes(5) && FileReadAsBytes(6) && FileReadAsBytes(7) && FileReadAsBytes(8));
+
+// RanksOf: the ranks of a set's squares, as a byte.
+constexpr int RanksOf(Squares squares) {
+    int ranks = 0;
+    for (; squares; squares = WithoutLowest(squares)) ranks |= 1 << (LowestSquare(squares) & 7);
+    return ranks;
+}
+// Every subset of every diagonal: (sub - 1) & all steps through them.
+constexpr bool DiagonalsReadByRank(const Squares (&diagonals)[64]) {
+    for (Squares all : diagonals) {
+        Squares sub = all;
+        do {
+            if (DiagonalBits(sub) != RanksOf(sub)) return false;
+            sub = (sub - 1) & all;
+        } while (sub != all);
+    }
+    return true;
+}
+static_assert(DiagonalsReadByRank(Tables.Diagonal));
+static_assert(DiagonalsReadByRank(Tables.AntiDiagonal));
+
+// Seeing works square by square (shifts and masks act on each bit alone), so
+// it is right if, for every target square, it gives the one square from
+// which that target lies (Dx, Dy) away, or none where that is off the board.
+template <int Dx, int Dy>
+constexpr bool SeeingReadsEverySquare() {
+    for (int tx = 1; tx <= 8; ++tx)
+        for (int ty = 1; ty <= 8; ++ty) {
+            const int x = tx - Dx, y = ty - Dy;
+            const Squares from = OnBoard(x, y) ? SquareSet(x, y) : 0;
+            if (Seeing<Dx, Dy>(SquareSet(tx, ty)) != from) return false;
+        }
+    return true;
+}
+// The ones the pawns use: Black's (ahead towards rank 1), then White's.
+static_assert(SeeingReadsEverySquare<0, -1>() && SeeingReadsEverySquare<0, -2>());
+static_assert(SeeingReadsEverySquare<+1, -2>() && SeeingReadsEverySquare<-1, -2>());
+static_assert(SeeingReadsEverySquare<+1, -1>() && SeeingReadsEverySquare<-1, -1>());
+static_assert(SeeingReadsEverySquare<0, +1>() && SeeingReadsEverySquare<0, +2>());
+static_assert(SeeingReadsEverySquare<+1, +2>() && SeeingReadsEverySquare<-1, +2>());
+static_assert(SeeingReadsEverySquare<+1, +1>() && SeeingReadsEverySquare<-1, +1>());
+
 // ---- Term by term, in doubles ---------------------------------------------
 // Square tests past the edge read the Board's OffBoard border, two squares
 // wide, which is neither empty nor a piece of either side.
@@ -186,36 +372,42 @@ bool IsBlackOfficer(BoardCode code) {
     return code >= 12 && code <= 19;
 }
 
-// OfficerRows: the pawn rows 2 to 7, for a pawn with an enemy piece on a
+// OfficerTerms: the pawn rules 2 to 7, for a pawn with an enemy piece on a
 // forward diagonal square. Rare, so it may branch.
 template <int Side>
-Real OfficerRows(Real score, const BoardCode* at) {
+Real OfficerTerms(Real score, const BoardCode* at) {
     constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
     const auto officer = Side == BlackSide ? IsWhiteOfficer : IsBlackOfficer;
     const bool right2 = officer(at[BoardStep(+1, 2 * f)]),
                left2 = officer(at[BoardStep(-1, 2 * f)]);
     const bool right1 = officer(at[BoardStep(+1, f)]), left1 = officer(at[BoardStep(-1, f)]);
-    if (right2) score += Terms::Row2or3;
-    if (left2) score += Terms::Row2or3;
-    if (right2 && left2) score += Terms::Row4;
-    if (right1) score += Terms::Row5or6;
-    if (left1) score += Terms::Row5or6;
-    if (right1 && left1) score += Terms::Row7;
+    if (right2) score += Terms::PawnEyesOfficer;
+    if (left2) score += Terms::PawnEyesOfficer;
+    if (right2 && left2) score += Terms::PawnEyesTwoOfficers;
+    if (right1) score += Terms::PawnAttacksOfficer;
+    if (left1) score += Terms::PawnAttacksOfficer;
+    if (right1 && left1) score += Terms::PawnForksTwoOfficers;
     return score;
 }
 
-// The pawn rows 8 to 10, [side][applies][rank]: at most one applies to a
-// pawn, and adds +0.0, the same sum as nothing, where its condition fails.
-// Black: rank 2 and rank 3 with the square ahead empty, rank 7 with the two
-// squares ahead empty. White: rank 7 and rank 8 with the square behind empty
-// (not a mirror image of Black's), rank 2 with the two squares ahead empty.
-constexpr Real LastRows[3][2][9] = {
+// The pawn rules 8 to 10, [side][applies][rank]: the rank decides which of
+// them can apply to a pawn, at most one, and where its condition fails it
+// adds +0.0, the same sum as nothing. Black: rank 2 and rank 3 with the square
+// ahead empty, rank 7 with the two squares ahead empty. White: rank 7 and
+// rank 8 with the square behind empty (not a mirror image of Black's), rank 2
+// with the two squares ahead empty. A Black pawn on d7 with d6 and d5 empty
+// adds LastRankTerms[Black][1][7], PawnDoubleStepOpen; with d5 held, [0][7].
+constexpr Real LastRankTerms[3][2][9] = {
     {},
-    {{}, {0.0, 0.0, Terms::Row10, 0.0, 0.0, 0.0, 0.0, Terms::Row8, Terms::Row9}},
-    {{}, {0.0, 0.0, Terms::Row8, Terms::Row9, 0.0, 0.0, 0.0, Terms::Row10, 0.0}}};
-constexpr Real AheadValue[2] = {0.0, Terms::Row1};
+    {{},
+     {0.0, 0.0, Terms::PawnDoubleStepOpen, 0.0, 0.0, 0.0, 0.0, Terms::PawnOneFromLastRank,
+      Terms::PawnTwoFromLastRank}},
+    {{},
+     {0.0, 0.0, Terms::PawnOneFromLastRank, Terms::PawnTwoFromLastRank, 0.0, 0.0, 0.0,
+      Terms::PawnDoubleStepOpen, 0.0}}};
+constexpr Real AheadEmptyTerm[2] = {0.0, Terms::PawnAheadEmpty};
 
-// PawnTerms adds the ten pawn rows for a pawn of `Side` on cell `cell`, rank
+// PawnTerms adds the ten pawn rules for a pawn of `Side` on cell `cell`, rank
 // y; `enemies` are the squares of the other side's pieces. Black pawns
 // advance towards rank 1, White pawns towards rank 8.
 template <int Side>
@@ -223,12 +415,12 @@ Real PawnTerms(Real score, std::ptrdiff_t cell, int y, Squares enemies) {
     constexpr int f = Side == BlackSide ? -1 : +1;
     const BoardCode* at = &Board.Cells[cell];
     const bool ahead = at[BoardStep(0, f)] == 0;
-    score += AheadValue[ahead];
-    if (Tables.PawnNear[Side][cell] & enemies) score = OfficerRows<Side>(score, at);
+    score += AheadEmptyTerm[ahead];
+    if (Tables.PawnNear[Side][cell] & enemies) score = OfficerTerms<Side>(score, at);
     const bool start = y == (Side == BlackSide ? 7 : 2);
     const bool last = Side == BlackSide ? ahead : at[BoardStep(0, -1)] == 0;
     const bool twoAhead = ahead & (at[BoardStep(0, 2 * f)] == 0);
-    return score + LastRows[Side][start ? twoAhead : last][y];
+    return score + LastRankTerms[Side][start ? twoAhead : last][y];
 }
 
 // KnightSteps: the offsets in Board.Cells of the knight's eight squares, in
@@ -278,8 +470,8 @@ constexpr RayValues MakeRayValues(Real weight) {
     for (int n = 1; n <= 8; ++n) v.Of[n] = n * weight;
     return v;
 }
-constexpr RayValues StraightRay = MakeRayValues(Terms::Straight),
-                    DiagonalRay = MakeRayValues(Terms::Diagonal);
+constexpr RayValues StraightRay = MakeRayValues(Terms::StraightStep),
+                    DiagonalRay = MakeRayValues(Terms::DiagonalStep);
 
 // The straight rays of a rook or queen on square s: towards file 8, file 1,
 // rank 1, rank 8.
@@ -335,22 +527,58 @@ constexpr Real UnitsCeiling = 256.0;
 constexpr Real UnitsPerOne = 0x1p45;
 constexpr Units UnitsLimit = Units{1} << 53;  // 256 in Units
 
-// ToUnits: a term as the whole number of Units it moves a sum in [128, 256).
-// A term exactly halfway would move it up or down by the sum's last bit; none
-// is, and one that were would stop the build here (the tables are constexpr).
-constexpr Units ToUnits(Real term) {
+// The doubles are IEEE doubles, rounded to nearest; [128, 256) is one binade
+// of them, where the last of their 53 bits is worth 128 x 2^-52 = 2^-45, one
+// Unit: the doubles there are the whole numbers of Units.
+static_assert(std::numeric_limits<Real>::is_iec559 && std::numeric_limits<Real>::digits == 53);
+static_assert(std::numeric_limits<Real>::round_style == std::round_to_nearest);
+static_assert(UnitsCeiling == 2 * UnitsFloor && UnitsFloor * UnitsPerOne == 0x1p52);
+// 256 is UnitsLimit Units, and every count below it is a whole number that a
+// double holds exactly.
+static_assert(UnitsCeiling * UnitsPerOne == static_cast<Real>(UnitsLimit));
+static_assert(UnitsLimit <= Units{1} << std::numeric_limits<Real>::digits);
+// A side with its king has a material total of at least 128.
+static_assert(PieceValues[King] >= UnitsFloor);
+
+// Halfway: `term` lies exactly halfway between two multiples of 2^-45, where
+// adding it to a sum in [128, 256) would move the sum up or down by its last
+// bit, depending on that bit, and the count in Units could not follow.
+constexpr bool Halfway(Real term) {
     const Real scaled = term * UnitsPerOne;  // exact: a power of two
-    const auto whole = static_cast<Units>(scaled);
-    const Real fraction = scaled - static_cast<Real>(whole);
-    if (fraction == 0.5) throw "a term halfway between two multiples of 2^-45";
-    return whole + (fraction > 0.5 ? 1 : 0);
+    return scaled - static_cast<Real>(static_cast<Units>(scaled)) == 0.5;
 }
-constexpr Units Ahead = ToUnits(Terms::Row1), Row2or3 = ToUnits(Terms::Row2or3),
-                Row4 = ToUnits(Terms::Row4), Row5or6 = ToUnits(Terms::Row5or6),
-                Row7 = ToUnits(Terms::Row7), Row8 = ToUnits(Terms::Row8),
-                Row9 = ToUnits(Terms::Row9), Row10 = ToUnits(Terms::Row10),
+constexpr bool NoTermHalfway() {
+    for (Real term : AllTerms)
+        if (Halfway(term)) return false;
+    for (int n = 1; n <= 8; ++n)  // the rays' products
+        if (Halfway(n * Terms::StraightStep) || Halfway(n * Terms::DiagonalStep)) return false;
+    return true;
+}
+static_assert(NoTermHalfway());
+
+// ToUnits: a term as the whole number of Units it moves a sum in [128, 256):
+// the term rounded to a multiple of 2^-45. 0.04 is 1407374883553.28 Units,
+// so it moves any such sum by 1407374883553 Units. It refuses a term halfway
+// between two, which stops the build, as all its results are constexpr.
+constexpr Units ToUnits(Real term) {
+    if (Halfway(term)) throw "a term halfway between two multiples of 2^-45";
+    const Real scaled = term * UnitsPerOne;
+    const auto whole = static_cast<Units>(scaled);
+    return whole + (scaled - static_cast<Real>(whole) > 0.5 ? 1 : 0);
+}
+// The terms in Units, named as in Terms.
+namespace TermUnits {
+constexpr Units PawnAheadEmpty = ToUnits(Terms::PawnAheadEmpty),
+                PawnEyesOfficer = ToUnits(Terms::PawnEyesOfficer),
+                PawnEyesTwoOfficers = ToUnits(Terms::PawnEyesTwoOfficers),
+                PawnAttacksOfficer = ToUnits(Terms::PawnAttacksOfficer),
+                PawnForksTwoOfficers = ToUnits(Terms::PawnForksTwoOfficers),
+                PawnOneFromLastRank = ToUnits(Terms::PawnOneFromLastRank),
+                PawnTwoFromLastRank = ToUnits(Terms::PawnTwoFromLastRank),
+                PawnDoubleStepOpen = ToUnits(Terms::PawnDoubleStepOpen),
                 KnightEmpty = ToUnits(Terms::KnightEmpty),
                 KnightEnemy = ToUnits(Terms::KnightEnemy);
+}  // namespace TermUnits
 
 // LineUnits.At[(p << 8) | line]: what the two rays of a piece at position p
 // of a line add, one towards each end: N x weight each, the product formed
@@ -364,8 +592,22 @@ constexpr LineUnits MakeLineUnits(Real weight) {
         t.At[i] = ToUnits(Rays.Up[i] * weight) + ToUnits(Rays.Down[i] * weight);
     return t;
 }
-constexpr LineUnits StraightLines = MakeLineUnits(Terms::Straight);
-constexpr LineUnits DiagonalLines = MakeLineUnits(Terms::Diagonal);
+constexpr LineUnits StraightLines = MakeLineUnits(Terms::StraightStep);
+constexpr LineUnits DiagonalLines = MakeLineUnits(Terms::DiagonalStep);
+
+// No side's count overflows: material below 256 and sixteen pieces, none
+// collecting more than a pawn with every rule, a knight with eight enemy
+// squares or a queen with eight rays of 8.
+constexpr Units MostOfAPiece() {
+    using namespace TermUnits;
+    const Units pawn = PawnAheadEmpty + 2 * PawnEyesOfficer + PawnEyesTwoOfficers +
+                       2 * PawnAttacksOfficer + PawnForksTwoOfficers + PawnOneFromLastRank +
+                       PawnTwoFromLastRank + PawnDoubleStepOpen;
+    const Units knight = 8 * KnightEnemy;
+    const Units queen = 8 * ToUnits(8 * Terms::DiagonalStep);
+    return pawn > knight ? (pawn > queen ? pawn : queen) : (knight > queen ? knight : queen);
+}
+static_assert(16 * MostOfAPiece() < std::numeric_limits<Units>::max() - UnitsLimit);
 
 // The squares of one side's pieces, by kind.
 struct SidePieces {
@@ -376,43 +618,34 @@ struct SidePieces {
     }
 };
 
-// PawnUnits: the ten pawn rows for all the pawns of a side at once.
-// `empty` are the empty squares, `enemyOfficers` the other side's pieces
-// other than pawns.
+// PawnUnits: the ten pawn rules for all the pawns of a side at once, each
+// as its count of pawns times its term. `empty` are the empty squares,
+// `enemyOfficers` the other side's pieces other than pawns.
 template <int Side>
 [[gnu::always_inline]] inline Units PawnUnits(Squares pawns, Squares empty, Squares enemyOfficers) {
-    constexpr Squares AtLeast2 = ~RankOf(1), AtLeast3 = ~(RankOf(1) | RankOf(2));
-    constexpr Squares AtMost7 = ~RankOf(8), AtMost6 = ~(RankOf(7) | RankOf(8));
-    Units units = 0;
-    // For a pawn on bit s, the square (X + dx, Y + dy) is bit s + 8 dx + dy.
-    // A shift that carries a bit past the end of a file into the next is
-    // undone by the rank masks; one past file 1 or file 8 leaves the set.
-    Squares ahead, right2, left2, right1, left1;
-    if constexpr (Side == BlackSide) {
-        ahead = pawns & (empty << 1) & AtLeast2;
-        right2 = pawns & (enemyOfficers >> 6) & AtLeast3;  // (X+1, Y-2)
-        left2 = pawns & (enemyOfficers << 10) & AtLeast3;  // (X-1, Y-2)
-        right1 = pawns & (enemyOfficers >> 7) & AtLeast2;  // (X+1, Y-1)
-        left1 = pawns & (enemyOfficers << 9) & AtLeast2;   // (X-1, Y-1)
-    } else {
-        ahead = pawns & (empty >> 1) & AtMost7;
-        right2 = pawns & (enemyOfficers >> 10) & AtMost6;  // (X+1, Y+2)
-        left2 = pawns & (enemyOfficers << 6) & AtMost6;    // (X-1, Y+2)
-        right1 = pawns & (enemyOfficers >> 9) & AtMost7;   // (X+1, Y+1)
-        left1 = pawns & (enemyOfficers << 7) & AtMost7;    // (X-1, Y+1)
-    }
-    units += Count(ahead) * Ahead;
+    using namespace TermUnits;
+    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank ahead
+    const Squares ahead = pawns & Seeing<0, f>(empty);
+    const Squares right2 = pawns & Seeing<+1, 2 * f>(enemyOfficers);
+    const Squares left2 = pawns & Seeing<-1, 2 * f>(enemyOfficers);
+    const Squares right1 = pawns & Seeing<+1, f>(enemyOfficers);
+    const Squares left1 = pawns & Seeing<-1, f>(enemyOfficers);
+    Units units = Count(ahead) * PawnAheadEmpty;
     if (right2 | left2 | right1 | left1) {
-        units += (Count(right2) + Count(left2)) * Row2or3 + Count(right2 & left2) * Row4;
-        units += (Count(right1) + Count(left1)) * Row5or6 + Count(right1 & left1) * Row7;
+        units += (Count(right2) + Count(left2)) * PawnEyesOfficer +
+                 Count(right2 & left2) * PawnEyesTwoOfficers;
+        units += (Count(right1) + Count(left1)) * PawnAttacksOfficer +
+                 Count(right1 & left1) * PawnForksTwoOfficers;
     }
     if constexpr (Side == BlackSide) {
-        units += Count(ahead & RankOf(2)) * Row8 + Count(ahead & RankOf(3)) * Row9;
-        units += Count(ahead & RankOf(7) & (empty << 2)) * Row10;
+        units += Count(ahead & RankOf(2)) * PawnOneFromLastRank +
+                 Count(ahead & RankOf(3)) * PawnTwoFromLastRank;
+        units += Count(ahead & RankOf(7) & Seeing<0, -2>(empty)) * PawnDoubleStepOpen;
     } else {
-        const Squares behind = pawns & (empty << 1) & AtLeast2;
-        units += Count(behind & RankOf(7)) * Row8 + Count(behind & RankOf(8)) * Row9;
-        units += Count(ahead & RankOf(2) & (empty >> 2)) * Row10;
+        const Squares behind = pawns & Seeing<0, -1>(empty);
+        units += Count(behind & RankOf(7)) * PawnOneFromLastRank +
+                 Count(behind & RankOf(8)) * PawnTwoFromLastRank;
+        units += Count(ahead & RankOf(2) & Seeing<0, +2>(empty)) * PawnDoubleStepOpen;
     }
     return units;
 }
@@ -425,18 +658,19 @@ template <int Side>
     const Squares occupied = own.All() | enemies;
     const Squares empty = ~occupied;
     Units units = PawnUnits<Side>(own.OfKind[Pawn], empty, enemies & ~enemy.OfKind[Pawn]);
-    for (Squares knights = own.OfKind[Knight]; knights; knights &= knights - 1) {
+    for (Squares knights = own.OfKind[Knight]; knights; knights = WithoutLowest(knights)) {
         const Squares targets = Tables.KnightTargets[LowestSquare(knights)];
-        units += Count(targets & empty) * KnightEmpty + Count(targets & enemies) * KnightEnemy;
+        units += Count(targets & empty) * TermUnits::KnightEmpty +
+                 Count(targets & enemies) * TermUnits::KnightEnemy;
     }
     for (Squares straight = own.OfKind[Rook] | own.OfKind[Queen]; straight;
-         straight &= straight - 1) {
+         straight = WithoutLowest(straight)) {
         const int s = LowestSquare(straight);
         units +=
             StraightLines.At[RankIndex(occupied, s)] + StraightLines.At[FileIndex(occupied, s)];
     }
     for (Squares diagonal = own.OfKind[Bishop] | own.OfKind[Queen]; diagonal;
-         diagonal &= diagonal - 1) {
+         diagonal = WithoutLowest(diagonal)) {
         const int s = LowestSquare(diagonal);
         units += DiagonalLines.At[DiagonalIndex(occupied, s)] +
                  DiagonalLines.At[AntiDiagonalIndex(occupied, s)];
@@ -458,36 +692,6 @@ template <int Side>
     return TermByTerm<Side>(material, own.All() | enemy.All(), enemy.All());
 }
 
-// BuildBoardNoting is BuildSearchBoard with a look at every piece it marks:
-// every square 0, then for slot 1..16 and, within a slot, White then Black,
-// each piece whose Kind is above 0 writes its code, and `visit(side, record,
-// cell)` is called for it with the index in Board.Cells of its square. It
-// runs once per evaluated position, so it is written to be cheap: the border
-// is never written, only the 64 squares are cleared, and the loops are
-// unrolled. A test holds it to BuildSearchBoard's Board.
-template <typename Visit>
-[[gnu::always_inline]] inline void BuildBoardNoting(Visit visit) {
-#pragma GCC unroll 8
-    for (int x = 1; x <= 8; ++x)
-#pragma GCC unroll 8
-        for (int y = 1; y <= 8; ++y) Board[x][y] = 0;
-#pragma GCC unroll 16
-    for (int i = 1; i <= 16; ++i) {
-        const PieceRecord& white = SearchPieces[WhiteSide][i];
-        const std::ptrdiff_t whiteCell = BoardIndex(white.X, white.Y);
-        if (white.Kind > 0) {
-            Board.Cells[whiteCell] = white.Kind;
-            visit(WhiteSide, white, whiteCell);
-        }
-        const PieceRecord& black = SearchPieces[BlackSide][i];
-        const std::ptrdiff_t blackCell = BoardIndex(black.X, black.Y);
-        if (black.Kind > 0) {
-            Board.Cells[blackCell] = static_cast<BoardCode>(black.Kind + 10);
-            visit(BlackSide, black, blackCell);
-        }
-    }
-}
-
 // EvaluatePosition is Evaluate's work, written once and built into each
 // version below.
 [[gnu::always_inline]] inline void EvaluatePosition() {
@@ -498,11 +702,13 @@ template <typename Visit>
     Real blackMaterial = 0.0, whiteMaterial = 0.0;
     SidePieces black{}, white{};
     int pieces = 0;
-    BuildBoardNoting([&](int side, const PieceRecord& piece, std::ptrdiff_t cell) {
+    BuildSearchBoardNoting(Board, [&](int side, const PieceRecord& piece, std::ptrdiff_t cell) {
         (side == BlackSide ? blackMaterial : whiteMaterial) += Tables.Material[piece.Kind];
         (side == BlackSide ? black : white).OfKind[piece.Kind] |= Tables.OfCell[cell];
         ++pieces;
     });
+    // Two live pieces on one square make one square of the sets: the count of
+    // squares falls short of the count of pieces.
     const bool oneToASquare = Count(black.All() | white.All()) == pieces;
     BlackScore = SideTotal<BlackSide>(blackMaterial, black, white, oneToASquare);
     WhiteScore = SideTotal<WhiteSide>(whiteMaterial, white, black, oneToASquare);

@@ -6,13 +6,17 @@
 //
 // Values flow back through EvalScore, FollowUpBest, ReplyBest and RootBest,
 // and the expected line through BestLine[1..3]. Every ply undoes its moves by
-// copying a whole saved table back and rebuilds Board after each restore,
-// since a called ply leaves it showing a position of its own. Every "better"
-// test is strict: among equal values the move produced first stays.
+// copying a whole saved table back, and its square tests read a Board of the
+// position it answers: the root and the reply search rebuild Board after
+// each restore (the reply search by copying back ReplySaveBoard, the Board of
+// ReplySave), since a called ply leaves it showing a position of its own; the
+// third ply reads FollowUpSaveBoard, which nothing it calls writes. Every
+// "better" test is strict: among equal values the move produced first stays.
 #include "engine/search.h"
 
 #include "engine/evaluate.h"
 #include "engine/piece_moves.h"
+#include "engine/search_board.h"
 #include "engine/search_probe.h"
 #include "engine/show_comments.h"
 #include "engine/table_copies.h"
@@ -164,7 +168,7 @@ void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
     ApplyRootMove(move);
     SearchReplies();
     CopyTable(SearchPieces, GamePieces);
-    BuildSearchBoard();
+    BuildSearchBoardInto(Board);
     move.Value = ReplyBest;
     Report(1, slot, x, y, tx, ty, move.Capture, ReplyBest);
     if (!turn.Tried || move.Value > turn.Best.Value) turn.Best = move;
@@ -203,7 +207,7 @@ RootTurn SearchEveryRootMove() {
         ApplyRootMove(turn.Best);
         SearchReplies();
         CopyTable(SearchPieces, GamePieces);
-        BuildSearchBoard();
+        BuildSearchBoardInto(Board);
         RecordRootMove(turn.Best);
     }
     return turn;
@@ -214,56 +218,40 @@ RootTurn SearchEveryRootMove() {
 void SearchThirdPly() {
     FollowUpBest = -300.0;
     CopyTable(FollowUpSave, SearchPieces);
-    // Every rebuild below happens with SearchPieces as it came in (each
-    // pawn's moves are undone before the next test), so the Board is built
-    // from it once, at the first need, and then put back by a copy, which is
-    // the same Board; and where Board still shows that position, as it does
-    // between one pawn's last test and the next pawn's first, nothing is done.
-    bool boardCurrent = false;  // Board shows SearchPieces as it stands
-    bool boardKept = false;     // FollowUpSaveBoard holds the Board of FollowUpSave
-    auto rebuild = [&] {
-        if (boardCurrent) return;
-        if (boardKept) {
-            CopySquares(Board, FollowUpSaveBoard);
-        } else {
-            BuildSearchBoard();
-            CopySquares(FollowUpSaveBoard, Board);
-            boardKept = true;
-        }
-        boardCurrent = true;
-    };
+    // The square tests read FollowUpSaveBoard, which at every test is the
+    // Board of SearchPieces, so each test sees the position the ply was
+    // called with, as a rebuild of Board just before it would show it:
+    // - SearchPieces equals FollowUpSave at every test: each tried move is
+    //   undone before the next test, a step by putting the pawn back, a
+    //   capture by copying FollowUpSave back (FollowUpCapture);
+    // - FollowUpSaveBoard is built from SearchPieces before the first test
+    //   and nothing writes it until the ply returns: Evaluate builds Board,
+    //   the only Board it touches.
+    // What the moves tried before a test did to Board does not matter.
+    const BoardGrid& at = FollowUpSaveBoard;
+    bool built = false;
     for (int slot = 1; slot <= 16; ++slot) {
         PieceRecord& pawn = SearchPieces[BlackSide][slot];
         if (pawn.Kind != Pawn) continue;
         const int x = pawn.X, y = pawn.Y;
-        rebuild();
-        if (Board[x][y - 1] == 0) {
+        if (!built) {
+            BuildSearchBoardInto(FollowUpSaveBoard);
+            built = true;
+        }
+        if (at[x][y - 1] == 0) {
             pawn.Y = static_cast<int16_t>(y - 1);
             Evaluate();
-            boardCurrent = false;
             pawn.Y = static_cast<int16_t>(y);
             ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
         }
-        if (y == 7) {
-            // The single step's Evaluate left Board showing the pawn on (x, 6).
-            rebuild();
-            if (Board[x][6] == 0 && Board[x][5] == 0) {
-                pawn.Y = 5;
-                Evaluate();
-                boardCurrent = false;
-                pawn.Y = 7;
-                ConsiderFollowUp(slot, x, 7, x, 5, false, false);
-            }
+        if (y == 7 && at[x][6] == 0 && at[x][5] == 0) {
+            pawn.Y = 5;
+            Evaluate();
+            pawn.Y = 7;
+            ConsiderFollowUp(slot, x, 7, x, 5, false, false);
         }
-        if (IsWhiteCode(Board[x + 1][y - 1])) {
-            FollowUpCapture(slot, x, y, x + 1, y - 1);
-            boardCurrent = false;
-        }
-        rebuild();
-        if (IsWhiteCode(Board[x - 1][y - 1])) {
-            FollowUpCapture(slot, x, y, x - 1, y - 1);
-            boardCurrent = false;
-        }
+        if (IsWhiteCode(at[x + 1][y - 1])) FollowUpCapture(slot, x, y, x + 1, y - 1);
+        if (IsWhiteCode(at[x - 1][y - 1])) FollowUpCapture(slot, x, y, x - 1, y - 1);
     }
     CopyTable(SearchPieces, FollowUpSave);
 }
@@ -271,7 +259,7 @@ void SearchThirdPly() {
 void SearchReplies() {
     ReplyBest = 1000.0;
     CopyTable(ReplySave, SearchPieces);
-    BuildSearchBoard();
+    BuildSearchBoardInto(Board);
     CopySquares(ReplySaveBoard, Board);
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[WhiteSide][slot];

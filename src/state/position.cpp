@@ -8,7 +8,7 @@ namespace {
 
 // SetBorder: OffBoard in every cell but the 64 squares, which are empty, in
 // the Board and in the two boards kept beside the saved tables (only their
-// squares are ever copied, so they would otherwise read past the edge as empty).
+// squares are ever written, so they would otherwise read past the edge as empty).
 // Nothing else ever writes a border.
 void SetBorder() {
     for (BoardGrid* grid : {&Board, &ReplySaveBoard, &FollowUpSaveBoard}) {

@@ -90,10 +90,12 @@ struct ProgramState {
     PieceTable FollowUpSave;
     // A view of one piece table, rebuilt by whoever is about to test squares.
     BoardGrid Board;
-    // The Board of ReplySave and of FollowUpSave, kept by SearchReplies and
-    // SearchThirdPly while they run: a rebuild from the table a ply has just
-    // restored is then a copy of the squares, the same Board without the work.
+    // The Board of ReplySave, kept by SearchReplies while it runs: a rebuild
+    // from the table it has just restored is then a copy of the squares, the
+    // same Board without the work.
     BoardGrid ReplySaveBoard;
+    // The Board of FollowUpSave, built by SearchThirdPly, whose square tests
+    // all read it while it runs.
     BoardGrid FollowUpSaveBoard;
 
     int16_t CursorX, CursorY;  // the square under the cursor; the selection loop

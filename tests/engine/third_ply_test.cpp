@@ -64,6 +64,54 @@ TEST_F(ThirdPlyTest, TriesPawnMovesInOrder) {
     EXPECT_EQ(TriedAt(3), expected);
 }
 
+// Each pawn's moves are those of the position the ply was called with, not of
+// a position tried before them: an earlier pawn's move changes the squares
+// a later pawn's tests read, and is undone before them.
+struct CalledPositionCase {
+    const char* Name;
+    std::vector<Placed> Pieces;
+    std::vector<Move> Tried;
+};
+
+void PrintTo(const CalledPositionCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class CalledPositionTest : public ThirdPlyTest,
+                           public ::testing::WithParamInterface<CalledPositionCase> {};
+
+TEST_P(CalledPositionTest, EveryPawnMovesFromThePositionCalledWith) {
+    const CalledPositionCase& c = GetParam();
+    SetPieces(SearchPieces, c.Pieces);
+    Search();
+    EXPECT_EQ(TriedAt(3), c.Tried);
+}
+
+const CalledPositionCase CalledPositionCases[] = {
+    // Pawn 3 on c5 takes the knight on d4; pawn 5 on e5 still takes it too.
+    {"AnEarlierCaptureLeavesALaterOne",
+     {{B, 3, 3, 5, Pawn}, {B, 5, 5, 5, Pawn}, {W, 10, 4, 4, Knight}},
+     {{3, 3, 5, 3, 4, false},
+      {3, 3, 5, 4, 4, true},
+      {5, 5, 5, 5, 4, false},
+      {5, 5, 5, 4, 4, true}}},
+    // Pawn 1 on b5 steps to b4; pawn 2 on b6 is still blocked by it.
+    {"AnEarlierStepLeavesALaterPawnBlocked",
+     {{B, 1, 2, 5, Pawn}, {B, 2, 2, 6, Pawn}},
+     {{1, 2, 5, 2, 4, false}}},
+    // Pawn 1 on e5 takes the knight on d4, towards the lower file; pawn 2 on
+    // e6 is still blocked by it.
+    {"AnEarlierLowerFileCaptureLeavesALaterPawnBlocked",
+     {{B, 1, 5, 5, Pawn}, {B, 2, 5, 6, Pawn}, {W, 10, 4, 4, Knight}},
+     {{1, 5, 5, 5, 4, false}, {1, 5, 5, 4, 4, true}}},
+    // Pawn 1 on d5 takes on e4; pawn 2 on d7 still has no double step past it.
+    {"AnEarlierCaptureLeavesNoDoubleStep",
+     {{B, 1, 4, 5, Pawn}, {B, 2, 4, 7, Pawn}, {W, 3, 5, 4, Pawn}},
+     {{1, 4, 5, 4, 4, false}, {1, 4, 5, 5, 4, true}, {2, 4, 7, 4, 6, false}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CalledPositionTest, ::testing::ValuesIn(CalledPositionCases),
+                         [](const auto& info) { return info.param.Name; });
+
 TEST_F(ThirdPlyTest, NoPawnMoveGivesMinus300AndLeavesTheLine) {
     SetPieces(SearchPieces, {{B, 1, 4, 5, Pawn},
                              {B, 2, 3, 1, Pawn},
