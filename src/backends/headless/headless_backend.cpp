@@ -4,7 +4,6 @@
 #include "backends/headless/headless_backend.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -74,14 +73,14 @@ void HeadlessBackend::ClickKeyRead(uint8_t code) {
 
 void HeadlessBackend::EmitKey(uint8_t code) {
     char line[32];
-    std::snprintf(line, sizeof line, "key %d", code);
+    FormatNumberEvent(line, sizeof line, "key", code);
     Emit(line);
 }
 
 void HeadlessBackend::StartTone(int hz) {
     toneHz_ = hz;
     char line[32];
-    std::snprintf(line, sizeof line, "sound %d", hz);
+    FormatNumberEvent(line, sizeof line, "sound", hz);
     Emit(line);
 }
 
@@ -93,13 +92,13 @@ void HeadlessBackend::StopTone() {
 void HeadlessBackend::Wait(int ms) {
     totalWaitMs_ += ms;
     char line[32];
-    std::snprintf(line, sizeof line, "delay %d", ms);
+    FormatNumberEvent(line, sizeof line, "delay", ms);
     Emit(line);
 }
 
 void HeadlessBackend::EndProgram(int code) {
     char line[32];
-    std::snprintf(line, sizeof line, "exit %d", code);
+    FormatNumberEvent(line, sizeof line, "exit", code);
     Emit(line);
     throw ProgramEnded{code};
 }
@@ -108,26 +107,4 @@ void HeadlessBackend::TextDrawn(int x, int y, int colour, int size, const char* 
     char line[LineSize];
     FormatTextEvent(line, sizeof line, x, y, colour, size, text);
     Emit(line);
-}
-
-// FormatTextEvent: a text too long for `out` is cut, never between a
-// backslash and the character it escapes, and the line still ends in a quote.
-void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize,
-                     const char* text) {
-    if (size == 0) return;
-    int head = std::snprintf(out, size, "text %d %d %d %d \"", x, y, colour, textSize);
-    if (head < 0 || static_cast<size_t>(head) + 2 > size) {  // no room for the closing quote
-        out[0] = '\0';
-        return;
-    }
-    size_t at = static_cast<size_t>(head);
-    const size_t last = size - 2;  // room kept for the closing quote and the NUL
-    for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
-        bool escaped = *c == '"' || *c == '\\';
-        if (at + (escaped ? 2 : 1) > last) break;
-        if (escaped) out[at++] = '\\';
-        out[at++] = *c;
-    }
-    out[at++] = '"';
-    out[at] = '\0';
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/event_line.h"  // FormatTextEvent, for the users of this backend
 
 // Thrown by EndProgram so that the caller, not the process, sees the end.
 struct ProgramEnded {
@@ -64,8 +65,3 @@ class HeadlessBackend : public Backend {
     long long totalWaitMs_ = 0;
     int toneHz_ = 0;
 };
-
-// Writes the text event line for OutTextXY: quotes and backslashes in the
-// text are preceded by a backslash.
-void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize,
-                     const char* text);
