@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
+#ifndef TORVEL_NO_PNG
 #include "files/png_writer.h"
+#endif
 #include "key_script.h"
 #include "platform/backend.h"
 #include "play/program.h"
@@ -56,6 +58,11 @@ int ParseArguments(int argc, char** argv, Options& options) {
                 return BadUsage;
             }
             options.Png = argv[++i];
+#ifdef TORVEL_NO_PNG
+            std::fputs("torvel-headless: --png is not available in this build (no PNG library)\n",
+                       stderr);
+            return BadUsage;
+#endif
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -164,6 +171,7 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return BadUsage;
     }
+#ifndef TORVEL_NO_PNG
     if (options.Png != nullptr) {
         std::string pngError;
         if (!WriteScreenPng(options.Png, pngError)) {
@@ -171,5 +179,6 @@ int main(int argc, char** argv) {
             return BadUsage;
         }
     }
+#endif
     return status;
 }

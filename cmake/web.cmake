@@ -1,0 +1,40 @@
+# The browser build (emcmake cmake): the page, assembled in the build tree's
+# site/ folder (index.html, its style and scripts from web/, torvel.js and
+# torvel.wasm), and torvel-headless as a Node program.
+torvel_layer(torvel_web_backend backends/web LINKS torvel_platform)
+
+set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
+
+# The page's program. ASYNCIFY turns the game's blocking key reads and waits
+# into awaited promises; the module is a factory (createTorvel) so that each
+# new game is a fresh instance whose memory starts at zero. Nothing is
+# allocated at run time, so the memory has a fixed size.
+add_executable(torvel_web src/app/web_main.cpp)
+set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
+target_link_libraries(torvel_web PRIVATE torvel_play torvel_web_backend)
+target_link_options(torvel_web PRIVATE
+    -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
+    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0)
+
+# The page's own files, copied as they are.
+file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
+    ${PROJECT_SOURCE_DIR}/web/*)
+set(copied "")
+foreach(file ${TORVEL_PAGE_FILES})
+    add_custom_command(OUTPUT ${TORVEL_SITE}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file}
+        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
+    list(APPEND copied ${TORVEL_SITE}/${file})
+endforeach()
+add_custom_target(torvel_page ALL DEPENDS ${copied})
+
+# torvel-headless under Node: the same runner, reading its script from the
+# real file system; it writes no PNG (there is no PNG library here). Its
+# ends (the script ran out, Esc) are exceptions, which need catching on.
+add_executable(torvel_headless tools/torvel_headless.cpp)
+set_target_properties(torvel_headless PROPERTIES OUTPUT_NAME torvel-headless)
+target_link_libraries(torvel_headless PRIVATE torvel_runner torvel_play torvel_headless_backend)
+target_compile_definitions(torvel_headless PRIVATE TORVEL_NO_PNG)
+target_compile_options(torvel_headless PRIVATE -fexceptions)
+target_link_options(torvel_headless PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

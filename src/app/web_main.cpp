@@ -1,0 +1,12 @@
+// torvel in a web page: the game on the page's backend. main returns to the
+// page as soon as the game first waits; the game goes on each time the page
+// settles that wait, until Esc leaves it suspended for good.
+#include "backends/web/web_backend.h"
+#include "platform/backend.h"
+#include "play/program.h"
+
+int main() {
+    static WebBackend page;
+    UseBackend(&page);
+    RunProgram();
+}
