@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds Torvel as a static web page into build-web/: index.html, its style
+# and scripts, torvel.js and torvel.wasm, all with relative addresses, so the
+# folder works from any static host and any sub-path. Installs the Debian
+# packages the build needs when they are missing.
+#   scripts/web.sh [--serve [PORT]]
+#     --serve  also serve the page on 127.0.0.1:PORT (default 8000) and print
+#              the address to open; Ctrl+C stops it
+#   environment: TORVEL_WEB_BUILD the build tree (default build-wasm),
+#                TORVEL_WEB_SITE the site folder (default build-web), JOBS
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: scripts/web.sh [--serve [PORT]]"
+
+serve=false
+port=8000
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --serve)
+            serve=true
+            if [ $# -ge 2 ] && [[ $2 != -* ]]; then
+                port=$2
+                shift
+            fi
+            ;;
+        --help)
+            echo "$usage"
+            exit 0
+            ;;
+        *)
+            echo "web.sh: unknown argument: $1" >&2
+            echo "$usage" >&2
+            exit 2
+            ;;
+    esac
+    shift
+done
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ $((10#$port)) -lt 1 ] || [ $((10#$port)) -gt 65535 ]; then
+    echo "web.sh: PORT must be a number from 1 to 65535, not \"$port\"" >&2
+    exit 2
+fi
+port=$((10#$port))
+jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "web.sh: JOBS must be a whole number above 0" >&2
+    exit 2
+fi
+build=${TORVEL_WEB_BUILD:-$root/build-wasm}
+site=${TORVEL_WEB_SITE:-$root/build-web}
+
+# The site folder is replaced whole, so it must be one this script made (or
+# not be there yet): nothing else is ever deleted.
+is_site() { [ -f "$1/index.html" ] && [ -f "$1/torvel.wasm" ]; }
+if [ -e "$site" ] && ! is_site "$site" && ! { [ -d "$site" ] && [ -z "$(ls -A "$site")" ]; }; then
+    echo "web.sh: $site is there and is not a Torvel site; not replacing it" >&2
+    exit 2
+fi
+
+"$root/scripts/install-deps.sh" --web
+# Debian's emscripten needs Node.js modules of Debian's (acorn), which a Node
+# from elsewhere does not look for by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$jobs"
+
+fresh="$site.new-$$"
+rm -rf "$fresh"
+cp -R "$build/site" "$fresh"
+rm -rf "$site"
+mv "$fresh" "$site"
+echo "web.sh: the page is in $site" >&2
+
+$serve || exit 0
+exec python3 - "$site" "$port" <<'PYTHON'
+import functools
+import http.server
+import sys
+
+site, port = sys.argv[1], int(sys.argv[2])
+handler = http.server.SimpleHTTPRequestHandler
+handler.extensions_map.update({".js": "text/javascript", ".wasm": "application/wasm"})
+try:
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", port), functools.partial(handler, directory=site))
+except OSError as error:
+    print(f"web.sh: cannot serve on 127.0.0.1:{port}: {error.strerror}", file=sys.stderr)
+    sys.exit(1)
+print(f"Torvel: open http://127.0.0.1:{port}/ (Ctrl+C stops the server)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PYTHON

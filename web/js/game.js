@@ -1,0 +1,76 @@
+// The program: compiled once, and run as a fresh instance for each game, so
+// that a new game starts from start-up with all of its state back to zero.
+// Its backend's calls (src/backends/web/web_page.cpp) arrive at the object
+// made here, which hands them to the page's screen, input, speaker and log.
+import createTorvel from '../torvel.js';
+
+let compiled = null;
+
+// loadProgram fetches and compiles the program, once.
+export function loadProgram() {
+    if (compiled === null) {
+        compiled = fetch(new URL('../torvel.wasm', import.meta.url))
+            .then((response) => {
+                if (!response.ok) throw new Error(`torvel.wasm: ${response.status} ${response.statusText}`);
+                return response.arrayBuffer();
+            })
+            .then((bytes) => WebAssembly.compile(bytes));
+    }
+    return compiled;
+}
+
+// startGame runs a new instance of the program. `page` holds the screen,
+// input, speaker and log, `fast` (waits not waited out), and the callbacks
+// state(name) and end(code, error).
+export async function startGame(page) {
+    const program = await loadProgram();
+    return createTorvel({
+        torvelPage: backendCalls(page),
+        instantiateWasm(imports, receive) {
+            WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program));
+            return {};
+        },
+        onAbort(what) {
+            page.end(1, `the program stopped: ${what}`);
+        },
+    });
+}
+
+// backendCalls: what the program's backend asks of the page.
+function backendCalls(page) {
+    // When the picture shown just before a wait was shown, -1 when something
+    // else came between: a wait counts from the showing of its picture, so
+    // that Delay takes the time it asks for in all.
+    let shownAt = -1;
+    return {
+        open: () => page.screen.canDraw(),
+        show(rgba) {
+            shownAt = performance.now();
+            page.screen.show(rgba);
+        },
+        async nextKey() {
+            shownAt = -1;
+            page.state('waiting');
+            const code = await page.input.next();
+            page.state('running');
+            return code;
+        },
+        wait(ms) {
+            const start = shownAt >= 0 ? shownAt : performance.now();
+            shownAt = -1;
+            if (page.fast) return Promise.resolve();
+            const left = Math.max(0, start + ms - performance.now());
+            return new Promise((resolve) => setTimeout(resolve, left));
+        },
+        tone(hz) {
+            shownAt = -1;
+            page.speaker.tone(hz);
+        },
+        quiet() {
+            shownAt = -1;
+            page.speaker.quiet();
+        },
+        report: (line) => page.log.add(line),
+        end: (code) => page.end(code, null),
+    };
+}

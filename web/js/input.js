@@ -1,0 +1,126 @@
+// The page's input: the one place where the browser's events become the
+// game's key codes, the page's own commands and the start of a game.
+//
+// Keys give the codes the desktop window gives: a character of Latin-1 its
+// own code (so capital H, P, K, M move the cursor), Enter 13, Esc 27,
+// Backspace 8, and the keys a PC reports as 0 and a scan code (the arrows
+// 72, 80, 75, 77; Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83).
+// Keys held with Ctrl, Alt or Meta, the function keys and Tab are the
+// browser's and are left to it, but for the page's own: F11 and Alt+Enter
+// (fullscreen) and Ctrl+M (sound off and on).
+
+const ScanCodes = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
+    Home: 71, PageUp: 73, End: 79, PageDown: 81, Insert: 82, Delete: 83,
+};
+const SingleCodes = { Enter: 13, Escape: 27, Backspace: 8 };
+const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
+    'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
+
+// As a PC's keyboard buffer, the queue holds a limited number of codes and
+// drops a key that does not fit whole.
+const QueueCapacity = 255;
+
+// pageCommand names the page's own command of a key press, or null.
+export function pageCommand(event) {
+    if (event.key === 'F11') return 'fullscreen';
+    if (event.key === 'Enter' && event.altKey) return 'fullscreen';
+    // Not with Alt: Ctrl+Alt is AltGr on some keyboards, typing characters.
+    if (event.key.toLowerCase() === 'm' && event.ctrlKey && !event.altKey && !event.metaKey) {
+        return 'mute';
+    }
+    return null;
+}
+
+function byBrowser(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.ctrlKey || event.altKey || event.metaKey) && !altGraph;
+}
+
+// gameCodes gives the key codes of a key press, or null for a key that is
+// not the game's.
+export function gameCodes(event) {
+    if (event.isComposing || byBrowser(event)) return null;
+    if (event.key in ScanCodes) return [0, ScanCodes[event.key]];
+    if (event.key in SingleCodes) return [SingleCodes[event.key]];
+    if (event.key.length === 1) {
+        const code = event.key.charCodeAt(0);
+        if (code <= 255) return [code];
+    }
+    return null;
+}
+
+// startsGame tells whether a key press may start a game: an ordinary key,
+// not a modifier alone, nor a key of the browser's.
+function startsGame(event) {
+    if (event.repeat || event.isComposing || byBrowser(event) || Modifiers.has(event.key)) {
+        return false;
+    }
+    return event.key !== 'Tab' && !/^F\d+$/.test(event.key);
+}
+
+export class Input {
+    // `actions`: start() when a click or key asks for a game, command(name)
+    // for the page's own keys.
+    constructor(actions) {
+        this.actions = actions;
+        this.playing = false;  // keys go to the game, not to starting one
+        this.startsAfter = 0;  // events from before this time start no game
+        this.queue = [];
+        this.waiter = null;    // resolves the game's pending key read
+        window.addEventListener('keydown', (event) => this.onKey(event));
+        document.addEventListener('click', (event) => this.onClick(event));
+    }
+
+    // play hands the keys to the game (true) or to starting one (false);
+    // either way what was queued is dropped. A game ended at `time` is not
+    // followed by a new one for events made before it, such as keys typed
+    // ahead while the last turn was computed.
+    play(on, time = 0) {
+        this.playing = on;
+        this.queue.length = 0;
+        this.waiter = null;
+        this.startsAfter = time;
+    }
+
+    // next resolves with the next key code, waiting for one when none is queued.
+    next() {
+        if (this.queue.length > 0) return Promise.resolve(this.queue.shift());
+        return new Promise((resolve) => { this.waiter = resolve; });
+    }
+
+    push(codes) {
+        if (this.queue.length + codes.length > QueueCapacity) return;
+        this.queue.push(...codes);
+        if (this.waiter !== null) {
+            const resolve = this.waiter;
+            this.waiter = null;
+            resolve(this.queue.shift());
+        }
+    }
+
+    onKey(event) {
+        const command = pageCommand(event);
+        if (command !== null) {
+            event.preventDefault();
+            if (!event.repeat) this.actions.command(command);
+            return;
+        }
+        if (!this.playing) {
+            if (!startsGame(event)) return;
+            event.preventDefault();
+            if (event.timeStamp >= this.startsAfter) this.actions.start();
+            return;
+        }
+        const codes = gameCodes(event);
+        if (codes === null) return;
+        event.preventDefault();  // no scrolling by arrows, Space or PgDn
+        this.push(codes);
+    }
+
+    onClick(event) {
+        if (!this.playing && event.button === 0 && event.timeStamp >= this.startsAfter) {
+            this.actions.start();
+        }
+    }
+}
