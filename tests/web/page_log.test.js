@@ -1,0 +1,73 @@
+// The page plays as torvel-headless does: for the same keys, its event log
+// (with ?log) is the runner's line for line, and its canvas the runner's
+// screen pixel for pixel.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { after, before, test } = require('node:test');
+const h = require('./harness.js');
+
+let server, browser;
+before(async () => {
+    server = await h.serve();
+    browser = await h.launch();
+});
+after(async () => {
+    await browser.close();
+    await server.close();
+});
+
+const Cases = [
+    { name: 'the start-up screen, the game started with a key', tokens: [] },
+    { name: 'the start-up screen, the game started with a click', tokens: [], click: true },
+    // The starting key is not the game's: an Enter passed on would choose the a2 pawn.
+    { name: 'the start-up screen, the game started with Enter', tokens: [], startKey: 'Enter' },
+    { name: 'a refused move (Illegal Move)', tokens: h.scriptTokens('enter up up up enter') },
+    { name: 'a refused move (Cant Take your Own)', tokens: h.scriptTokens('enter enter') },
+    { name: 'game1.script, to its Esc', tokens: h.readScript('game1.script'), ends: true },
+];
+
+for (const c of Cases) {
+    test(c.name, async () => {
+        const expected = h.runnerResult(c.tokens);
+        const { page, errors } = await h.openGame(browser, server, '?log&fast', c);
+        await h.type(page, c.tokens);
+        await h.settle(page);
+        assert.equal(await page.evaluate(() => window.torvelState), c.ends ? 'ended' : 'waiting');
+        h.assertSameLog(await h.pageLog(page), expected.lines);
+        assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+}
+
+test('without ?log the page keeps no log, and the screen is the same', async () => {
+    const tokens = h.scriptTokens('enter up up enter');
+    const expected = h.runnerResult(tokens);
+    const { page, errors } = await h.openGame(browser, server, '?fast');
+    await h.type(page, tokens);
+    await h.settle(page);
+    assert.equal(await page.evaluate(() => window.torvelLog), undefined);
+    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('the page before the start: title, start line, a canvas of the game\'s size', async () => {
+    const page = await browser.newPage();
+    const errors = h.watch(page);
+    await page.goto(server.url);
+    await h.waitForState(page, 'ready');
+    assert.equal(await page.title(), 'Torvel');
+    assert.equal(await page.locator('#notice').innerText(), 'Click or press a key to play');
+    assert.deepEqual(await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        return [canvas.width, canvas.height, getComputedStyle(document.body).backgroundColor];
+    }), [640, 480, 'rgb(0, 0, 0)']);
+    assert.match(await page.locator('#help').innerText(), /computer plays Black/);
+    await page.keyboard.press('Space');
+    await h.waitForState(page, 'waiting');
+    assert.equal(await page.locator('#notice').isVisible(), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
