@@ -2,10 +2,15 @@
 # Builds Torvel twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, with a short
 # fuzz run between them.
+#   environment: JOBS parallel build and test jobs (default: nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "test.sh: JOBS must be a whole number above 0" >&2
+    exit 2
+fi
 
 cmake -S . -B build -DTORVEL_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
