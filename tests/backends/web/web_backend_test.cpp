@@ -32,10 +32,16 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// ScriptKeys gives the key codes of a script of keys alone.
 std::vector<uint8_t> ScriptKeys(const std::string& script) {
-    std::vector<uint8_t> codes;
+    std::vector<PlayerInput> inputs;
     KeyScriptError error;
-    EXPECT_TRUE(ParseKeyScript(script, codes, error)) << error.Token;
+    EXPECT_TRUE(ParseKeyScript(script, inputs, error)) << error.Token;
+    std::vector<uint8_t> codes;
+    for (const PlayerInput& input : inputs) {
+        EXPECT_EQ(input.What, PlayerInput::Kind::Key);
+        codes.push_back(input.Code);
+    }
     return codes;
 }
 
