@@ -8,13 +8,14 @@ set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 # The page's program. ASYNCIFY turns the game's blocking key reads and waits
 # into awaited promises; the module is a factory (createTorvel) so that each
 # new game is a fresh instance whose memory starts at zero. Nothing is
-# allocated at run time, so the memory has a fixed size.
+# allocated at run time, so the memory has a fixed size: the game's tables
+# (about 4.4 MB) and a stack far deeper than its three plies need.
 add_executable(torvel_web src/app/web_main.cpp)
 set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
 target_link_libraries(torvel_web PRIVATE torvel_play torvel_web_backend)
 target_link_options(torvel_web PRIVATE
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
-    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0)
+    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB)
 
 # The page's own files, copied as they are.
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
