@@ -1,0 +1,261 @@
+// The page's figures, each measured in one run beside its reference, printed
+// as rows of the README's performance table (scripts/bench-web.sh runs it):
+//   - the transfer size of everything the page loads, gzipped (gzip -9);
+//   - the time from navigation to the page shown and ready to play (its first
+//     contentful paint, the program compiled), beside a page of one line of
+//     text from the same server; and from the start key to the start-up
+//     picture, as on the desktop;
+//   - the CPU of the whole browser (all of Chromium's processes) over 10 s
+//     while the game waits for a key, beside a blank page;
+//   - the recorded bench turns, natively and as WebAssembly under Node.
+//
+// usage: node web_figures.js SITE RUNS NATIVE_TURN_TIMES WASM_TURN_TIMES
+// (NODE_PATH must reach playwright-core; CHROMIUM names the browser.)
+'use strict';
+
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const [site, runsText, nativeTimes, wasmTimes] = process.argv.slice(2);
+const runs = Number(runsText);
+if (!site || !fs.existsSync(path.join(site, 'index.html')) || !(runs >= 1) || !nativeTimes || !wasmTimes) {
+    console.error('usage: node web_figures.js SITE RUNS NATIVE_TURN_TIMES WASM_TURN_TIMES');
+    process.exit(2);
+}
+const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const IdleSeconds = 10;
+const SubPath = '/torvel/';
+const Reference = '<!doctype html><title>Reference</title><p>A page of one line of text.</p>';
+
+function serve() {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+        if (name === '/reference.html') {
+            response.writeHead(200, { 'Content-Type': 'text/html' }).end(Reference);
+            return;
+        }
+        const file = name.startsWith(SubPath) && !name.includes('..') ? name.slice(SubPath.length) || 'index.html' : null;
+        fs.readFile(path.join(site, file || '-'), (error, body) => {
+            if (file === null || error) {
+                response.writeHead(404).end();
+                return;
+            }
+            response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(body);
+        });
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+        origin: `http://127.0.0.1:${server.address().port}`,
+        close: () => new Promise((done) => server.close(done)),
+    })));
+}
+
+function median(values) {
+    const v = [...values].sort((a, b) => a - b);
+    const n = v.length;
+    return n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+function range(values) {
+    return [Math.min(...values), Math.max(...values)];
+}
+
+// The times the page reaches its states and shows its pictures, from navigation.
+function recordTimes() {
+    window.times = { ready: null, firstShow: null, startKey: null, startUp: null };
+    let state;
+    Object.defineProperty(window, 'torvelState', {
+        get: () => state,
+        set: (value) => {
+            state = value;
+            const now = performance.now();
+            if (value === 'ready' && window.times.ready === null) window.times.ready = now;
+            if (value === 'waiting' && window.times.startUp === null) window.times.startUp = window.times.lastShow;
+        },
+    });
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        put.apply(this, args);
+        window.times.lastShow = performance.now();
+        if (window.times.firstShow === null) window.times.firstShow = window.times.lastShow;
+    };
+    window.addEventListener('keydown', (event) => {
+        if (window.times.startKey === null) window.times.startKey = event.timeStamp;
+    }, true);
+}
+
+async function firstPaint(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const found = () => performance.getEntriesByName('first-contentful-paint')[0];
+        if (found()) return resolve(found().startTime);
+        new PerformanceObserver(() => found() && resolve(found().startTime)).observe({ type: 'paint', buffered: true });
+    }));
+}
+
+// transfer loads the page, starts a game and sums what was loaded.
+async function transfer(browser, server) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const loaded = [];
+    page.on('response', (response) => loaded.push(response));
+    await page.goto(`${server.origin}${SubPath}`);
+    await page.waitForFunction(() => window.torvelState === 'ready');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.torvelState === 'waiting');
+    const files = [];
+    for (const response of loaded) {
+        const body = await response.body();
+        files.push({ name: new URL(response.url()).pathname.slice(SubPath.length) || 'index.html',
+            bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length, status: response.status() });
+    }
+    await context.close();
+    return files;
+}
+
+// start times one load of the page and one start of the game, from navigation.
+async function start(browser, server) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(recordTimes);
+    await page.goto(`${server.origin}${SubPath}`);
+    await page.waitForFunction(() => window.torvelState === 'ready');
+    const paint = await firstPaint(page);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.torvelState === 'waiting');
+    const times = await page.evaluate(() => window.times);
+    await context.close();
+    const reference = await browser.newContext();
+    const plain = await reference.newPage();
+    await plain.goto(`${server.origin}/reference.html`);
+    const plainPaint = await firstPaint(plain);
+    await reference.close();
+    return { shown: Math.max(paint, times.ready), paint, ready: times.ready,
+        startUp: times.startUp - times.startKey, plainPaint };
+}
+
+// Every process of the browsers this program started, by pid.
+function browserProcesses() {
+    const parents = new Map();
+    for (const entry of fs.readdirSync('/proc')) {
+        if (!/^\d+$/.test(entry)) continue;
+        try {
+            const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+            parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+        } catch { /* gone */ }
+    }
+    const ours = [];
+    for (const pid of parents.keys()) {
+        for (let p = parents.get(pid); p > 1; p = parents.get(p)) {
+            if (p === process.pid) {
+                ours.push(pid);
+                break;
+            }
+        }
+    }
+    return ours;
+}
+
+// cpuNanoseconds: the time the processes' threads have run (the scheduler's
+// own count, /proc/PID/task/*/schedstat).
+function cpuNanoseconds(pids) {
+    const used = new Map();
+    for (const pid of pids) {
+        let sum = 0;
+        try {
+            for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+                sum += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+            }
+        } catch { continue; }
+        used.set(pid, sum);
+    }
+    return used;
+}
+
+// idle measures the whole browser's CPU (per cent of one core) over 10 s:
+// with the game waiting for a key, or with a blank page.
+async function idle(withGame, server) {
+    const browser = await chromium.launch({ executablePath: Chromium, args: ['--disable-gpu'] });
+    const page = await browser.newPage();
+    if (withGame) {
+        await page.goto(`${server.origin}${SubPath}`);
+        await page.waitForFunction(() => window.torvelState === 'ready');
+        await page.keyboard.press('Space');
+        await page.waitForFunction(() => window.torvelState === 'waiting');
+    } else {
+        await page.goto('about:blank');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 3000));  // start-up work done
+    const pids = browserProcesses();
+    const before = cpuNanoseconds(pids);
+    await new Promise((resolve) => setTimeout(resolve, IdleSeconds * 1000));
+    const after = cpuNanoseconds(pids);
+    let used = 0;
+    for (const [pid, ns] of after) if (before.has(pid)) used += ns - before.get(pid);
+    if (withGame && (await page.evaluate(() => window.torvelState)) !== 'waiting') throw new Error('the game stopped waiting');
+    await browser.close();
+    return used / 1e9 / IdleSeconds * 100;
+}
+
+function turnTimes(command) {
+    const out = execFileSync(command[0], command.slice(1), { encoding: 'utf8' });
+    const all = out.match(/^all ([\d.]+)$/m);
+    if (!all) throw new Error(`no "all" line from ${command.join(' ')}`);
+    return Number(all[1]) / 1000;  // ms
+}
+
+const ms = (v) => `${v.toFixed(v < 10 ? 1 : 0)} ms`;
+const pct = (v) => `${v.toFixed(2)} %`;
+
+function row(figure, values, show, target = '') {
+    const [low, high] = range(values);
+    console.log(`| ${figure} | ${show(median(values))} | ${show(low)} .. ${show(high)} | ${target} |`);
+}
+
+(async () => {
+    const server = await serve();
+    const browser = await chromium.launch({ executablePath: Chromium, args: ['--disable-gpu'] });
+    console.error('Transfer size...');
+    const files = await transfer(browser, server);
+    console.error(`Loading and starting the page, ${runs} times...`);
+    const starts = [];
+    for (let i = 0; i < runs; ++i) starts.push(await start(browser, server));
+    await browser.close();
+
+    console.error(`Idle CPU, ${runs} times ${IdleSeconds} s with the game and with a blank page...`);
+    const idleGame = [], idleBlank = [];
+    for (let i = 0; i < runs; ++i) {
+        idleBlank.push(await idle(false, server));
+        idleGame.push(await idle(true, server));
+    }
+    await server.close();
+
+    console.error(`The bench turns, ${runs} times natively and as WebAssembly under Node...`);
+    const native = [], wasm = [];
+    for (let i = 0; i < runs; ++i) {
+        native.push(turnTimes([nativeTimes]));
+        wasm.push(turnTimes([process.execPath, wasmTimes]));
+    }
+
+    const total = files.reduce((sum, f) => sum + f.gzipped, 0), raw = files.reduce((sum, f) => sum + f.bytes, 0);
+    const list = files.map((f) => `${f.name} ${(f.gzipped / 1024).toFixed(1)}`).join(', ');
+    console.log('| Figure | Median | Range | Target |');
+    console.log('|---|---|---|---|');
+    console.log(`| Page: everything it loads, gzipped (${files.length} files, ${(raw / 1024).toFixed(0)} KB unpacked; KB: ${list}) | ${(total / 1024).toFixed(1)} KB | | ≤ 64 KB |`);
+    row('Page: navigation to the screen shown, ready to play (first paint; program compiled)', starts.map((s) => s.shown), ms, '≤ 150 ms');
+    row('Reference: navigation to the first paint of a page of one line of text', starts.map((s) => s.plainPaint), ms);
+    row('Page: start key to the start-up picture (after the 80 ms tone)', starts.map((s) => s.startUp), ms);
+    row(`Page: CPU of the whole browser while the game waits ${IdleSeconds} s for a key`, idleGame, pct, '≤ blank page + 0.3');
+    row(`Reference: CPU of the whole browser with a blank page, ${IdleSeconds} s`, idleBlank, pct);
+    row('Bench turns, all 12, in WebAssembly under Node (the page\'s build)', wasm, ms);
+    row('Reference: the same natively (-O2)', native, ms);
+    const ratios = wasm.map((w, i) => w / native[i]);
+    row('Bench turns: WebAssembly time over native time, run by run', ratios, (v) => `${v.toFixed(2)} ×`, '≤ 1.6 ×');
+    console.log(`\nPage minus blank page, CPU: ${(median(idleGame) - median(idleBlank)).toFixed(2)} percentage points (medians)`);
+})().catch((error) => {
+    console.error(`web_figures.js: ${error.stack || error}`);
+    process.exit(1);
+});
