@@ -5,8 +5,9 @@
 //   torvel_turn_times [REPETITIONS]    (default 30)
 // Each turn is played a few times first, so that a WebAssembly engine has
 // compiled its optimised code; then REPETITIONS times, each timed. Prints one
-// line a turn, "turn INDEX MEDIAN_US NAME", then "all SUM_US", the sum of the
-// turns' medians.
+// line a turn, "turn INDEX MEDIAN_US FASTEST_US NAME", then "all MEDIAN_US
+// FASTEST_US", the sums over the turns. On a shared machine whose speed
+// drifts, the fastest plays are the steadier figure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
             PlayMicroseconds(BenchTurns[i]);
         }
     }
-    double sum = 0;
+    double sum = 0, fastestSum = 0;
     for (int i = 0; i < BenchTurnCount; ++i) {
         const TurnSnapshot& turn = BenchTurns[i];
         StartScreen();
@@ -63,9 +64,11 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int r = 0; r < repetitions; ++r) times.push_back(PlayMicroseconds(turn));
         const double median = Median(times);
+        const double fastest = *std::min_element(times.begin(), times.end());
         sum += median;
-        std::printf("turn %d %.1f %s\n", i, median, turn.Name);
+        fastestSum += fastest;
+        std::printf("turn %d %.1f %.1f %s\n", i, median, fastest, turn.Name);
     }
-    std::printf("all %.1f\n", sum);
+    std::printf("all %.1f %.1f\n", sum, fastestSum);
     return 0;
 }
