@@ -200,15 +200,17 @@ async function idle(withGame, server) {
     return used / 1e9 / IdleSeconds * 100;
 }
 
+// turnTimes runs the turn timer: the sums of the turns' median and fastest plays, in ms.
 function turnTimes(command) {
     const out = execFileSync(command[0], command.slice(1), { encoding: 'utf8' });
-    const all = out.match(/^all ([\d.]+)$/m);
+    const all = out.match(/^all ([\d.]+) ([\d.]+)$/m);
     if (!all) throw new Error(`no "all" line from ${command.join(' ')}`);
-    return Number(all[1]) / 1000;  // ms
+    return { median: Number(all[1]) / 1000, fastest: Number(all[2]) / 1000 };
 }
 
 const ms = (v) => `${v.toFixed(v < 10 ? 1 : 0)} ms`;
 const pct = (v) => `${v.toFixed(2)} %`;
+const times = (v) => `${v.toFixed(2)} ×`;
 
 function row(figure, values, show, target = '') {
     const [low, high] = range(values);
@@ -250,10 +252,10 @@ function row(figure, values, show, target = '') {
     row('Page: start key to the start-up picture (after the 80 ms tone)', starts.map((s) => s.startUp), ms);
     row(`Page: CPU of the whole browser while the game waits ${IdleSeconds} s for a key`, idleGame, pct, '≤ blank page + 0.3');
     row(`Reference: CPU of the whole browser with a blank page, ${IdleSeconds} s`, idleBlank, pct);
-    row('Bench turns, all 12, in WebAssembly under Node (the page\'s build)', wasm, ms);
-    row('Reference: the same natively (-O2)', native, ms);
-    const ratios = wasm.map((w, i) => w / native[i]);
-    row('Bench turns: WebAssembly time over native time, run by run', ratios, (v) => `${v.toFixed(2)} ×`, '≤ 1.6 ×');
+    row('Bench turns, all 12, in WebAssembly under Node (the page\'s build): sum of the medians', wasm.map((t) => t.median), ms);
+    row('Reference: the same natively (-O2)', native.map((t) => t.median), ms);
+    row('Bench turns: WebAssembly over native, medians, run by run', wasm.map((t, i) => t.median / native[i].median), times, '≤ 1.6 ×');
+    row('Bench turns: WebAssembly over native, fastest plays, run by run', wasm.map((t, i) => t.fastest / native[i].fastest), times, '≤ 1.6 ×');
     console.log(`\nPage minus blank page, CPU: ${(median(idleGame) - median(idleBlank)).toFixed(2)} percentage points (medians)`);
 })().catch((error) => {
     console.error(`web_figures.js: ${error.stack || error}`);
