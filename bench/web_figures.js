@@ -7,7 +7,8 @@
 //     picture, as on the desktop;
 //   - the CPU of the whole browser (all of Chromium's processes) over 10 s
 //     while the game waits for a key, beside a blank page;
-//   - the recorded bench turns, natively and as WebAssembly under Node.
+//   - the recorded bench turns, natively and as WebAssembly under Node, in
+//     alternating pairs of runs.
 //
 // usage: node web_figures.js SITE RUNS NATIVE_TURN_TIMES WASM_TURN_TIMES
 // (NODE_PATH must reach playwright-core; CHROMIUM names the browser.)
@@ -235,9 +236,12 @@ function row(figure, values, show, target = '') {
     }
     await server.close();
 
-    console.error(`The bench turns, ${runs} times natively and as WebAssembly under Node...`);
+    // Short runs in pairs, many of them: the machine's speed drifts less
+    // within a pair than between pairs.
+    const pairs = 4 * runs;
+    console.error(`The bench turns, ${pairs} times natively and as WebAssembly under Node...`);
     const native = [], wasm = [];
-    for (let i = 0; i < runs; ++i) {
+    for (let i = 0; i < pairs; ++i) {
         native.push(turnTimes([nativeTimes]));
         wasm.push(turnTimes([process.execPath, wasmTimes]));
     }
@@ -254,8 +258,8 @@ function row(figure, values, show, target = '') {
     row(`Reference: CPU of the whole browser with a blank page, ${IdleSeconds} s`, idleBlank, pct);
     row('Bench turns, all 12, in WebAssembly under Node (the page\'s build): sum of the medians', wasm.map((t) => t.median), ms);
     row('Reference: the same natively (-O2)', native.map((t) => t.median), ms);
-    row('Bench turns: WebAssembly over native, medians, run by run', wasm.map((t, i) => t.median / native[i].median), times, '≤ 1.6 ×');
-    row('Bench turns: WebAssembly over native, fastest plays, run by run', wasm.map((t, i) => t.fastest / native[i].fastest), times, '≤ 1.6 ×');
+    row('Bench turns: WebAssembly over native, sums of the medians, pair by pair', wasm.map((t, i) => t.median / native[i].median), times, '≤ 1.6 ×');
+    row('Bench turns: WebAssembly over native, sums of the fastest plays, pair by pair', wasm.map((t, i) => t.fastest / native[i].fastest), times, '≤ 1.6 ×');
     console.log(`\nPage minus blank page, CPU: ${(median(idleGame) - median(idleBlank)).toFixed(2)} percentage points (medians)`);
 })().catch((error) => {
     console.error(`web_figures.js: ${error.stack || error}`);
