@@ -20,19 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using Codes = std::vector<uint8_t>;
 
-class GameFileTest : public ::testing::Test {
+class GameFileTest : public TempFolderTest {
   protected:
-    void SetUp() override {
-        folder = MakeTempFolder("torvel-game-file");
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override { RemoveTempFolder(folder); }
-
-    fs::path Write(const std::string& name, const std::string& content) {
-        fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
+    GameFileTest() : TempFolderTest("torvel-game-file") {}
 
     // The key codes a file reads as.
     static Codes CodesIn(const fs::path& path) {
@@ -44,8 +34,6 @@ class GameFileTest : public ::testing::Test {
         for (const PlayerInput& input : inputs) codes.push_back(input.Code);
         return codes;
     }
-
-    fs::path folder;
 };
 
 // The keys go in one a line, the arrows by name; Esc is not written.

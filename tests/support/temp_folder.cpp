@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -29,4 +30,10 @@ std::vector<std::string> FileNames(const fs::path& folder) {
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+fs::path TempFolderTest::Write(const std::string& name, const std::string& content) const {
+    fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
 }

@@ -15,19 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TorvelHeadlessTest : public ::testing::Test {
+class TorvelHeadlessTest : public TempFolderTest {
   protected:
-    void SetUp() override {
-        folder = MakeTempFolder("torvel-headless");
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override { RemoveTempFolder(folder); }
-
-    fs::path Write(const std::string& name, const std::string& content) {
-        fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
+    TorvelHeadlessTest() : TempFolderTest("torvel-headless") {}
 
     // Run runs torvel-headless with these arguments and `input` on standard input.
     ChildRun Run(const std::vector<std::string>& args, const std::string& input = "") {
@@ -37,8 +27,6 @@ class TorvelHeadlessTest : public ::testing::Test {
         EXPECT_NE(run.Status, 127) << "cannot start " << TORVEL_HEADLESS_BIN;
         return run;
     }
-
-    fs::path folder;
 };
 
 TEST_F(TorvelHeadlessTest, HelpGoesToStandardOutput) {
