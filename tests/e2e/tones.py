@@ -54,11 +54,14 @@ def find_tones(samples, rate, gap_ms=5.0):
     return tones
 
 
-def find_pitched_tones(samples, rate, gap_ms=5.0, change=0.25):
+def find_pitched_tones(samples, rate, gap_ms=5.0, change=0.07):
     """find_pitched_tones splits the samples as find_tones does, and each tone
     further where its pitch changes: where a half period (a run of samples of
-    one sign) differs from the run before by more than `change`, as when one
-    tone follows another without a pause."""
+    one sign) differs from the run a period before by more than `change`, as
+    when one tone follows another without a pause. At 44100 Hz a half period
+    of one tone varies by a sample (at most 1 in 18, 5.6 %, at 1200 Hz), while
+    the game's closest tones, 450 and 500 Hz, differ by at least 4 samples in
+    45 (8.9 %): 7 % tells every pair of them apart, 600 Hz after 500 Hz too."""
     found = []
     for tone in find_tones(samples, rate, gap_ms):
         first = int(round(tone.start_ms * rate / 1000))
