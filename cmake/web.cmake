@@ -2,20 +2,30 @@
 # site/ folder (index.html, its style and scripts from web/, torvel.js and
 # torvel.wasm), and torvel-headless as a Node program.
 torvel_layer(torvel_web_backend backends/web LINKS torvel_platform)
+torvel_layer(torvel_app app LINKS torvel_play torvel_runner torvel_headless_backend
+    torvel_web_backend EXCLUDE main.cpp web_main.cpp)
+# What the page has around the game runs once a key or two: it is built for
+# size, the game for speed.
+target_compile_options(torvel_app PRIVATE -Os)
+target_compile_options(torvel_runner PRIVATE -Os)
+target_compile_options(torvel_web_backend PRIVATE -Os)
 
 set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 
 # The page's program. ASYNCIFY turns the game's blocking key reads and waits
 # into awaited promises; the module is a factory (createTorvel) so that each
-# new game is a fresh instance whose memory starts at zero. Nothing is
-# allocated at run time, so the memory has a fixed size: the game's tables
-# (about 4.4 MB) and a stack far deeper than its three plies need.
+# new game is a fresh instance whose memory starts at zero. The game
+# allocates nothing at run time, so the memory has a fixed size: the game's
+# tables (about 4.4 MB), a stack far deeper than its three plies need, and
+# room for the kept game read back; its few allocations (the session's, a
+# key at a time) take the small allocator.
 add_executable(torvel_web src/app/web_main.cpp)
 set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
-target_link_libraries(torvel_web PRIVATE torvel_play torvel_web_backend)
+target_link_libraries(torvel_web PRIVATE torvel_app torvel_play torvel_web_backend)
 target_link_options(torvel_web PRIVATE
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
-    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB)
+    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
+    -sMALLOC=emmalloc)
 
 # The page's own files, copied as they are.
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
