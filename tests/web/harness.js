@@ -196,6 +196,30 @@ function differentPixels(shown, screen, scale = 1, shownWidth = Width * scale) {
     return different;
 }
 
+// pixelPoint gives the point of the page (CSS pixels) at the middle of
+// pixel (x, y) of the game's screen as the page shows it.
+async function pixelPoint(page, x, y) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    return { x: box.left + (x + 0.5) * box.width / Width, y: box.top + (y + 0.5) * box.height / Height };
+}
+
+// The centre pixel of a square ("e4"), as the runner's `click e4` takes it.
+function squareCentre(square) {
+    const file = square.charCodeAt(0) - 96, rank = Number(square[1]);
+    return { x: 40 * file - 10 + 20, y: 450 - 40 * rank + 20 };
+}
+
+// withoutClicks leaves out a log's click lines.
+function withoutClicks(lines) {
+    return lines.filter((line) => !line.startsWith('click '));
+}
+
+// The name under which the page keeps its game in the browser's storage.
+const KeptName = `torvel-game:${SubPath}`;
+
 // assertSameLog fails at the first line that differs, naming it.
 function assertSameLog(actual, expected) {
     for (let i = 0; i < Math.max(actual.length, expected.length); ++i) {
@@ -208,4 +232,5 @@ function assertSameLog(actual, expected) {
 module.exports = {
     Width, Height, Data, Site, serve, launch, watch, waitForState, readScript, scriptTokens, keyOf, type,
     typeAtOnce, openGame, settle, pageLog, canvasPixels, runnerResult, differentPixels, assertSameLog,
+    pixelPoint, squareCentre, withoutClicks, KeptName, SubPath,
 };
