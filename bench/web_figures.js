@@ -33,7 +33,8 @@ const SubPath = '/torvel/';
 const Reference = '<!doctype html><title>Reference</title><p>A page of one line of text.</p>';
 
 function serve() {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+        '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         if (name === '/reference.html') {

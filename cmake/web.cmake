@@ -27,9 +27,11 @@ target_link_options(torvel_web PRIVATE
     -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
     -sMALLOC=emmalloc)
 
-# The page's own files, copied as they are.
+# The page's own files, copied as they are; the templates (*.in) are filled
+# in below.
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
     ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "\\.in$")
 set(copied "")
 foreach(file ${TORVEL_PAGE_FILES})
     add_custom_command(OUTPUT ${TORVEL_SITE}/${file}
@@ -37,7 +39,31 @@ foreach(file ${TORVEL_PAGE_FILES})
         DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
     list(APPEND copied ${TORVEL_SITE}/${file})
 endforeach()
-add_custom_target(torvel_page ALL DEPENDS ${copied})
+
+# The icons, drawn by the game's own code as the desktop's icon is, and the
+# web app manifest with the palette's colours; run under Node.
+add_executable(draw_web_icons tools/draw_web_icons.cpp)
+target_link_libraries(draw_web_icons PRIVATE torvel_screen torvel_headless_backend)
+target_link_options(draw_web_icons PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+    -sENVIRONMENT=node)
+set(TORVEL_ICONS ${TORVEL_SITE}/icons/torvel-192.png ${TORVEL_SITE}/icons/torvel-512.png
+    ${TORVEL_SITE}/icons/torvel-maskable-512.png)
+add_custom_command(OUTPUT ${TORVEL_ICONS} ${TORVEL_SITE}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TORVEL_SITE}/icons
+    COMMAND draw_web_icons ${TORVEL_SITE} ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest.in
+    DEPENDS draw_web_icons ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest.in
+    COMMENT "Drawing the page's icons with the knight's glyph")
+
+# The service worker, last: it lists every other file of the site with its
+# hash, and is versioned by them.
+add_custom_command(OUTPUT ${TORVEL_SITE}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${TORVEL_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js.in
+        -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SITE}/manifest.webmanifest torvel_web
+        $<TARGET_FILE:torvel_web> ${PROJECT_SOURCE_DIR}/web/service-worker.js.in
+        ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    COMMENT "Listing the site's files in its service worker")
+add_custom_target(torvel_page ALL DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SITE}/service-worker.js)
 
 # torvel-headless under Node: the same runner, reading its script from the
 # real file system; it writes no PNG (there is no PNG library here). Its

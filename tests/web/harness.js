@@ -30,12 +30,15 @@ const Width = 640, Height = 480;
 
 const Types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm',
+    '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // serve serves the site at http://127.0.0.1:PORT/games/torvel/ on a free port.
+// `requests` counts what it was asked for, `asked` lists the paths.
 function serve(root = Site) {
+    const asked = [];
     const server = http.createServer((request, response) => {
+        asked.push(new URL(request.url, 'http://127.0.0.1').pathname);
         const url = new URL(request.url, 'http://127.0.0.1');
         let name = decodeURIComponent(url.pathname);
         if (!name.startsWith(SubPath) || name.includes('..')) {
@@ -55,6 +58,8 @@ function serve(root = Site) {
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => resolve({
             url: `http://127.0.0.1:${server.address().port}${SubPath}`,
+            requests: () => asked.length,
+            asked: () => asked.slice(),
             close: () => new Promise((done) => server.close(done)),
         }));
     });

@@ -12,6 +12,7 @@ import { Input } from './input.js';
 import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
 import { NoticeLine, SaidLines } from './notices.js';
+import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
 
@@ -39,6 +40,8 @@ page.input = new Input({ start: askForGame, command: runCommand, gesture: () => 
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
 loadProgram().then(() => {
+    // Everything the page needs is loaded: a new build may take over.
+    keepOffline(() => window.torvelState === 'ready');
     if (keptGame() !== '') {
         beginGame(false);
     } else {
