@@ -32,11 +32,21 @@ target_link_options(torvel_web PRIVATE
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
     ${PROJECT_SOURCE_DIR}/web/*)
 list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "\\.in$")
+# The scripts go packed (tools/pack_js.js: the same tokens, without comments
+# and indentation), by Node as the toolchain runs it.
+set(TORVEL_PACK_JS ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_SOURCE_DIR}/tools/pack_js.js)
 set(copied "")
 foreach(file ${TORVEL_PAGE_FILES})
+    if(file MATCHES "\\.js$")
+        set(command ${TORVEL_PACK_JS} ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
+    else()
+        set(command ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
+    endif()
+    get_filename_component(folder ${TORVEL_SITE}/${file} DIRECTORY)
     add_custom_command(OUTPUT ${TORVEL_SITE}/${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file}
-        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${command}
+        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_SOURCE_DIR}/tools/pack_js.js)
     list(APPEND copied ${TORVEL_SITE}/${file})
 endforeach()
 
@@ -59,6 +69,7 @@ add_custom_command(OUTPUT ${TORVEL_ICONS} ${TORVEL_SITE}/manifest.webmanifest
 add_custom_command(OUTPUT ${TORVEL_SITE}/service-worker.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${TORVEL_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js.in
         -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    COMMAND ${TORVEL_PACK_JS} ${TORVEL_SITE}/service-worker.js ${TORVEL_SITE}/service-worker.js
     DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SITE}/manifest.webmanifest torvel_web
         $<TARGET_FILE:torvel_web> ${PROJECT_SOURCE_DIR}/web/service-worker.js.in
         ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
