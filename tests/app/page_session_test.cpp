@@ -252,20 +252,7 @@ TEST_F(PageSessionTest, ANewGameKeepsNoneOfTheOldOne) {
 TEST_F(PageSessionTest, StorageThatRefusesIsToldOnceAndTheGameGoesOn) {
     Page().KeepRefused = true;
     const auto played = Script("right right right right enter up up enter up enter");
-    Page().Inputs = PageInputs(played);
-    {
-        ResetProgramState();
-        ResetGraphics();
-        WebBackend page;
-        PageSession session(page);
-        session.Start();
-        UseBackend(&session);
-        try {
-            RunProgram();
-        } catch (const PageKeysRanOut&) {
-        }
-        UseBackend(nullptr);
-    }
+    Open("", played);
     EXPECT_EQ(Page().Log, Reference(played));
     EXPECT_EQ(Page().Notices,
               Lines{"flash 10000 the browser refused to keep this game: it goes on, but a reload "
