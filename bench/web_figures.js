@@ -1,6 +1,7 @@
 // The page's figures, each measured in one run beside its reference, printed
 // as rows of the README's performance table (scripts/bench-web.sh runs it):
-//   - the transfer size of everything the page loads, gzipped (gzip -9);
+//   - the transfer size of everything the page loads, gzipped (gzip -9),
+//     its service worker's fetches included;
 //   - the time from navigation to the page shown and ready to play (its first
 //     contentful paint, the program compiled), beside a page of one line of
 //     text from the same server; and from the start key to the start-up
@@ -32,8 +33,13 @@ const IdleSeconds = 10;
 const SubPath = '/torvel/';
 const Reference = '<!doctype html><title>Reference</title><p>A page of one line of text.</p>';
 
+// serve serves the site as a static host does, with each file's time of
+// change (so that the browser may keep it in its HTTP cache), and keeps
+// what it sent, for the transfer size.
 function serve() {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+        '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+    const sent = [];
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         if (name === '/reference.html') {
@@ -46,11 +52,16 @@ function serve() {
                 response.writeHead(404).end();
                 return;
             }
-            response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(body);
+            sent.push({ name: file, body });
+            response.writeHead(200, {
+                'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                'Last-Modified': fs.statSync(path.join(site, file)).mtime.toUTCString(),
+            }).end(body);
         });
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
         origin: `http://127.0.0.1:${server.address().port}`,
+        sent,
         close: () => new Promise((done) => server.close(done)),
     })));
 }
@@ -97,22 +108,21 @@ async function firstPaint(page) {
     }));
 }
 
-// transfer loads the page, starts a game and sums what was loaded.
+// transfer loads the page, starts a game, lets its service worker fill its
+// cache, and sums what the server sent: the page's own requests and the
+// worker's (the files it finds in the browser's HTTP cache cost nothing).
 async function transfer(browser, server) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    const loaded = [];
-    page.on('response', (response) => loaded.push(response));
+    server.sent.length = 0;
     await page.goto(`${server.origin}${SubPath}`);
     await page.waitForFunction(() => window.torvelState === 'ready');
     await page.keyboard.press('Space');
     await page.waitForFunction(() => window.torvelState === 'waiting');
-    const files = [];
-    for (const response of loaded) {
-        const body = await response.body();
-        files.push({ name: new URL(response.url()).pathname.slice(SubPath.length) || 'index.html',
-            bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length, status: response.status() });
-    }
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const files = server.sent.map(({ name, body }) => ({
+        name, bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length,
+    }));
     await context.close();
     return files;
 }

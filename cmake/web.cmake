@@ -2,32 +2,79 @@
 # site/ folder (index.html, its style and scripts from web/, torvel.js and
 # torvel.wasm), and torvel-headless as a Node program.
 torvel_layer(torvel_web_backend backends/web LINKS torvel_platform)
+torvel_layer(torvel_app app LINKS torvel_play torvel_runner torvel_headless_backend
+    torvel_web_backend EXCLUDE main.cpp web_main.cpp)
+# What the page has around the game runs once a key or two: it is built for
+# size, the game for speed.
+target_compile_options(torvel_app PRIVATE -Os)
+target_compile_options(torvel_runner PRIVATE -Os)
+target_compile_options(torvel_web_backend PRIVATE -Os)
 
 set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 
 # The page's program. ASYNCIFY turns the game's blocking key reads and waits
 # into awaited promises; the module is a factory (createTorvel) so that each
-# new game is a fresh instance whose memory starts at zero. Nothing is
-# allocated at run time, so the memory has a fixed size: the game's tables
-# (about 4.4 MB) and a stack far deeper than its three plies need.
+# new game is a fresh instance whose memory starts at zero. The game
+# allocates nothing at run time, so the memory has a fixed size: the game's
+# tables (about 4.4 MB), a stack far deeper than its three plies need, and
+# room for the kept game read back; its few allocations (the session's, a
+# key at a time) take the small allocator.
 add_executable(torvel_web src/app/web_main.cpp)
 set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
-target_link_libraries(torvel_web PRIVATE torvel_play torvel_web_backend)
+target_link_libraries(torvel_web PRIVATE torvel_app torvel_play torvel_web_backend)
 target_link_options(torvel_web PRIVATE
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
-    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB)
+    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
+    -sMALLOC=emmalloc)
 
-# The page's own files, copied as they are.
+# The page's own files, copied as they are; the templates (*.in) are filled
+# in below.
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
     ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "\\.in$")
+# The scripts go packed (tools/pack_js.js: the same tokens, without comments
+# and indentation), by Node as the toolchain runs it.
+set(TORVEL_PACK_JS ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_SOURCE_DIR}/tools/pack_js.js)
 set(copied "")
 foreach(file ${TORVEL_PAGE_FILES})
+    if(file MATCHES "\\.js$")
+        set(command ${TORVEL_PACK_JS} ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
+    else()
+        set(command ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
+    endif()
+    get_filename_component(folder ${TORVEL_SITE}/${file} DIRECTORY)
     add_custom_command(OUTPUT ${TORVEL_SITE}/${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file}
-        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${command}
+        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_SOURCE_DIR}/tools/pack_js.js)
     list(APPEND copied ${TORVEL_SITE}/${file})
 endforeach()
-add_custom_target(torvel_page ALL DEPENDS ${copied})
+
+# The icons, drawn by the game's own code as the desktop's icon is, and the
+# web app manifest with the palette's colours; run under Node.
+add_executable(draw_web_icons tools/draw_web_icons.cpp)
+target_link_libraries(draw_web_icons PRIVATE torvel_screen torvel_headless_backend)
+target_link_options(draw_web_icons PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+    -sENVIRONMENT=node)
+set(TORVEL_ICONS ${TORVEL_SITE}/icons/torvel-192.png ${TORVEL_SITE}/icons/torvel-512.png
+    ${TORVEL_SITE}/icons/torvel-maskable-512.png)
+add_custom_command(OUTPUT ${TORVEL_ICONS} ${TORVEL_SITE}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TORVEL_SITE}/icons
+    COMMAND draw_web_icons ${TORVEL_SITE} ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest.in
+    DEPENDS draw_web_icons ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest.in
+    COMMENT "Drawing the page's icons with the knight's glyph")
+
+# The service worker, last: it lists every other file of the site with its
+# hash, and is versioned by them.
+add_custom_command(OUTPUT ${TORVEL_SITE}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${TORVEL_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js.in
+        -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    COMMAND ${TORVEL_PACK_JS} ${TORVEL_SITE}/service-worker.js ${TORVEL_SITE}/service-worker.js
+    DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SITE}/manifest.webmanifest torvel_web
+        $<TARGET_FILE:torvel_web> ${PROJECT_SOURCE_DIR}/web/service-worker.js.in
+        ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    COMMENT "Listing the site's files in its service worker")
+add_custom_target(torvel_page ALL DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SITE}/service-worker.js)
 
 # torvel-headless under Node: the same runner, reading its script from the
 # real file system; it writes no PNG (there is no PNG library here). Its

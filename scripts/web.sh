@@ -79,7 +79,8 @@ import sys
 
 site, port = sys.argv[1], int(sys.argv[2])
 handler = http.server.SimpleHTTPRequestHandler
-handler.extensions_map.update({".js": "text/javascript", ".wasm": "application/wasm"})
+handler.extensions_map.update({".js": "text/javascript", ".wasm": "application/wasm",
+                               ".webmanifest": "application/manifest+json", ".png": "image/png"})
 try:
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", port), functools.partial(handler, directory=site))

@@ -30,12 +30,15 @@ const Width = 640, Height = 480;
 
 const Types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm',
+    '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // serve serves the site at http://127.0.0.1:PORT/games/torvel/ on a free port.
+// `requests` counts what it was asked for, `asked` lists the paths.
 function serve(root = Site) {
+    const asked = [];
     const server = http.createServer((request, response) => {
+        asked.push(new URL(request.url, 'http://127.0.0.1').pathname);
         const url = new URL(request.url, 'http://127.0.0.1');
         let name = decodeURIComponent(url.pathname);
         if (!name.startsWith(SubPath) || name.includes('..')) {
@@ -55,6 +58,8 @@ function serve(root = Site) {
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => resolve({
             url: `http://127.0.0.1:${server.address().port}${SubPath}`,
+            requests: () => asked.length,
+            asked: () => asked.slice(),
             close: () => new Promise((done) => server.close(done)),
         }));
     });
@@ -196,6 +201,30 @@ function differentPixels(shown, screen, scale = 1, shownWidth = Width * scale) {
     return different;
 }
 
+// pixelPoint gives the point of the page (CSS pixels) at the middle of
+// pixel (x, y) of the game's screen as the page shows it.
+async function pixelPoint(page, x, y) {
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    return { x: box.left + (x + 0.5) * box.width / Width, y: box.top + (y + 0.5) * box.height / Height };
+}
+
+// The centre pixel of a square ("e4"), as the runner's `click e4` takes it.
+function squareCentre(square) {
+    const file = square.charCodeAt(0) - 96, rank = Number(square[1]);
+    return { x: 40 * file - 10 + 20, y: 450 - 40 * rank + 20 };
+}
+
+// withoutClicks leaves out a log's click lines.
+function withoutClicks(lines) {
+    return lines.filter((line) => !line.startsWith('click '));
+}
+
+// The name under which the page keeps its game in the browser's storage.
+const KeptName = `torvel-game:${SubPath}`;
+
 // assertSameLog fails at the first line that differs, naming it.
 function assertSameLog(actual, expected) {
     for (let i = 0; i < Math.max(actual.length, expected.length); ++i) {
@@ -208,4 +237,5 @@ function assertSameLog(actual, expected) {
 module.exports = {
     Width, Height, Data, Site, serve, launch, watch, waitForState, readScript, scriptTokens, keyOf, type,
     typeAtOnce, openGame, settle, pageLog, canvasPixels, runnerResult, differentPixels, assertSameLog,
+    pixelPoint, squareCentre, withoutClicks, KeptName, SubPath,
 };

@@ -55,7 +55,7 @@ const Presses = [
     { key: 'Space', prevented: true, tokens: '32' },
     { key: 'PageDown', prevented: true, tokens: '0 81' },
     { key: 'Tab', prevented: false, tokens: '' },
-    { key: 'F2', prevented: false, tokens: '' },
+    { key: 'F9', prevented: false, tokens: '' },
     { key: 'Control+l', prevented: false, tokens: '' },
     { key: 'F11', prevented: true, tokens: '' },  // fullscreen on
     { key: 'F11', prevented: true, tokens: '' },  // and off

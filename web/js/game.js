@@ -21,7 +21,8 @@ export function loadProgram() {
 
 // startGame runs a new instance of the program. `page` holds the screen,
 // input, speaker and log, `fast` (waits not waited out), and the callbacks
-// state(name) and end(code, error).
+// state(name), end(code, error), notice(text), flash(text, ms), say(text),
+// keptGame() and keep(text).
 export async function startGame(page) {
     const program = await loadProgram();
     return createTorvel({
@@ -48,12 +49,12 @@ function backendCalls(page) {
             shownAt = performance.now();
             page.screen.show(rgba);
         },
-        async nextKey() {
+        async nextInput() {
             shownAt = -1;
             page.state('waiting');
-            const code = await page.input.next();
+            const input = await page.input.next();
             page.state('running');
-            return code;
+            return input;
         },
         wait(ms) {
             const start = shownAt >= 0 ? shownAt : performance.now();
@@ -72,5 +73,10 @@ function backendCalls(page) {
         },
         report: (line) => page.log.add(line),
         end: (code) => page.end(code, null),
+        notice: (text) => page.notice(text),
+        flash: (text, ms) => page.flash(text, ms),
+        say: (text) => page.say(text),
+        keptGame: () => page.keptGame(),
+        keep: (text) => page.keep(text),
     };
 }

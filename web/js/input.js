@@ -1,13 +1,21 @@
 // The page's input: the one place where the browser's events become the
-// game's key codes, the page's own commands and the start of a game.
+// game's key codes and clicks, the page's own commands and the start of a
+// game.
 //
 // Keys give the codes the desktop window gives: a character of Latin-1 its
 // own code (so capital H, P, K, M move the cursor), Enter 13, Esc 27,
 // Backspace 8, and the keys a PC reports as 0 and a scan code (the arrows
 // 72, 80, 75, 77; Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83).
 // Keys held with Ctrl, Alt or Meta, the function keys and Tab are the
-// browser's and are left to it, but for the page's own: F11 and Alt+Enter
-// (fullscreen) and Ctrl+M (sound off and on).
+// browser's and are left to it, but for the page's own: F2 (a new game), F11
+// and Alt+Enter (fullscreen) and Ctrl+M (sound off and on).
+//
+// A press of the mouse's main button, a pen or a finger on the screen is a
+// click on the pixel of the game's 640 x 480 screen under it (the canvas's
+// CSS size, place and the display's pixel ratio undone); which square that
+// is, if any, is the game's to decide when it reads the click. A tap is one
+// click: the mouse events and the click a browser makes up after it are
+// not taken, and the screen neither scrolls nor zooms under the finger.
 
 const ScanCodes = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
@@ -18,11 +26,17 @@ const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsL
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
 // As a PC's keyboard buffer, the queue holds a limited number of codes and
-// drops a key that does not fit whole.
+// clicks, and drops a key that does not fit whole.
 const QueueCapacity = 255;
+
+// What the queue holds, as the program reads it (src/backends/web/web_page.h):
+// a key code 0..255, a click as ClickBase + y * 640 + x, or NewGame.
+const ClickBase = 256;
+export const NewGame = -1;
 
 // pageCommand names the page's own command of a key press, or null.
 export function pageCommand(event) {
+    if (event.key === 'F2' && !event.ctrlKey && !event.altKey && !event.metaKey) return 'newgame';
     if (event.key === 'F11') return 'fullscreen';
     if (event.key === 'Enter' && event.altKey) return 'fullscreen';
     // Not with Alt: Ctrl+Alt is AltGr on some keyboards, typing characters.
@@ -59,17 +73,37 @@ function startsGame(event) {
     return event.key !== 'Tab' && !/^F\d+$/.test(event.key);
 }
 
+// screenPixel gives the pixel of the game's screen that a point of the page
+// (CSS pixels from the viewport's corner) shows on `canvas`, or null when the
+// point lies outside it.
+export function screenPixel(canvas, clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    if (box.width <= 0 || box.height <= 0) return null;
+    const x = Math.floor((clientX - box.left) * canvas.width / box.width);
+    const y = Math.floor((clientY - box.top) * canvas.height / box.height);
+    if (!(x >= 0 && y >= 0 && x < canvas.width && y < canvas.height)) return null;
+    return { x, y };
+}
+
 export class Input {
     // `actions`: start() when a click or key asks for a game, command(name)
-    // for the page's own keys.
-    constructor(actions) {
+    // for the page's own keys, gesture() at each key or press of the person's
+    // (which lets the browser play sound). Clicks on `canvas` are the game's.
+    constructor(actions, canvas) {
         this.actions = actions;
+        this.canvas = canvas;
         this.playing = false;  // keys go to the game, not to starting one
         this.startsAfter = 0;  // events from before this time start no game
         this.queue = [];
-        this.waiter = null;    // resolves the game's pending key read
+        this.waiter = null;    // resolves the game's pending read
         window.addEventListener('keydown', (event) => this.onKey(event));
         document.addEventListener('click', (event) => this.onClick(event));
+        canvas.addEventListener('pointerdown', (event) => this.onPress(event));
+        document.addEventListener('pointerup', () => this.actions.gesture());
+        // The click a browser makes up after a tap: the tap was read already.
+        canvas.addEventListener('touchend', (event) => {
+            if (this.playing && event.cancelable) event.preventDefault();
+        }, { passive: false });
     }
 
     // play hands the keys to the game (true) or to starting one (false);
@@ -83,7 +117,8 @@ export class Input {
         this.startsAfter = time;
     }
 
-    // next resolves with the next key code, waiting for one when none is queued.
+    // next resolves with what comes next (a key code, a click or NewGame),
+    // waiting for it when nothing is queued.
     next() {
         if (this.queue.length > 0) return Promise.resolve(this.queue.shift());
         return new Promise((resolve) => { this.waiter = resolve; });
@@ -99,7 +134,15 @@ export class Input {
         }
     }
 
+    // newGame asks the game for a new game the next time it reads: what was
+    // queued was for the game being left, and goes.
+    newGame() {
+        this.queue.length = 0;
+        this.push([NewGame]);
+    }
+
     onKey(event) {
+        this.actions.gesture();
         const command = pageCommand(event);
         if (command !== null) {
             event.preventDefault();
@@ -119,8 +162,17 @@ export class Input {
     }
 
     onClick(event) {
+        this.actions.gesture();
         if (!this.playing && event.button === 0 && event.timeStamp >= this.startsAfter) {
             this.actions.start();
         }
+    }
+
+    onPress(event) {
+        this.actions.gesture();
+        if (!this.playing || !event.isPrimary || event.button !== 0) return;
+        event.preventDefault();  // no mouse events made up after a touch, no text selected
+        const pixel = screenPixel(this.canvas, event.clientX, event.clientY);
+        if (pixel !== null) this.push([ClickBase + pixel.y * this.canvas.width + pixel.x]);
     }
 }

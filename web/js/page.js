@@ -1,34 +1,53 @@
-// The page: the screen, the keys, the speaker and the log put together, and
-// the life of a game in it. window.torvelState says where it stands:
+// The page: the screen, the keys and clicks, the speaker, the log, the
+// notices and the kept game put together, and the life of a game in it.
+// window.torvelState says where it stands:
 //   "loading"  the program is being fetched          "ready"  a click or key starts a game
-//   "running"  the program works                     "waiting"  it waits for a key
+//   "running"  the program works                     "waiting"  it waits for a key or click
 //   "ended"    it ended (Esc); a click or key starts a new game
+// A game kept from an earlier visit goes on at once, without a start key.
 // With ?log the event log of the game is kept in window.torvelLog; with
 // ?fast the waits are recorded but not waited out.
 import { loadProgram, startGame } from './game.js';
 import { Input } from './input.js';
+import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
+import { NoticeLine, SaidLines } from './notices.js';
+import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
 
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
+const canvas = document.getElementById('screen');
+const line = new NoticeLine(document.getElementById('line'));
+const said = new SaidLines(document.getElementById('said'));
 const page = {
-    screen: new Screen(document.getElementById('screen'), document.getElementById('stage')),
+    screen: new Screen(canvas, document.getElementById('stage')),
     speaker: new Speaker(),
     log: new EventLog(options.has('log')),
     fast: options.has('fast'),
     input: null,
     state: setState,
     end: endGame,
+    notice: (text) => line.show(text),
+    flash: (text, ms) => line.flash(text, ms),
+    say: (text) => said.say(text),
+    keptGame,
+    keep,
 };
-page.input = new Input({ start: askForGame, command: runCommand });
+page.input = new Input({ start: askForGame, command: runCommand, gesture: () => page.speaker.unlock() }, canvas);
 
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
 loadProgram().then(() => {
-    setState('ready');
-    if (startAsked) beginGame();
+    // Everything the page needs is loaded: a new build may take over.
+    keepOffline(() => window.torvelState === 'ready');
+    if (keptGame() !== '') {
+        beginGame(false);
+    } else {
+        setState('ready');
+        if (startAsked) beginGame(true);
+    }
 }, (error) => showNotice(`Torvel could not be loaded: ${error.message}`));
 
 function setState(name) {
@@ -44,18 +63,21 @@ function askForGame() {
     if (window.torvelState === 'loading') {
         startAsked = true;
     } else if (window.torvelState === 'ready' || window.torvelState === 'ended') {
-        beginGame();
+        beginGame(true);
     }
 }
 
-// beginGame starts the program from start-up; the click or key that asked
-// for it is not the game's.
-function beginGame() {
-    page.speaker.unlock();
+// beginGame starts the program from start-up, afresh (the kept game is
+// dropped: this is a new one) or going on with the kept game. The click or
+// key that asked for it, if any, is not the game's.
+function beginGame(afresh) {
+    if (afresh) keep('');
     notice.hidden = true;
+    line.clear();
     page.input.play(true);
     page.log.begin();
     setState('running');
+    canvas.focus({ preventScroll: true });
     startGame(page).catch((error) => endGame(1, `the program could not start: ${error.message}`));
 }
 
@@ -69,7 +91,13 @@ function endGame(code, error) {
 }
 
 function runCommand(name) {
-    if (name === 'fullscreen') {
+    if (name === 'newgame') {
+        if (page.input.playing) {
+            page.input.newGame();
+        } else {
+            askForGame();
+        }
+    } else if (name === 'fullscreen') {
         page.screen.toggleFullscreen();
     } else if (name === 'mute') {
         page.speaker.setMuted(!page.speaker.muted);

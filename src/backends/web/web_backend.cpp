@@ -1,5 +1,6 @@
-// The web backend. It keeps no state of its own: the key queue, the timers,
-// the sound and the log are the page's.
+// The web backend. It keeps no state of its own but whether it is quiet: the
+// input queue, the timers, the sound, the log, the notices and the kept game
+// are the page's.
 #include "backends/web/web_backend.h"
 
 #include <cstdio>
@@ -49,35 +50,76 @@ bool WebBackend::OpenDisplay(char* cause, int causeSize) {
 }
 
 void WebBackend::Present() {
+    if (quiet_) return;
     static uint8_t rgba[ScreenHeight * ScreenWidth * 4];
     ScreenRgba(rgba);
     TorvelPageShow(rgba);
 }
 
+// NextKeyCode passes over the clicks and new games: a reader of keys alone
+// never sees them.
 uint8_t WebBackend::NextKeyCode() {
-    const auto code = static_cast<uint8_t>(TorvelPageNextKey());
+    for (;;) {
+        const PlayerInput input = NextInput();
+        if (input.What == PlayerInput::Kind::Key) return input.Code;
+    }
+}
+
+PlayerInput WebBackend::NextInput() {
+    const int value = TorvelPageNextInput();
+    PlayerInput input;
+    if (value == TorvelPageNewGame) {
+        input = PlayerInput::NewGame();
+    } else if (value >= TorvelPageClick && value < TorvelPageClick + ScreenWidth * ScreenHeight) {
+        const int pixel = value - TorvelPageClick;
+        input = PlayerInput::Click(pixel % ScreenWidth, pixel / ScreenWidth);
+    } else {
+        input = PlayerInput::Key(static_cast<uint8_t>(value));
+    }
+    ReportInput(input);
+    return input;
+}
+
+void WebBackend::ReportInput(const PlayerInput& input) {
+    switch (input.What) {
+        case PlayerInput::Kind::Key:
+            ReportNumber("key", input.Code);
+            break;
+        case PlayerInput::Kind::Click: {
+            char line[32];
+            std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
+            TorvelPageReport(line);
+            break;
+        }
+        case PlayerInput::Kind::NewGame:
+            TorvelPageReport("newgame");
+            break;
+    }
+}
+
+void WebBackend::ClickKeyRead(uint8_t code) {
     ReportNumber("key", code);
-    return code;
 }
 
 void WebBackend::StartTone(int hz) {
     ReportNumber("sound", hz);
-    TorvelPageTone(hz);
+    if (!quiet_) TorvelPageTone(hz);
 }
 
 void WebBackend::StopTone() {
     TorvelPageReport("nosound");
-    TorvelPageQuiet();
+    if (!quiet_) TorvelPageQuiet();
 }
 
 void WebBackend::Wait(int ms) {
     ReportNumber("delay", ms);
-    TorvelPageWait(ms);
+    if (!quiet_) TorvelPageWait(ms);
 }
 
 // The page goes on showing the screen under its notice: as the program left
 // it, not as it was at the last key read.
 void WebBackend::EndProgram(int code) {
+    quiet_ = false;
     Present();
     ReportNumber("exit", code);
     TorvelPageEnd(code);
@@ -88,4 +130,27 @@ void WebBackend::TextDrawn(int x, int y, int colour, int size, const char* text)
     char line[LineSize];
     FormatTextEvent(line, sizeof line, x, y, colour, size, text);
     TorvelPageReport(line);
+}
+
+void WebBackend::ShowNotice(const char* text) {
+    TorvelPageNotice(text);
+}
+
+void WebBackend::FlashNotice(const char* text, int ms) {
+    TorvelPageFlash(text, ms);
+}
+
+void WebBackend::Say(const char* text) {
+    TorvelPageSay(text);
+}
+
+int WebBackend::KeptGame(std::string& text, int limit) {
+    text.assign(static_cast<size_t>(limit) + 1, '\0');  // room for the end the page writes
+    const int length = TorvelPageKeptGame(text.data(), limit + 1);
+    text.resize(length > 0 && length <= limit ? static_cast<size_t>(length) : 0);
+    return length;
+}
+
+bool WebBackend::Keep(const std::string& text) {
+    return TorvelPageKeep(text.c_str()) != 0;
 }

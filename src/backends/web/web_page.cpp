@@ -1,6 +1,6 @@
 // The web backend's page functions, bound to the page's script: each calls
 // the object the page hands to the module as `torvelPage` (web/js/game.js).
-// The two waits are async: the program is suspended until their promise
+// The input read and the wait are async: the program is suspended until their promise
 // settles, and the page's events run meanwhile. The bindings have names of
 // their own (an import's JS name is known only where it is declared), and the
 // page functions forward to them.
@@ -17,13 +17,23 @@ EM_JS(int, JsOpen, (), { return Module.torvelPage.open() ? 1 : 0; });
 EM_JS(void, JsShow, (const uint8_t* rgba), {
     Module.torvelPage.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4));
 });
-EM_ASYNC_JS(int, JsNextKey, (), { return await Module.torvelPage.nextKey(); });
+EM_ASYNC_JS(int, JsNextInput, (), { return await Module.torvelPage.nextInput(); });
 EM_ASYNC_JS(void, JsWait, (int ms), { await Module.torvelPage.wait(ms); });
 EM_JS(void, JsTone, (int hz), { Module.torvelPage.tone(hz); });
 EM_JS(void, JsQuiet, (), { Module.torvelPage.quiet(); });
 EM_JS(void, JsReport, (const char* line), { Module.torvelPage.report(UTF8ToString(line)); });
 EM_JS(void, JsEnd, (int code), { Module.torvelPage.end(code); });
 EM_ASYNC_JS(void, JsSuspend, (), { await new Promise(() => {}); });
+EM_JS(void, JsNotice, (const char* text), { Module.torvelPage.notice(UTF8ToString(text)); });
+EM_JS(void, JsFlash, (const char* text, int ms), { Module.torvelPage.flash(UTF8ToString(text), ms); });
+EM_JS(void, JsSay, (const char* text), { Module.torvelPage.say(UTF8ToString(text)); });
+EM_JS(int, JsKeptGame, (char* buffer, int size), {
+    const text = Module.torvelPage.keptGame();
+    const length = lengthBytesUTF8(text);
+    if (length < size) stringToUTF8(text, buffer, size);
+    return length;
+});
+EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToString(text)) ? 1 : 0; });
 // clang-format on
 
 int TorvelPageOpen() {
@@ -32,8 +42,8 @@ int TorvelPageOpen() {
 void TorvelPageShow(const uint8_t* rgba) {
     JsShow(rgba);
 }
-int TorvelPageNextKey() {
-    return JsNextKey();
+int TorvelPageNextInput() {
+    return JsNextInput();
 }
 void TorvelPageWait(int ms) {
     JsWait(ms);
@@ -52,4 +62,19 @@ void TorvelPageEnd(int code) {
 }
 void TorvelPageSuspend() {
     JsSuspend();
+}
+void TorvelPageNotice(const char* text) {
+    JsNotice(text);
+}
+void TorvelPageFlash(const char* text, int ms) {
+    JsFlash(text, ms);
+}
+void TorvelPageSay(const char* text) {
+    JsSay(text);
+}
+int TorvelPageKeptGame(char* buffer, int size) {
+    return JsKeptGame(buffer, size);
+}
+int TorvelPageKeep(const char* text) {
+    return JsKeep(text);
 }

@@ -6,13 +6,19 @@
 
 #include <cstdint>
 
+// What TorvelPageNextInput gives for a click: this plus the screen pixel's
+// y * 640 + x; and for the player's request for a new game.
+constexpr int TorvelPageClick = 256;
+constexpr int TorvelPageNewGame = -1;
+
 extern "C" {
 // 1 when the page has a screen to draw on.
 int TorvelPageOpen();
 // Shows a picture of 640 x 480 pixels, 4 bytes each (R, G, B, 255), row by row.
 void TorvelPageShow(const uint8_t* rgba);
-// Awaits the next key code from the page's key queue.
-int TorvelPageNextKey();
+// Awaits the next thing the player did, from the page's queue: a key code
+// 0..255, a click (TorvelPageClick + y * 640 + x) or TorvelPageNewGame.
+int TorvelPageNextInput();
 // Awaits the end of a wait of `ms` counted from the last picture shown, if
 // it came just before.
 void TorvelPageWait(int ms);
@@ -26,4 +32,18 @@ void TorvelPageEnd(int code);
 // Awaits what never comes: the ended program stays suspended until the page
 // drops it.
 void TorvelPageSuspend();
+
+// The notice under the screen: the standing one until the next ("": none),
+// and a brief one over it for `ms` milliseconds ("": the brief one goes).
+void TorvelPageNotice(const char* text);
+void TorvelPageFlash(const char* text, int ms);
+// One line for a screen reader, said politely.
+void TorvelPageSay(const char* text);
+
+// The game the page keeps in the browser's storage: its text (UTF-8) is
+// copied to `buffer` when it fits in `size` bytes; returns its length in
+// bytes (0: none kept), whether it fitted or not.
+int TorvelPageKeptGame(char* buffer, int size);
+// Keeps `text` as the game ("": keeps none); 0 when the browser refused.
+int TorvelPageKeep(const char* text);
 }

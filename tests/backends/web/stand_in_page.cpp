@@ -20,8 +20,16 @@ void TorvelPageShow(const uint8_t* rgba) {
     Page().Shown.assign(rgba, rgba + 640 * 480 * 4);
 }
 
-int TorvelPageNextKey() {
+int TorvelPageNextInput() {
     StandInPage& page = Page();
+    page.KeptAtEachRead.push_back(page.Kept);
+    page.LogSizeAtEachRead.push_back(page.Log.size());
+    if (!page.Inputs.empty()) {
+        page.Calls.push_back("key");
+        const int input = page.Inputs.front();
+        page.Inputs.erase(page.Inputs.begin());
+        return input;
+    }
     if (page.Keys.empty()) throw PageKeysRanOut{};
     page.Calls.push_back("key");
     const uint8_t code = page.Keys.front();
@@ -51,4 +59,31 @@ void TorvelPageEnd(int code) {
 
 void TorvelPageSuspend() {
     throw PageSuspended{};
+}
+
+void TorvelPageNotice(const char* text) {
+    Page().Notices.push_back(std::string("notice ") + text);
+}
+
+void TorvelPageFlash(const char* text, int ms) {
+    Page().Notices.push_back("flash " + std::to_string(ms) + " " + text);
+}
+
+void TorvelPageSay(const char* text) {
+    Page().Said.emplace_back(text);
+}
+
+int TorvelPageKeptGame(char* buffer, int size) {
+    const std::string& kept = Page().Kept;
+    const int length = static_cast<int>(kept.size());
+    if (length < size) std::memcpy(buffer, kept.c_str(), kept.size() + 1);
+    return length;
+}
+
+int TorvelPageKeep(const char* text) {
+    StandInPage& page = Page();
+    if (page.KeepRefused) return 0;
+    page.Kept = text;
+    ++page.Keeps;
+    return 1;
 }

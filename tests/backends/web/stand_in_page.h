@@ -10,11 +10,23 @@
 struct StandInPage {
     bool CanDraw = true;
     std::vector<uint8_t> Keys;  // still to be read
+    // Also still to be read, before the keys: what TorvelPageNextInput gives
+    // (key codes, clicks as TorvelPageClick + y * 640 + x, TorvelPageNewGame).
+    std::vector<int> Inputs;
     std::vector<std::string> Log;
     // What else the page was asked, in order: "show", "key", "wait 80",
     // "tone 600", "quiet", "end 0".
     std::vector<std::string> Calls;
     std::vector<uint8_t> Shown;  // the last picture shown, RGBA
+    // The notices under the screen, in order: "notice TEXT", "flash MS TEXT".
+    std::vector<std::string> Notices;
+    std::vector<std::string> Said;  // the lines said for a screen reader
+    std::string Kept;               // the game kept in the browser
+    bool KeepRefused = false;       // the browser's storage refuses to keep it
+    int Keeps = 0;                  // how many times a game was kept
+    // When each input was asked for: what was kept, and how long the log was.
+    std::vector<std::string> KeptAtEachRead;
+    std::vector<size_t> LogSizeAtEachRead;
 };
 
 // The page the backend's calls go to while a test runs.

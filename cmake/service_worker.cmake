@@ -1,0 +1,30 @@
+# Writes the site's service worker from its template: every file of the site
+# (but the worker) with its SHA-256, and the build's version, a hash of that
+# list. Run by the build once the site is assembled, and by the tests on a
+# site they change:
+#   cmake -DSITE=folder -DTEMPLATE=web/service-worker.js.in -P cmake/service_worker.cmake
+if(NOT IS_DIRECTORY "${SITE}" OR NOT EXISTS "${TEMPLATE}")
+    message(FATAL_ERROR "service_worker.cmake: SITE must be the site's folder and TEMPLATE the worker's template")
+endif()
+set(worker service-worker.js)
+file(GLOB_RECURSE names RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM names ${worker})
+list(SORT names)
+if(NOT names)
+    message(FATAL_ERROR "service_worker.cmake: ${SITE} holds no site")
+endif()
+set(files "")
+set(listing "")
+foreach(name ${names})
+    if(name MATCHES "[\"\\\\]")
+        message(FATAL_ERROR "service_worker.cmake: a file name the worker cannot list: ${name}")
+    endif()
+    file(SHA256 ${SITE}/${name} hash)
+    list(APPEND files "[\"${name}\", \"${hash}\"]")
+    string(APPEND listing "${name} ${hash}\n")
+endforeach()
+string(SHA256 version "${listing}")
+string(SUBSTRING ${version} 0 16 VERSION)
+list(JOIN files ",\n    " joined)
+set(FILES "[\n    ${joined},\n]")
+configure_file(${TEMPLATE} ${SITE}/${worker} @ONLY)

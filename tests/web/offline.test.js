@@ -1,0 +1,182 @@
+// The page offline: the first visit leaves every file of the site in the
+// service worker's cache, so that with the network gone the page loads,
+// starts the game and plays a move. A rebuilt site with one file changed is
+// picked up on the next load: the page then runs the new build whole, the
+// new build's cache holds exactly its files and the old cache is gone.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { after, before, test } = require('node:test');
+const h = require('./harness.js');
+
+let browser;
+before(async () => {
+    browser = await h.launch();
+});
+after(async () => {
+    await browser.close();
+});
+
+const FirstMove = h.scriptTokens('right right right right enter up up enter');
+
+// siteFiles lists a site's files but its worker, as the worker lists them.
+function siteFiles(root, folder = '') {
+    return fs.readdirSync(path.join(root, folder), { withFileTypes: true }).flatMap((entry) => {
+        const name = path.posix.join(folder, entry.name);
+        return entry.isDirectory() ? siteFiles(root, name) : name === 'service-worker.js' ? [] : [name];
+    }).sort();
+}
+
+// firstVisit loads the page and waits until its worker has the site in its cache.
+async function firstVisit(page, server) {
+    await page.goto(`${server.url}?log&fast`);
+    await h.waitForState(page, 'ready');
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+}
+
+// cached: the caches and, for each file of the one cache, its bytes (base64).
+function cached(page) {
+    return page.evaluate(async () => {
+        const names = await caches.keys();
+        const files = {};
+        if (names.length === 1) {
+            const cache = await caches.open(names[0]);
+            const site = new URL('./', location.href).href;
+            for (const request of await cache.keys()) {
+                const bytes = new Uint8Array(await (await cache.match(request)).arrayBuffer());
+                let text = '';
+                for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+                files[request.url.slice(site.length)] = btoa(text);
+            }
+        }
+        return { names, files };
+    });
+}
+
+function assertCacheHolds(cache, root) {
+    assert.equal(cache.names.length, 1, `caches ${cache.names}`);
+    assert.deepEqual(Object.keys(cache.files).sort(), siteFiles(root));
+    for (const name of siteFiles(root)) {
+        assert.ok(Buffer.from(cache.files[name], 'base64').equals(fs.readFileSync(path.join(root, name))),
+            `${name} in the cache is not the site's`);
+    }
+}
+
+test('after a first visit the page starts and plays with the network gone', async () => {
+    const server = await h.serve();
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const errors = h.watch(page);
+    await firstVisit(page, server);
+    assertCacheHolds(await cached(page), h.Site);
+
+    await context.setOffline(true);
+    const asked = server.requests();
+    await page.reload();
+    await h.waitForState(page, 'ready');
+    await page.keyboard.press('Space');
+    await h.waitForState(page, 'waiting');
+    await h.type(page, FirstMove);
+    await h.settle(page);
+    const expected = h.runnerResult(FirstMove);
+    h.assertSameLog(await h.pageLog(page), expected.lines);
+    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
+    assert.equal(server.requests(), asked, 'nothing was asked of the server');
+    assert.deepEqual(errors, []);
+    await context.close();
+    await server.close();
+});
+
+test('a rebuilt site with one file changed is picked up on the next load, whole', async () => {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-site-'));
+    fs.cpSync(h.Site, root, { recursive: true });
+    const server = await h.serve(root);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const errors = h.watch(page);
+    try {
+        await firstVisit(page, server);
+        const oldCache = await cached(page);
+        assertCacheHolds(oldCache, root);
+
+        // The rebuild: one module changed (it marks the page it runs in), and
+        // the worker written anew as the build writes it.
+        fs.appendFileSync(path.join(root, 'js/log.js'), '\nwindow.torvelRebuilt = true;\n');
+        execFileSync(process.env.TORVEL_CMAKE, [`-DSITE=${root}`,
+            `-DTEMPLATE=${path.join(process.env.TORVEL_SOURCE, 'web/service-worker.js.in')}`,
+            '-P', path.join(process.env.TORVEL_SOURCE, 'cmake/service_worker.cmake')]);
+
+        await page.reload();
+        await page.waitForFunction(() => window.torvelRebuilt === true && window.torvelState === 'ready', null,
+            { timeout: 20000 });
+        const newCache = await cached(page);
+        assertCacheHolds(newCache, root);
+        assert.notEqual(newCache.names[0], oldCache.names[0]);
+        // Every file the page runs came from the new cache.
+        const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+        for (const url of loaded) {
+            const name = url.slice(server.url.length);
+            if (!siteFiles(root).includes(name)) continue;
+            assert.ok(newCache.files[name], `${name} is not in the new cache`);
+        }
+        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
+            `${server.url}service-worker.js`);
+
+        // And it plays.
+        await page.keyboard.press('Space');
+        await h.waitForState(page, 'waiting');
+        await h.type(page, FirstMove);
+        await h.settle(page);
+        h.assertSameLog(await h.pageLog(page), h.runnerResult(FirstMove).lines);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+        await server.close();
+        fs.rmSync(root, { recursive: true, force: true });
+    }
+});
+
+test('a file that is not the build\'s keeps the new build out: the page goes on with the old one', async () => {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-site-'));
+    fs.cpSync(h.Site, root, { recursive: true });
+    const server = await h.serve(root);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const errors = h.watch(page);
+    try {
+        await firstVisit(page, server);
+        const oldCache = await cached(page);
+        // A new worker is put on the site, but one file still is the old
+        // build's (a site half copied): its hash is not the one listed.
+        fs.appendFileSync(path.join(root, 'torvel.css'), '\n/* rebuilt */\n');
+        execFileSync(process.env.TORVEL_CMAKE, [`-DSITE=${root}`,
+            `-DTEMPLATE=${path.join(process.env.TORVEL_SOURCE, 'web/service-worker.js.in')}`,
+            '-P', path.join(process.env.TORVEL_SOURCE, 'cmake/service_worker.cmake')]);
+        fs.copyFileSync(path.join(h.Site, 'torvel.css'), path.join(root, 'torvel.css'));
+
+        const askedBefore = server.asked().length;
+        await page.reload();
+        await h.waitForState(page, 'ready');
+        // The new worker fetches the file, finds it is not the one listed, and
+        // its install fails: it never takes over.
+        const css = `${h.SubPath}torvel.css`;
+        for (const until = Date.now() + 20000; !server.asked().slice(askedBefore).includes(css);) {
+            assert.ok(Date.now() < until, 'the new worker never tried the changed file');
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        await page.waitForFunction(() => navigator.serviceWorker.getRegistration()
+            .then((r) => r.installing === null && r.waiting === null), null, { timeout: 20000, polling: 100 });
+        const after = await cached(page);
+        assert.deepEqual(after.names, oldCache.names);
+        assert.deepEqual(after.files, oldCache.files);
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+        await server.close();
+        fs.rmSync(root, { recursive: true, force: true });
+    }
+});
