@@ -32,13 +32,15 @@ target_link_options(torvel_web PRIVATE
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
     ${PROJECT_SOURCE_DIR}/web/*)
 list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "\\.in$")
-# The scripts go packed (tools/pack_js.js: the same tokens, without comments
-# and indentation), by Node as the toolchain runs it.
-set(TORVEL_PACK_JS ${CMAKE_CROSSCOMPILING_EMULATOR} ${PROJECT_SOURCE_DIR}/tools/pack_js.js)
+# The scripts go minified by Debian's terser (comments, indentation and long
+# local names are for their readers and were most of what the page loaded);
+# each is an ES module, whose exported names stay as they are.
+find_program(TORVEL_TERSER terser REQUIRED)
+set(TORVEL_PACK_JS ${TORVEL_TERSER} --module --compress --mangle --output)
 set(copied "")
 foreach(file ${TORVEL_PAGE_FILES})
     if(file MATCHES "\\.js$")
-        set(command ${TORVEL_PACK_JS} ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
+        set(command ${TORVEL_PACK_JS} ${TORVEL_SITE}/${file} ${PROJECT_SOURCE_DIR}/web/${file})
     else()
         set(command ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
     endif()
@@ -46,7 +48,7 @@ foreach(file ${TORVEL_PAGE_FILES})
     add_custom_command(OUTPUT ${TORVEL_SITE}/${file}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND ${command}
-        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_SOURCE_DIR}/tools/pack_js.js)
+        DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
     list(APPEND copied ${TORVEL_SITE}/${file})
 endforeach()
 
