@@ -7,20 +7,12 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { chromium } = require('playwright-core');
 const { PNG } = require('pngjs');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 // The knight's cut: 32 x 32 pixels of square g1 (x 270..309, y 410..449)
 // from (4, 6) on.
@@ -82,14 +74,14 @@ test('the page links the manifest, and Chromium parses it and finds nothing agai
     });
     const page = await context.newPage();
     const errors = h.watch(page);
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await h.waitForState(page, 'ready');
     assert.equal(await page.evaluate(() => document.querySelector('link[rel="manifest"]').href),
-        `${server.url}manifest.webmanifest`);
+        `${shared.server.url}manifest.webmanifest`);
     const cdp = await page.context().newCDPSession(page);
     const parsed = await cdp.send('Page.getAppManifest');
     assert.deepEqual(parsed.errors, []);
-    assert.equal(parsed.url, `${server.url}manifest.webmanifest`);
+    assert.equal(parsed.url, `${shared.server.url}manifest.webmanifest`);
     assert.equal(JSON.parse(parsed.data).name, 'Torvel');
     // The browser's own checks, once the service worker runs.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));

@@ -234,8 +234,25 @@ function assertSameLog(actual, expected) {
     }
 }
 
+// sharedSite gives the tests of one file a server of the site and a browser,
+// started before the first test and closed after the last: its `server` and
+// `browser` are there once the tests run.
+function sharedSite() {
+    const { after, before } = require('node:test');
+    const shared = {};
+    before(async () => {
+        shared.server = await serve();
+        shared.browser = await launch();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        await shared.server?.close();
+    });
+    return shared;
+}
+
 module.exports = {
-    Width, Height, Data, Site, serve, launch, watch, waitForState, readScript, scriptTokens, keyOf, type,
+    Width, Height, Data, Site, serve, launch, sharedSite, watch, waitForState, readScript, scriptTokens, keyOf, type,
     typeAtOnce, openGame, settle, pageLog, canvasPixels, runnerResult, differentPixels, assertSameLog,
     pixelPoint, squareCentre, withoutClicks, KeptName, SubPath,
 };

@@ -7,18 +7,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 const Dash = ' \u2014 ';
 const Before = h.scriptTokens('right right right right enter up up enter right right down down down enter left up up enter');
@@ -30,7 +22,7 @@ function kept(page) {
 }
 
 test('a reloaded page goes on with the game: the same screen, then it plays on', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     await h.type(page, Before);
     await h.settle(page);
     const shown = await h.canvasPixels(page);
@@ -61,7 +53,7 @@ const Endings = [
 
 for (const ending of Endings) {
     test(`after ${ending.name}, a reload ${ending.goesOn ? 'goes on with the game' : 'starts afresh'}`, async () => {
-        const { page, errors } = await h.openGame(browser, server);
+        const { page, errors } = await h.openGame(shared.browser, shared.server);
         await h.type(page, Before);
         await h.settle(page);
         for (const key of ending.keys) {
@@ -94,10 +86,10 @@ const Corrupted = [
 
 for (const c of Corrupted) {
     test(`a kept game that cannot be used is discarded with a line: ${c.name}`, async () => {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         const errors = h.watch(page);
         page.on('dialog', (dialog) => { errors.push(`a dialog: ${dialog.message()}`); dialog.dismiss(); });
-        await page.goto(`${server.url}?log&fast`);
+        await page.goto(`${shared.server.url}?log&fast`);
         await h.waitForState(page, 'ready');
         await page.evaluate(([name, text]) => localStorage.setItem(name, text), [h.KeptName, c.text]);
         await page.reload();
@@ -137,7 +129,7 @@ const Refusing = [
 
 for (const r of Refusing) {
     test(`storage that refuses does not stop the game: ${r.name}`, async () => {
-        const { page, errors } = await h.openGame(browser, server, '?log&fast', { init: r.init });
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: r.init });
         await h.type(page, Before);
         await h.settle(page);
         h.assertSameLog(await h.pageLog(page), h.runnerResult(Before).lines);

@@ -6,18 +6,10 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 // Records, for every key press, the state the page was in when it came.
 function recordKeyStates() {
@@ -28,7 +20,7 @@ function recordKeyStates() {
 test('game1 typed in one burst while the program works arrives in order, its waits waited out', async () => {
     const tokens = h.readScript('game1.script');
     const expected = fs.readFileSync(path.join(h.Data, 'game1.log'), 'utf8').trimEnd().split('\n');
-    const { page, errors } = await h.openGame(browser, server, '?log', { init: recordKeyStates });
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', { init: recordKeyStates });
     const start = Date.now();
     await h.typeAtOnce(page, tokens);
     await h.settle(page, 60000);
@@ -69,7 +61,7 @@ const Presses = [
 test('keys reach the game as in the window; the page\'s and the browser\'s keys do not', async () => {
     const tokens = h.scriptTokens(Presses.map((p) => p.tokens).join(' '));
     const expected = h.runnerResult(tokens);
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     await page.evaluate(() => {
         window.prevented = [];
         window.addEventListener('keydown', (event) => {
@@ -94,7 +86,7 @@ test('keys reach the game as in the window; the page\'s and the browser\'s keys 
 });
 
 test('a key held down repeats, as in the window', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     for (let i = 0; i < 3; ++i) await page.keyboard.down('ArrowUp');  // the 2nd and 3rd repeat
     await page.keyboard.up('ArrowUp');
     await h.settle(page);

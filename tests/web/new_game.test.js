@@ -6,18 +6,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 const FirstMove = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 const Dash = ' \u2014 ';
@@ -38,7 +30,7 @@ async function click(page, squares) {
 }
 
 test('F2 starts a new game from start-up; the log goes on with "newgame", then a fresh game\'s', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     await page.evaluate(() => {  // after the page's own listener
         window.f2 = [];
         window.addEventListener('keydown', (event) => {
@@ -66,7 +58,7 @@ test('F2 starts a new game from start-up; the log goes on with "newgame", then a
 });
 
 test('keys typed before F2 and not yet read go with the old game; those after it are the new one\'s', async () => {
-    const { page, errors } = await h.openGame(browser, server, '?log');
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log');
     await h.type(page, h.scriptTokens('enter'));  // a2 chosen: its tone sounds
     const busy = page.evaluate(() => {
         const until = performance.now() + 500;
@@ -87,9 +79,9 @@ test('keys typed before F2 and not yet read go with the old game; those after it
 
 for (const from of ['ended', 'ready']) {
     test(`F2 when the page is ${from} starts a game from start-up`, async () => {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         const errors = h.watch(page);
-        await page.goto(`${server.url}?log&fast`);
+        await page.goto(`${shared.server.url}?log&fast`);
         await h.waitForState(page, 'ready');
         if (from === 'ended') {
             await page.keyboard.press('Space');
@@ -106,7 +98,7 @@ for (const from of ['ended', 'ready']) {
 }
 
 test('a king taken is told under the screen until F2; the title keeps the sound\'s state', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     assert.equal(await noticeLine(page), '');
     const lineBox = await page.locator('#line').boundingBox();
     await click(page, KingLosing.filter((t) => t !== 'click'));
@@ -131,7 +123,7 @@ const Refusals = [
 
 for (const refusal of Refusals) {
     test(`a refusal stays under the screen for about 3 s: ${refusal.text}`, async () => {
-        const { page, errors } = await h.openGame(browser, server, '?log');
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log');
         await h.type(page, h.scriptTokens(refusal.tokens));
         await h.settle(page);
         const shownAt = Date.now();

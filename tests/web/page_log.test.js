@@ -4,18 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 const Cases = [
     { name: 'the start-up screen, the game started with a key', tokens: [] },
@@ -30,7 +22,7 @@ const Cases = [
 for (const c of Cases) {
     test(c.name, async () => {
         const expected = h.runnerResult(c.tokens);
-        const { page, errors } = await h.openGame(browser, server, '?log&fast', c);
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', c);
         await h.type(page, c.tokens);
         await h.settle(page);
         assert.equal(await page.evaluate(() => window.torvelState), c.ends ? 'ended' : 'waiting');
@@ -44,7 +36,7 @@ for (const c of Cases) {
 test('without ?log the page keeps no log, and the screen is the same', async () => {
     const tokens = h.scriptTokens('enter up up enter');
     const expected = h.runnerResult(tokens);
-    const { page, errors } = await h.openGame(browser, server, '?fast');
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?fast');
     await h.type(page, tokens);
     await h.settle(page);
     assert.equal(await page.evaluate(() => window.torvelLog), undefined);
@@ -54,9 +46,9 @@ test('without ?log the page keeps no log, and the screen is the same', async () 
 });
 
 test('the page before the start: title, start line, a canvas of the game\'s size', async () => {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     const errors = h.watch(page);
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await h.waitForState(page, 'ready');
     assert.equal(await page.title(), 'Torvel');
     assert.equal(await page.locator('#notice').innerText(), 'Click or press a key to play');

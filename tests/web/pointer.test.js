@@ -7,18 +7,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 // squareOf names the square holding a screen pixel, or null beside the board.
 function squareOf(x, y) {
@@ -27,7 +19,7 @@ function squareOf(x, y) {
 }
 
 test('a click on e2, then on e4, plays e2-e4 as its keys do', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     for (const square of ['e2', 'e4']) {
         const centre = h.squareCentre(square);
         const point = await h.pixelPoint(page, centre.x, centre.y);
@@ -63,7 +55,7 @@ const Sizes = [
 
 for (const size of Sizes) {
     test(`presses at ${size.width} x ${size.height}, ${size.ratio} real pixels a CSS pixel, read as their pixels`, async () => {
-        const { page, errors } = await h.openGame(browser, server, '?log&fast', {
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
             context: { viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio },
         });
         // Outside the canvas, on the black around it: nothing is read.
@@ -96,7 +88,7 @@ function recordPointer() {
 }
 
 test('a tap is one click: e2, e4 tapped play e2-e4, and the page neither scrolls nor zooms', async () => {
-    const { page, errors } = await h.openGame(browser, server, '?log&fast', {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
         context: { viewport: { width: 800, height: 600 }, hasTouch: true, isMobile: true },
         init: recordPointer,
     });
@@ -121,7 +113,7 @@ test('a tap is one click: e2, e4 tapped play e2-e4, and the page neither scrolls
 });
 
 test('presses made while the computer thinks are read afterwards, in order, with the keys', async () => {
-    const { page, errors } = await h.openGame(browser, server, '?log');
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log');
     // e2-e4 by keys, then while the computer answers: a click on g1, keys up
     // and left, a click on f3.
     await h.type(page, h.scriptTokens('right right right right enter up up'));

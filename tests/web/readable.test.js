@@ -6,18 +6,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 function said(page) {
     return page.evaluate(() => [...document.querySelectorAll('#said p')].map((p) => p.textContent));
@@ -32,7 +24,7 @@ function lastDrawn(lines, at) {
 }
 
 test('after e2-e4 and the answer the live region holds the moves, the values and the message', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     const tokens = h.scriptTokens('right right right right enter up up enter');
     await h.type(page, tokens);
     await h.settle(page);
@@ -64,7 +56,7 @@ test('after e2-e4 and the answer the live region holds the moves, the values and
 });
 
 test('Chromium\'s accessibility tree names the canvas and describes its keys; the focus is on it', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     const cdp = await page.context().newCDPSession(page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
@@ -81,7 +73,7 @@ test('Chromium\'s accessibility tree names the canvas and describes its keys; th
 });
 
 test('a game gone on with after a reload says the panel as it stands', async () => {
-    const { page, errors } = await h.openGame(browser, server);
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
     const tokens = h.scriptTokens('right right right right enter up up enter');
     await h.type(page, tokens);
     await h.settle(page);

@@ -3,25 +3,17 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 const EndedNotice = 'The game has ended. Click or press a key for a new game.';
 const FirstMove = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 
 for (const how of ['key', 'click']) {
     test(`after Esc a ${how} starts a new game, from start-up`, async () => {
-        const { page, errors } = await h.openGame(browser, server);
+        const { page, errors } = await h.openGame(shared.browser, shared.server);
         await h.type(page, [...h.readScript('game1.script').slice(0, 30), 'esc']);
         await h.settle(page);
         assert.equal(await page.evaluate(() => window.torvelState), 'ended');
@@ -60,7 +52,7 @@ const TypedAhead = [
 
 for (const c of TypedAhead) {
     test(`keys typed ahead of Esc die with the game: ${c.name}`, async () => {
-        const { page, errors } = await h.openGame(browser, server, c.query);
+        const { page, errors } = await h.openGame(shared.browser, shared.server, c.query);
         await h.typeAtOnce(page, c.tokens);
         await h.settle(page, 30000);
         assert.equal(await page.evaluate(() => window.torvelState), 'ended');

@@ -5,19 +5,11 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { PNG } = require('pngjs');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 // Window sizes (CSS pixels) and real pixels per CSS pixel, and the whole
 // number of real pixels per game pixel the page should choose.
@@ -63,7 +55,7 @@ for (const size of Sizes) {
     test(`${size.width} x ${size.height} at ${size.ratio} real pixels per CSS pixel: ${size.scale}x, exact`, async () => {
         const tokens = h.scriptTokens('right right right right enter up up enter');
         const expected = h.runnerResult(tokens).pixels;
-        const { page, errors } = await h.openGame(browser, server, '?log&fast', {
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
             context: { viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio },
         });
         await h.type(page, tokens);
@@ -76,7 +68,7 @@ for (const size of Sizes) {
 
 test('the screen is re-fitted when the window changes size', async () => {
     const expected = h.runnerResult([]).pixels;
-    const { page, errors } = await h.openGame(browser, server, '?log&fast', {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
         context: { viewport: { width: 800, height: 600 } },
     });
     await shownScreen(page, Sizes[0], expected);

@@ -4,18 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const h = require('./harness.js');
 
-let server, browser;
-before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-});
-after(async () => {
-    await browser.close();
-    await server.close();
-});
+const shared = h.sharedSite();
 
 // Records what the page's oscillators and audio contexts are told, in order.
 function recordAudio() {
@@ -55,7 +47,7 @@ async function waitSuspended(page) {
 }
 
 test('every tone of game1, in the log\'s order, and the context suspended once silent', async () => {
-    const { page, errors } = await h.openGame(browser, server, '?log&fast', { init: recordAudio });
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
     await h.type(page, h.readScript('game1.script'));
     await h.settle(page);
     const expected = tonesOf(await h.pageLog(page));
@@ -67,7 +59,7 @@ test('every tone of game1, in the log\'s order, and the context suspended once s
 });
 
 test('with the sound off the tones keep their place in the log but none sounds', async () => {
-    const { page, errors } = await h.openGame(browser, server, '?log&fast', { init: recordAudio });
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
     assert.deepEqual(await audio(page), ['start square 600', 'stop']);  // the start-up tone
     await page.keyboard.press('Control+m');
     assert.equal(await page.title(), 'Torvel (sound off)');
@@ -86,7 +78,7 @@ test('with the sound off the tones keep their place in the log but none sounds',
 });
 
 test('a tone lasts from Sound to NoSound: the start-up tone sounds for its 80 ms', async () => {
-    const { page, errors } = await h.openGame(browser, server, '?log', {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', {
         init: () => {
             window.toneTimes = [];
             const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
