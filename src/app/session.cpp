@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "backends/headless/headless_backend.h"
+#include "platform/event_line.h"
 
 void Session::Replay(std::vector<PlayerInput> inputs) {
     replay_ = std::move(inputs);
@@ -38,13 +38,7 @@ uint8_t Session::NextKeyCode() {
 PlayerInput Session::NextInput() {
     if (replayed_ < replay_.size()) {
         const PlayerInput input = replay_[replayed_++];
-        if (input.What == PlayerInput::Kind::Click) {
-            char line[32];
-            std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
-            Log(line);
-        } else {
-            Logf("key %d", input.Code);
-        }
+        LogInput(input);
         return input;
     }
     if (replaying_) {  // the game so far is played: the player goes on from here
@@ -53,19 +47,14 @@ PlayerInput Session::NextInput() {
         Present();
     }
     const PlayerInput input = window_.NextInput();
+    LogInput(input);
     switch (input.What) {
         case PlayerInput::Kind::Key:
-            Logf("key %d", input.Code);
             KeyRead(input.Code);
             break;
-        case PlayerInput::Kind::Click: {
-            char line[32];
-            std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
-            Log(line);
+        case PlayerInput::Kind::Click:
             break;
-        }
         case PlayerInput::Kind::NewGame:
-            Log("newgame");
             if (file_ != nullptr) file_->StartAfresh();
             notices_.NewGame();
             break;
@@ -75,7 +64,7 @@ PlayerInput Session::NextInput() {
 
 // ClickKeyRead: the keys of a replayed click are the replay's, like the click.
 void Session::ClickKeyRead(uint8_t code) {
-    Logf("key %d", code);
+    LogInput(PlayerInput::Key(code));
     if (replaying_) return;
     KeyRead(code);
     window_.ClickKeyRead(code);
@@ -94,7 +83,7 @@ void Session::KeyRead(uint8_t code) {
 }
 
 void Session::StartTone(int hz) {
-    Logf("sound %d", hz);
+    LogNumber("sound", hz);
     if (!replaying_) window_.StartTone(hz);
 }
 
@@ -104,12 +93,12 @@ void Session::StopTone() {
 }
 
 void Session::Wait(int ms) {
-    Logf("delay %d", ms);
+    LogNumber("delay", ms);
     if (!replaying_) window_.Wait(ms);
 }
 
 void Session::EndProgram(int code) {
-    Logf("exit %d", code);
+    LogNumber("exit", code);
     window_.EndProgram(code);
     std::abort();  // EndProgram never returns; this keeps the promise if one did
 }
@@ -124,10 +113,17 @@ void Session::TextDrawn(int x, int y, int colour, int size, const char* text) {
     window_.TextDrawn(x, y, colour, size, text);
 }
 
-void Session::Logf(const char* format, int value) {
+void Session::LogNumber(const char* event, int value) {
     if (logFd_ < 0) return;
     char line[32];
-    std::snprintf(line, sizeof line, format, value);
+    FormatNumberEvent(line, sizeof line, event, value);
+    Log(line);
+}
+
+void Session::LogInput(const PlayerInput& input) {
+    if (logFd_ < 0) return;
+    char line[32];
+    FormatInputEvent(line, sizeof line, input);
     Log(line);
 }
 

@@ -42,7 +42,8 @@ class Session : public Backend {
   private:
     void KeyRead(uint8_t code);
     void Log(const char* line);
-    void Logf(const char* format, int value);
+    void LogNumber(const char* event, int value);  // "sound 600"
+    void LogInput(const PlayerInput& input);       // "key 13", "click 210 310", "newgame"
 
     Backend& window_;
     GameNotices notices_;

@@ -31,3 +31,18 @@ void FormatNumberEvent(char* out, size_t size, const char* event, int value) {
     if (size == 0) return;
     std::snprintf(out, size, "%s %d", event, value);
 }
+
+void FormatInputEvent(char* out, size_t size, const PlayerInput& input) {
+    if (size == 0) return;
+    switch (input.What) {
+        case PlayerInput::Kind::Key:
+            FormatNumberEvent(out, size, "key", input.Code);
+            break;
+        case PlayerInput::Kind::Click:
+            std::snprintf(out, size, "click %d %d", input.X, input.Y);
+            break;
+        case PlayerInput::Kind::NewGame:
+            std::snprintf(out, size, "newgame");
+            break;
+    }
+}

@@ -57,13 +57,9 @@ PlayerInput HeadlessBackend::NextInput() {
         return PlayerInput::Key(NextKeyCode());
     }
     const PlayerInput input = inputs_[next_++];
-    if (input.What == PlayerInput::Kind::Click) {
-        char line[32];
-        std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
-        Emit(line);
-    } else {
-        Emit("newgame");
-    }
+    char line[32];
+    FormatInputEvent(line, sizeof line, input);
+    Emit(line);
     return input;
 }
 

@@ -81,20 +81,9 @@ PlayerInput WebBackend::NextInput() {
 }
 
 void WebBackend::ReportInput(const PlayerInput& input) {
-    switch (input.What) {
-        case PlayerInput::Kind::Key:
-            ReportNumber("key", input.Code);
-            break;
-        case PlayerInput::Kind::Click: {
-            char line[32];
-            std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
-            TorvelPageReport(line);
-            break;
-        }
-        case PlayerInput::Kind::NewGame:
-            TorvelPageReport("newgame");
-            break;
-    }
+    char line[32];
+    FormatInputEvent(line, sizeof line, input);
+    TorvelPageReport(line);
 }
 
 void WebBackend::ClickKeyRead(uint8_t code) {
