@@ -32,6 +32,31 @@ function siteFiles(root, folder = '') {
 }
 
 // firstVisit loads the page and waits until its worker has the site in its cache.
+// onSiteCopy runs `body` with a copy of the built site of its own, served,
+// and a fresh browser context's page on it, all removed afterwards, so that
+// a test may rebuild the site under the page.
+async function onSiteCopy(body) {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-site-'));
+    fs.cpSync(h.Site, root, { recursive: true });
+    const server = await h.serve(root);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    try {
+        await body({ root, server, page, errors: h.watch(page) });
+    } finally {
+        await context.close();
+        await server.close();
+        fs.rmSync(root, { recursive: true, force: true });
+    }
+}
+
+// writeWorker writes the site's service worker anew, as the build does.
+function writeWorker(root) {
+    execFileSync(process.env.TORVEL_CMAKE, [`-DSITE=${root}`,
+        `-DTEMPLATE=${path.join(process.env.TORVEL_SOURCE, 'web/service-worker.js.in')}`,
+        '-P', path.join(process.env.TORVEL_SOURCE, 'cmake/service_worker.cmake')]);
+}
+
 async function firstVisit(page, server) {
     await page.goto(`${server.url}?log&fast`);
     await h.waitForState(page, 'ready');
@@ -92,13 +117,7 @@ test('after a first visit the page starts and plays with the network gone', asyn
 });
 
 test('a rebuilt site with one file changed is picked up on the next load, whole', async () => {
-    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-site-'));
-    fs.cpSync(h.Site, root, { recursive: true });
-    const server = await h.serve(root);
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    const errors = h.watch(page);
-    try {
+    await onSiteCopy(async ({ root, server, page, errors }) => {
         await firstVisit(page, server);
         const oldCache = await cached(page);
         assertCacheHolds(oldCache, root);
@@ -106,9 +125,7 @@ test('a rebuilt site with one file changed is picked up on the next load, whole'
         // The rebuild: one module changed (it marks the page it runs in), and
         // the worker written anew as the build writes it.
         fs.appendFileSync(path.join(root, 'js/log.js'), '\nwindow.torvelRebuilt = true;\n');
-        execFileSync(process.env.TORVEL_CMAKE, [`-DSITE=${root}`,
-            `-DTEMPLATE=${path.join(process.env.TORVEL_SOURCE, 'web/service-worker.js.in')}`,
-            '-P', path.join(process.env.TORVEL_SOURCE, 'cmake/service_worker.cmake')]);
+        writeWorker(root);
 
         await page.reload();
         await page.waitForFunction(() => window.torvelRebuilt === true && window.torvelState === 'ready', null,
@@ -133,29 +150,17 @@ test('a rebuilt site with one file changed is picked up on the next load, whole'
         await h.settle(page);
         h.assertSameLog(await h.pageLog(page), h.runnerResult(FirstMove).lines);
         assert.deepEqual(errors, []);
-    } finally {
-        await context.close();
-        await server.close();
-        fs.rmSync(root, { recursive: true, force: true });
-    }
+    });
 });
 
 test('a file that is not the build\'s keeps the new build out: the page goes on with the old one', async () => {
-    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-site-'));
-    fs.cpSync(h.Site, root, { recursive: true });
-    const server = await h.serve(root);
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    const errors = h.watch(page);
-    try {
+    await onSiteCopy(async ({ root, server, page, errors }) => {
         await firstVisit(page, server);
         const oldCache = await cached(page);
         // A new worker is put on the site, but one file still is the old
         // build's (a site half copied): its hash is not the one listed.
         fs.appendFileSync(path.join(root, 'torvel.css'), '\n/* rebuilt */\n');
-        execFileSync(process.env.TORVEL_CMAKE, [`-DSITE=${root}`,
-            `-DTEMPLATE=${path.join(process.env.TORVEL_SOURCE, 'web/service-worker.js.in')}`,
-            '-P', path.join(process.env.TORVEL_SOURCE, 'cmake/service_worker.cmake')]);
+        writeWorker(root);
         fs.copyFileSync(path.join(h.Site, 'torvel.css'), path.join(root, 'torvel.css'));
 
         const askedBefore = server.asked().length;
@@ -174,9 +179,5 @@ test('a file that is not the build\'s keeps the new build out: the page goes on 
         assert.deepEqual(after.names, oldCache.names);
         assert.deepEqual(after.files, oldCache.files);
         assert.deepEqual(errors, []);
-    } finally {
-        await context.close();
-        await server.close();
-        fs.rmSync(root, { recursive: true, force: true });
-    }
+    });
 });
