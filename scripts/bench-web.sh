@@ -8,27 +8,23 @@
 # timer natively (Release, -O2, as scripts/bench.sh) and as WebAssembly (the
 # page's build), and installs the tests' browser driver.
 #   RUNS  runs of each figure (default 5)
-#   JOBS  parallel build jobs (default: nproc, at most 8)
+#   JOBS, TORVEL_BENCH_WEB_BUILD (default build-bench-web)
 set -euo pipefail
 export LC_ALL=C
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/common.sh"
+cd "$root"
 runs=${RUNS:-5}
-jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
-for n in "$runs" "$jobs"; do
-    if ! [[ $n =~ ^[1-9][0-9]*$ ]]; then
-        echo "bench-web.sh: RUNS and JOBS must be whole numbers above 0" >&2
-        exit 2
-    fi
-done
+whole_number RUNS "$runs"
 scripts/install-deps.sh --test
-work=build-bench-web
+work=$(build_folder TORVEL_BENCH_WEB_BUILD build-bench-web)
+native=$(build_folder TORVEL_BENCH_BUILD build-bench)  # the native turn timer, as bench.sh builds it
 mkdir -p "$work"
 
 echo "Building the page, the turn timer (native and WebAssembly) and the driver..." >&2
 TORVEL_WEB_BUILD="$work/page" TORVEL_WEB_SITE="$work/site" JOBS="$jobs" scripts/web.sh >/dev/null
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DTORVEL_BUILD_BENCH=ON -DTORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target torvel_turn_times -j"$jobs" >/dev/null
+cmake --build "$native" --target torvel_turn_times -j"$jobs" >/dev/null
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cmake -S . -B "$work/turns" -DCMAKE_TOOLCHAIN_FILE="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DTORVEL_BUILD_BENCH=ON >/dev/null
@@ -37,7 +33,7 @@ mkdir -p "$work/driver"
 cp tests/web/package.json tests/web/package-lock.json "$work/driver/"
 npm ci --prefix "$work/driver" --no-audit --no-fund --loglevel=error >/dev/null
 
-NODE_PATH="$PWD/$work/driver/node_modules" node bench/web_figures.js "$work/site" "$runs" \
-    build-bench/bench/torvel_turn_times "$work/turns/bench/torvel_turn_times.js"
+NODE_PATH="$work/driver/node_modules" node bench/web_figures.js "$work/site" "$runs" \
+    "$native/bench/torvel_turn_times" "$work/turns/bench/torvel_turn_times.js"
 echo
 echo "Reproduce with: scripts/bench-web.sh (RUNS=$runs)"

@@ -9,21 +9,17 @@
 # resident memory.
 #   REPETITIONS  benchmark repetitions (default 10)
 #   RUNS         runs of the whole program (default 5)
-#   JOBS         parallel build jobs (default: nproc)
+#   JOBS, TORVEL_BENCH_BUILD (default build-bench)
 set -euo pipefail
 export LC_ALL=C  # a decimal point in $EPOCHREALTIME and in the figures
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh --test
+. "$(dirname "$0")/common.sh"
+cd "$root"
 repetitions=${REPETITIONS:-10}
 runs=${RUNS:-5}
-jobs=${JOBS:-$(nproc)}
-build=build-bench
-for n in "$repetitions" "$runs" "$jobs"; do
-    if ! [[ $n =~ ^[1-9][0-9]*$ ]]; then
-        echo "bench.sh: REPETITIONS, RUNS and JOBS must be whole numbers above 0" >&2
-        exit 2
-    fi
-done
+whole_number REPETITIONS "$repetitions"
+whole_number RUNS "$runs"
+build=$(build_folder TORVEL_BENCH_BUILD build-bench)
+scripts/install-deps.sh --test
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DTORVEL_BUILD_BENCH=ON -DTORVEL_BUILD_TESTS=OFF >/dev/null

@@ -3,13 +3,17 @@
 # runs each for SECONDS seconds (default 20). The corpora grow in the build
 # folder, seeded from tests/fuzz/corpus; a crashing input is kept there as
 # crash-* and the script fails.
-#   scripts/fuzz.sh [SECONDS]      environment: TORVEL_FUZZ_BUILD (default build-fuzz), CXX
+#   scripts/fuzz.sh [SECONDS]
+#   environment: JOBS, TORVEL_FUZZ_BUILD (default build-fuzz), CXX (default clang++)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+usage="usage: scripts/fuzz.sh [SECONDS]"
+. "$(dirname "$0")/common.sh"
+cd "$root"
+[ $# -le 1 ] || usage_error "one SECONDS at most, got $#"
 seconds=${1:-20}
-build=${TORVEL_FUZZ_BUILD:-build-fuzz}
+whole_number SECONDS "$seconds"
+build=$(build_folder TORVEL_FUZZ_BUILD build-fuzz)
 cxx=${CXX:-clang++}
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DTORVEL_BUILD_FUZZ=ON -DTORVEL_BUILD_TESTS=OFF \
     -DTORVEL_SANITIZE=ON >/dev/null

@@ -8,35 +8,24 @@
 # the archive from dpkg-deb. Installs the Debian packages it needs when
 # missing (through sudo when not root).
 #
-#   scripts/package.sh [OUTPUT_DIR]
+#   scripts/package.sh [OUTPUT_DIR]      environment: JOBS
 #
 # Only the finished .deb is written to OUTPUT_DIR; the build happens in a
 # folder of its own inside it, removed afterwards.
 set -euo pipefail
 
 usage="usage: scripts/package.sh [OUTPUT_DIR]"
-fail() {
-    echo "package.sh: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/common.sh"
 case "${1:-}" in
     -h | --help)
         echo "$usage"
         exit 0
         ;;
-    -*)
-        echo "package.sh: unknown option '$1'" >&2
-        echo "$usage" >&2
-        exit 2
-        ;;
+    -*) usage_error "unknown option '$1'" ;;
 esac
-if [ $# -gt 1 ]; then
-    echo "package.sh: one OUTPUT_DIR at most, got $#" >&2
-    echo "$usage" >&2
-    exit 2
-fi
+[ $# -le 1 ] || usage_error "one OUTPUT_DIR at most, got $#"
 
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$root
 out=${1:-$source_dir/build-package}
 [[ $out == /* ]] || out=$PWD/$out
 # The compiler's flags carry the source and build folders' paths, and CMake
@@ -68,7 +57,7 @@ LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTORVEL_BUILD_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games >/dev/null || fail "cmake could not configure the build"
-cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" || fail "the build failed"
+cmake --build "$build" -j"$jobs" || fail "the build failed"
 DESTDIR=$stage cmake --install "$build" >/dev/null || fail "cmake --install failed"
 
 # The rest works in the build folder, where CMake wrote debian/control,

@@ -2,12 +2,17 @@
 # The long soak run: builds with AddressSanitizer and UBSan and plays KEYS keys
 # (default 1000000) in each of the two soak tests, side by side. A failed game
 # leaves its keys as a replayable script soak-failure-*.keys in BUILD/tests.
-#   scripts/soak.sh [KEYS]   environment: TORVEL_SOAK_BUILD (default build-asan), TORVEL_SOAK_SEED
+#   scripts/soak.sh [KEYS]
+#   environment: JOBS, TORVEL_ASAN_BUILD (default build-asan, the tests'
+#                sanitizer build), TORVEL_SOAK_SEED
 set -euo pipefail
-cd "$(dirname "$0")/.."
+usage="usage: scripts/soak.sh [KEYS]"
+. "$(dirname "$0")/common.sh"
+cd "$root"
+[ $# -le 1 ] || usage_error "one KEYS at most, got $#"
 keys=${1:-1000000}
-build=${TORVEL_SOAK_BUILD:-build-asan}
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+whole_number KEYS "$keys"
+build=$(build_folder TORVEL_ASAN_BUILD build-asan)
 
 cmake -S . -B "$build" -DTORVEL_BUILD_TESTS=ON -DTORVEL_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target torvel_soak

@@ -6,11 +6,11 @@
 #   scripts/web.sh [--serve [PORT]]
 #     --serve  also serve the page on 127.0.0.1:PORT (default 8000) and print
 #              the address to open; Ctrl+C stops it
-#   environment: TORVEL_WEB_BUILD the build tree (default build-wasm),
-#                TORVEL_WEB_SITE the site folder (default build-web), JOBS
+#   environment: JOBS, TORVEL_WEB_BUILD the build tree (default build-wasm),
+#                TORVEL_WEB_SITE the site folder (default build-web)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: scripts/web.sh [--serve [PORT]]"
+. "$(dirname "$0")/common.sh"
 
 serve=false
 port=8000
@@ -28,25 +28,17 @@ while [ $# -gt 0 ]; do
             exit 0
             ;;
         *)
-            echo "web.sh: unknown argument: $1" >&2
-            echo "$usage" >&2
-            exit 2
+            usage_error "unknown argument: $1"
             ;;
     esac
     shift
 done
 if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ $((10#$port)) -lt 1 ] || [ $((10#$port)) -gt 65535 ]; then
-    echo "web.sh: PORT must be a number from 1 to 65535, not \"$port\"" >&2
-    exit 2
+    usage_error "PORT must be a number from 1 to 65535, not \"$port\""
 fi
 port=$((10#$port))
-jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
-if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
-    echo "web.sh: JOBS must be a whole number above 0" >&2
-    exit 2
-fi
-build=${TORVEL_WEB_BUILD:-$root/build-wasm}
-site=${TORVEL_WEB_SITE:-$root/build-web}
+build=$(build_folder TORVEL_WEB_BUILD build-wasm)
+site=$(build_folder TORVEL_WEB_SITE build-web)
 
 # The site folder is replaced whole, so it must be one this script made (or
 # not be there yet): nothing else is ever deleted.
