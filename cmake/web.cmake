@@ -4,6 +4,7 @@
 torvel_layer(torvel_web_backend backends/web LINKS torvel_platform)
 torvel_layer(torvel_app app LINKS torvel_play torvel_runner torvel_headless_backend
     torvel_web_backend EXCLUDE main.cpp web_main.cpp)
+target_include_directories(torvel_app PRIVATE ${CMAKE_BINARY_DIR}/generated)
 # What the page has around the game runs once a key or two: it is built for
 # size, the game for speed.
 target_compile_options(torvel_app PRIVATE -Os)

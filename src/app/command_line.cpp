@@ -6,22 +6,14 @@
 #include <utility>
 
 #include "platform/printable_text.h"
+#include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
 const char TorvelUsage[] =
     "usage: torvel [--fullscreen] [--record FILE | --continue FILE]\n"
     "       torvel --help | --version\n"
     "Plays Torvel, chess against the computer, in a window.\n"
-    "  --fullscreen     start in fullscreen\n"
-    "  --record FILE    write the game's keys to FILE as it goes (a new or empty file)\n"
-    "  --continue FILE  replay the game in FILE at once, then go on with it, adding\n"
-    "                   to FILE\n"
-    "  --help           show this text and exit\n"
-    "  --version        show the version and exit\n"
-    "Keys: the arrows (or H, P, K, M) move the cursor, Enter chooses a piece and\n"
-    "plays it, Esc ends the game; a click on a square moves the cursor there and\n"
-    "presses Enter. F2 starts a new game; Alt+Enter or F11 switches fullscreen,\n"
-    "F12 saves a screenshot, Ctrl+M turns the sound off and on.\n"
-    "A recorded FILE holds the game being played (F2 starts it afresh; Esc is not\n"
+    "Options:\n" TORVEL_HELP_OPTIONS "Keys:\n" TORVEL_HELP_KEYS
+    "A recorded FILE holds the game being played (F2 starts it afresh, Esc is not\n"
     "written): torvel-headless FILE replays it, torvel --continue FILE goes on.\n";
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
