@@ -17,7 +17,7 @@ set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 # into awaited promises; the module is a factory (createTorvel) so that each
 # new game is a fresh instance whose memory starts at zero. The game
 # allocates nothing at run time, so the memory has a fixed size: the game's
-# tables (about 4.4 MB), a stack far deeper than its three plies need, and
+# tables, a stack far deeper than its three plies need, and
 # room for the kept game read back; its few allocations (the session's, a
 # key at a time) take the small allocator.
 add_executable(torvel_web src/app/web_main.cpp)

@@ -44,11 +44,10 @@ void SdlSpeaker::Open() {
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    // 23 ms. SDL's audio thread wakes once a buffer even while the device is
-    // paused, so the buffer sets what the game costs while it waits for a key:
-    // 441 samples measured 0.4 % of a core, 1024 samples 0.2 %. Tones keep
-    // their length at any size, as the timeline replays them; a tone starts
-    // about a buffer after Sound.
+    // SDL's audio thread wakes once a buffer even while the device is paused,
+    // so a large buffer keeps the game cheap while it waits for a key. Tones
+    // keep their length at any size, as the timeline replays them; a tone
+    // starts about a buffer after Sound.
     want.samples = 1024;
     want.callback = Fill;
     want.userdata = this;
@@ -113,8 +112,8 @@ bool SdlSpeaker::OnEvent(const SDL_Event& event) {
         }
         // The game goes on silent; its tones keep their time, which is the
         // game's own and not the device's. The device is closed only with
-        // the program: closing waits for SDL's audio thread, about 50 ms,
-        // which would lengthen a tone in progress.
+        // the program: closing waits for SDL's audio thread, which would
+        // lengthen a tone in progress.
         std::fprintf(stderr, "torvel: no sound: the audio device was removed\n");
         removed_ = true;
         SDL_LockAudioDevice(device_);
