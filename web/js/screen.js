@@ -8,9 +8,9 @@
 //   pixels, is drawn from #screen scaled up by the next whole number without
 //   smoothing, then down to its size in one smooth step, so every game pixel
 //   is a block of real pixels whose edges blend over at most about one;
-// - on a screen too narrow for squares a finger can hit, the board and the
-//   panel as two views, the board above the panel when upright, beside it
-//   on its side.
+// - on a screen too narrow for squares a finger can hit (or for the screen
+//   at its own size), the board and the panel as two views, the board above
+//   the panel when upright, beside it on its side.
 // Every picture is placed on whole real pixels. The notice line, the buttons
 // and the help are placed beside the picture.
 
@@ -62,7 +62,10 @@ export function layout({ width, height, ratio, touch, whole }) {
     const underFit = fitWhole(width, height - under, ratio, whole);
     const beside = besideFit.scale > underFit.scale;
     const fit = beside ? besideFit : underFit;
-    if (whole || Square * fit.scale / ratio >= Finger || !splits(width, height, ratio, fit.scale)) {
+    // Narrow: squares too small for a finger on a touch screen, or the
+    // screen smaller than its own size on another.
+    const narrow = touch ? Square * fit.scale / ratio < Finger : fit.scale / ratio < 1;
+    if (whole || !narrow || !splits(width, height, ratio, fit.scale)) {
         const view = place(Whole, fit.scale, ratio, 0, 0, beside ? width - side : width,
             beside ? height : height - under);
         const box = { left: view.left / ratio, top: view.top / ratio, width: view.width / ratio, height: view.height / ratio };
