@@ -196,7 +196,8 @@ export class Screen {
     // changed since the last one; it is drawn at the next frame, or at once
     // by flush.
     show(rgba, first = 0, count = Height) {
-        if (rgba !== this.rgba) {
+        // Another program's memory (a new game): all of it is new.
+        if (this.rgba === null || rgba.buffer !== this.rgba.buffer || rgba.byteOffset !== this.rgba.byteOffset) {
             this.rgba = rgba;
             first = 0;
             count = Height;
