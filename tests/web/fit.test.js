@@ -1,5 +1,6 @@
 // The page fills the screens people have: a maximised browser on a 1080p
-// monitor, laptops (one at 1.25 real pixels per CSS pixel), phones upright
+// monitor, laptops and displays at 1.25, 1.5 and 1.75 real pixels per CSS
+// pixel, phones upright
 // and on their side (3 real pixels, touch). On each, the picture is as large
 // as there is room for, on whole real pixels; what a screenshot shows at the
 // centre of every shown game pixel of the board and the panel is the
@@ -22,6 +23,8 @@ const Screens = [
     { name: 'a maximised 1080p browser', width: 1920, height: 955, ratio: 1 },
     { name: 'a laptop', width: 1366, height: 657, ratio: 1 },
     { name: 'a laptop at 125 %', width: 1536, height: 730, ratio: 1.25 },
+    { name: 'a 1080p display at 150 %', width: 1280, height: 593, ratio: 1.5 },
+    { name: 'a 1080p display at 175 %', width: 1097, height: 541, ratio: 1.75 },
     { name: 'a phone upright', width: 390, height: 844, ratio: 3, touch: true },
     { name: 'a phone on its side', width: 844, height: 390, ratio: 3, touch: true },
 ];
@@ -223,7 +226,7 @@ async function noticeNextToBoard(page, text) {
 // A refusal: e2 chosen, then d2 (a piece of one's own).
 const Refused = h.scriptTokens('right right right right enter left enter');
 
-for (const screen of [Screens[1], Screens[3], Screens[4]]) {
+for (const screen of [Screens[1], ...Screens.filter((s) => s.touch)]) {
     test(`${screen.name}: the notice of a refusal is next to the board, in fullscreen too`, async () => {
         const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
         await h.type(page, Refused);
@@ -240,7 +243,7 @@ for (const screen of [Screens[1], Screens[3], Screens[4]]) {
 }
 
 test('a phone\'s buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do', async () => {
-    const screen = Screens[3];
+    const screen = Screens.find((s) => s.touch);
     const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
     const named = { 'New game': null, 'Sound': null, 'Fullscreen': null, 'End game': null };
     for (const name of Object.keys(named)) {

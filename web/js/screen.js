@@ -41,14 +41,26 @@ function fitWhole(w, h, ratio, whole) {
     return { scale: Math.floor(Math.min(w * ratio / 4, h * ratio / 3)) / 160, exact: false };
 }
 
-// place gives a part's rectangle in real pixels at `scale`, centred in the
-// box (CSS pixels) `left`, `top`, `w`, `h`.
+// step gives the fewest real pixels that are a whole number of the
+// browser's layout units (1/64 CSS pixel): a picture placed and sized in
+// steps of them is drawn on whole real pixels, not blended across an edge.
+function step(ratio) {
+    for (let pixels = 1; pixels <= 8; ++pixels) {
+        const units = pixels / ratio * 64;
+        if (Math.abs(units - Math.round(units)) < 1e-6) return pixels;
+    }
+    return 1;
+}
+
+// place gives a part's rectangle in real pixels at `scale` (at most), centred
+// in the box (CSS pixels) `left`, `top`, `w`, `h`.
 function place(part, scale, ratio, left, top, w, h) {
-    const width = Math.floor(part.width * scale + 1e-9), height = Math.floor(part.height * scale + 1e-9);
+    const unit = step(ratio), whole = (pixels) => Math.floor(pixels / unit + 1e-9) * unit;
+    const width = whole(part.width * scale), height = whole(part.height * scale);
     return {
         part, width, height,
-        left: Math.round(left * ratio) + Math.max(0, Math.floor((w * ratio - width) / 2)),
-        top: Math.round(top * ratio) + Math.max(0, Math.floor((h * ratio - height) / 2)),
+        left: whole(Math.round(left * ratio)) + Math.max(0, whole((w * ratio - width) / 2)),
+        top: whole(Math.round(top * ratio)) + Math.max(0, whole((h * ratio - height) / 2)),
     };
 }
 
