@@ -55,12 +55,12 @@ function step(ratio) {
 // place gives a part's rectangle in real pixels at `scale` (at most), centred
 // in the box (CSS pixels) `left`, `top`, `w`, `h`.
 function place(part, scale, ratio, left, top, w, h) {
-    const unit = step(ratio), whole = (pixels) => Math.floor(pixels / unit + 1e-9) * unit;
+    const unit = step(ratio), whole = (pixels) => Math.max(Math.floor(pixels / unit + 1e-9) * unit, 0);
     const width = whole(part.width * scale), height = whole(part.height * scale);
     return {
         part, width, height,
-        left: whole(Math.round(left * ratio)) + Math.max(0, whole((w * ratio - width) / 2)),
-        top: whole(Math.round(top * ratio)) + Math.max(0, whole((h * ratio - height) / 2)),
+        left: whole(Math.round(left * ratio)) + whole((w * ratio - width) / 2),
+        top: whole(Math.round(top * ratio)) + whole((h * ratio - height) / 2),
     };
 }
 
@@ -258,7 +258,7 @@ export class Screen {
     // part holds: scaled up by the whole multiple, then down to the view's
     // size, smoothed.
     drawView(view, first, end) {
-        if (view.part === null) return;
+        if (view.part === null || view.element.width === 0 || view.element.height === 0) return;
         const from = Math.max(first - view.part.y, 0), to = Math.min(end - view.part.y, view.part.height);
         if (from >= to) return;
         this.scaleUp(view, from, to);

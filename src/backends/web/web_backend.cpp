@@ -43,7 +43,8 @@ void RowRgba(const uint8_t* pixels, const uint8_t (&colours)[16][4], uint8_t* rg
 void ScreenRgba(uint8_t* rgba) {
     uint8_t colours[16][4];
     ShownColours(colours);
-    for (int y = 0; y < ScreenHeight; ++y) RowRgba(Graphics().Pixels[y], colours, rgba + y * ScreenWidth * 4);
+    for (int y = 0; y < ScreenHeight; ++y)
+        RowRgba(Graphics().Pixels[y], colours, rgba + y * ScreenWidth * 4);
 }
 
 ShownRows UpdateShownPicture(ShownPicture& shown) {
