@@ -130,6 +130,12 @@ for (const screen of Screens) {
                 const size = await span(page, 30, 130, dx, dy);
                 assert.ok(size >= 44, `a square is ${size.toFixed(1)} CSS pixels`);
             }
+            // The panel's texts at least at their own size: a CSS pixel or
+            // more a game pixel.
+            for (const [dx, dy] of [[220, 0], [0, 310]]) {
+                const size = await span(page, 400, 140, dx, dy);
+                assert.ok(size >= Math.max(dx, dy), `the panel: ${size.toFixed(1)} CSS pixels for ${dx + dy}`);
+            }
         } else {
             const shown = (await span(page, 0, 0, 639, 0)) * 640 / 639;
             assert.ok(shown >= 0.9 * fit * 640, `${shown.toFixed(0)} CSS pixels wide of ${(fit * 640).toFixed(0)}`);
@@ -242,48 +248,49 @@ for (const screen of [Screens[1], ...Screens.filter((s) => s.touch)]) {
     });
 }
 
-test('a phone\'s buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do', async () => {
-    const screen = Screens.find((s) => s.touch);
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
-    const named = { 'New game': null, 'Sound': null, 'Fullscreen': null, 'End game': null };
-    for (const name of Object.keys(named)) {
-        const button = page.getByRole('button', { name, exact: true });
-        const box = await button.boundingBox();
-        assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
-        assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width && box.y + box.height <= screen.height,
-            `${name} inside the window`);
-        named[name] = box;
-    }
-    const tap = (name) => page.touchscreen.tap(named[name].x + named[name].width / 2, named[name].y + named[name].height / 2);
+for (const screen of Screens.filter((s) => s.touch)) {
+    test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, async () => {
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
+        const named = { 'New game': null, 'Sound': null, 'Fullscreen': null, 'End game': null };
+        for (const name of Object.keys(named)) {
+            const button = page.getByRole('button', { name, exact: true });
+            const box = await button.boundingBox();
+            assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
+            assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width && box.y + box.height <= screen.height,
+                `${name} inside the window`);
+            named[name] = box;
+        }
+        const tap = (name) => page.touchscreen.tap(named[name].x + named[name].width / 2, named[name].y + named[name].height / 2);
 
-    await h.type(page, Moves);
-    await h.settle(page);
-    await tap('New game');
-    await page.waitForFunction(() => window.torvelLog.includes('newgame'));
-    await h.settle(page);
-    const startUp = h.runnerResult([]);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), startUp.pixels), 0, 'a fresh game');
+        await h.type(page, Moves);
+        await h.settle(page);
+        await tap('New game');
+        await page.waitForFunction(() => window.torvelLog.includes('newgame'));
+        await h.settle(page);
+        const startUp = h.runnerResult([]);
+        assert.equal(h.differentPixels(await h.canvasPixels(page), startUp.pixels), 0, 'a fresh game');
 
-    await tap('Sound');
-    assert.equal(await page.title(), 'Torvel (sound off)');
-    assert.equal(await page.getByRole('button', { name: 'Sound' }).getAttribute('aria-pressed'), 'false');
-    await tap('Sound');
-    assert.equal(await page.title(), 'Torvel');
+        await tap('Sound');
+        assert.equal(await page.title(), 'Torvel (sound off)');
+        assert.equal(await page.getByRole('button', { name: 'Sound' }).getAttribute('aria-pressed'), 'false');
+        await tap('Sound');
+        assert.equal(await page.title(), 'Torvel');
 
-    await tap('Fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
-    await tap('Fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement === null);
+        await tap('Fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+        await tap('Fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement === null);
 
-    // The game still has the keys: the buttons gave the focus back.
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    await tap('End game');
-    await h.waitForState(page, 'ended');
-    const log = await h.pageLog(page);
-    assert.deepEqual(log.slice(-2), ['key 27', 'exit 0']);
-    assert.deepEqual(errors, []);
-    await page.close();
-});
+        // The game still has the keys: the buttons gave the focus back.
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+        await tap('End game');
+        await h.waitForState(page, 'ended');
+        const log = await h.pageLog(page);
+        assert.deepEqual(log.slice(-2), ['key 27', 'exit 0']);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+}
 
 test('the setting for whole pixels only: at once, kept for the next visit, and off again', async () => {
     const screen = Screens[1];
