@@ -208,7 +208,7 @@ for (const screen of Screens.filter((s) => s.touch)) {
 }
 
 // noticeNextToBoard checks that the notice line shows `text`, inside the
-// window, and touches the board's or the picture's box (within 48 CSS px).
+// window, and touches the board's or the picture's box (within 24 CSS px).
 async function noticeNextToBoard(page, text) {
     const got = await page.evaluate(() => {
         const line = document.getElementById('line');
@@ -225,7 +225,7 @@ async function noticeNextToBoard(page, text) {
     });
     assert.equal(got.text, text);
     assert.ok(got.visible && got.inside && got.fits, JSON.stringify(got));
-    assert.ok(got.gap <= 48, `the notice is ${got.gap} CSS pixels from the picture`);
+    assert.ok(got.gap <= 24, `the notice is ${got.gap} CSS pixels from the picture`);
     assert.ok(got.fullscreen, 'inside the fullscreen element');
 }
 

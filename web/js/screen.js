@@ -83,9 +83,11 @@ export function layout({ width, height, ratio, touch, whole }) {
         const box = { left: view.left / ratio, top: view.top / ratio, width: view.width / ratio, height: view.height / ratio };
         let line, aside;
         if (beside) {
+            // The notice level with the top of the board, the buttons under it.
             const left = box.left + box.width + 16, w = Math.max(width - left - 16, 80);
-            line = { left, top: box.top, width: w, height: 2 * LineHeight };
-            aside = { left, top: box.top + 2 * LineHeight + 8, width: w, height: box.height - 2 * LineHeight - 8 };
+            const top = box.top + Math.round(box.height * Board.y / Height);
+            line = { left, top, width: w, height: 2 * LineHeight };
+            aside = { left, top: top + 2 * LineHeight + 8, width: w, height: Math.max(height - top - 2 * LineHeight - 8, 0) };
         } else {
             const w = Math.max(box.width, Math.min(width, 480)), left = (width - w) / 2;
             line = { left, top: box.top + box.height, width: w, height: LineHeight };
