@@ -173,6 +173,30 @@ for (const screen of Screens) {
     });
 }
 
+test('re-fitted sharply when the window changes size, and back to a whole multiple', async () => {
+    const expected = h.runnerResult(Moves).pixels;
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(Screens[1]) });
+    await h.type(page, Moves);
+    await h.settle(page);
+    const width = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
+    for (const [w, hh, times] of [[1920, 955, null], [1400, 1100, 2], [1366, 657, null]]) {
+        const before = await width();
+        await page.setViewportSize({ width: w, height: hh });
+        await page.waitForFunction((old) => document.getElementById('screen').getBoundingClientRect().width !== old, before);
+        const shown = await width();
+        const fit = Math.min(w / 640, hh / 480);
+        assert.ok(shown >= 0.9 * fit * 640, `${w} x ${hh}: ${shown} CSS pixels wide`);
+        // Where a whole multiple fills nearly all, it is #screen itself.
+        const exact = await page.evaluate(() => !document.getElementById('screen').classList.contains('beneath'));
+        assert.equal(exact ? shown / 640 : null, times);
+        const shot = PNG.sync.read(await page.screenshot());
+        const wrong = wrongColours(shot, await shownAt(page, 1), expected);
+        assert.deepEqual(wrong.slice(0, 10), [], `${w} x ${hh}: ${wrong.length} game pixels not in their colour`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 // The squares' corners, 6 game pixels inside each edge: a press there
 // lands on that square.
 function inside(square, corner) {
