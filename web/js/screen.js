@@ -28,7 +28,10 @@ const Square = 40, Finger = 44;
 // Room for the notice line and the buttons, in CSS pixels.
 const Side = { touch: 140, desk: 240 };
 const Under = { touch: 128, desk: 116 };
-const LineHeight = 40, ButtonsHeight = 64, ButtonsWidth = 104;
+// The notice line: room for two lines of text under the picture, four
+// beside it, three of a touch screen's smaller type between the board and
+// the panel.
+const LineHeight = 40, SplitLineHeight = 48, ButtonsHeight = 64, ButtonsWidth = 104;
 
 // fitWhole fits the whole screen into a box of `w` x `h` CSS pixels: the
 // real pixels per game pixel and whether that is a whole number.
@@ -111,12 +114,12 @@ function upright(width, height, ratio) {
     const board = place(Board, boardScale, ratio, 0, 0, width, 0);
     board.top = 0;
     const below = board.height / ratio;
-    const room = height - below - LineHeight - ButtonsHeight;
+    const room = height - below - SplitLineHeight - ButtonsHeight;
     const panelScale = Math.min(width * ratio / Panel.width, Math.max(room, 1) * ratio / Panel.height);
-    const panel = place(Panel, panelScale, ratio, 0, below + LineHeight, width, room);
+    const panel = place(Panel, panelScale, ratio, 0, below + SplitLineHeight, width, room);
     return {
         views: [board, panel], exact: false, split: true, column: false,
-        line: { left: 0, top: below, width, height: LineHeight },
+        line: { left: 0, top: below, width, height: SplitLineHeight },
         aside: { left: 0, top: height - ButtonsHeight, width, height: ButtonsHeight },
     };
 }
@@ -128,11 +131,11 @@ function onItsSide(width, height, ratio) {
     const board = place(Board, boardScale, ratio, 0, 0, 0, height);
     board.left = 0;
     const left = board.width / ratio, room = width - left - ButtonsWidth;
-    const panelScale = Math.min(Math.max(room, 1) * ratio / Panel.width, (height - LineHeight) * ratio / Panel.height);
-    const panel = place(Panel, panelScale, ratio, left, LineHeight, room, height - LineHeight);
+    const panelScale = Math.min(Math.max(room, 1) * ratio / Panel.width, (height - SplitLineHeight) * ratio / Panel.height);
+    const panel = place(Panel, panelScale, ratio, left, SplitLineHeight, room, height - SplitLineHeight);
     return {
         views: [board, panel], exact: false, split: true, column: true,
-        line: { left, top: 0, width: room, height: LineHeight },
+        line: { left, top: 0, width: room, height: SplitLineHeight },
         aside: { left: width - ButtonsWidth, top: 0, width: ButtonsWidth, height },
     };
 }
