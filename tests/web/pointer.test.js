@@ -1,6 +1,6 @@
 // Clicks and taps on the page's screen play as in the window: the page
 // reports which pixel of the game's 640 x 480 screen was pressed, at every
-// scale and pixel ratio, and the game reads a press on a square as the
+// whole scale and pixel ratio (fit.test.js: the other layouts), and the game reads a press on a square as the
 // cursor keys to it and Enter; a press beside the board is read and does
 // nothing, one on the black around the screen is not read at all. A tap is
 // one click, and neither scrolls nor zooms the page.
@@ -55,7 +55,7 @@ const Sizes = [
 
 for (const size of Sizes) {
     test(`presses at ${size.width} x ${size.height}, ${size.ratio} real pixels a CSS pixel, read as their pixels`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
             context: { viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio },
         });
         // Outside the canvas, on the black around it: nothing is read.
@@ -88,7 +88,7 @@ function recordPointer() {
 }
 
 test('a tap is one click: e2, e4 tapped play e2-e4, and the page neither scrolls nor zooms', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
         context: { viewport: { width: 800, height: 600 }, hasTouch: true, isMobile: true },
         init: recordPointer,
     });

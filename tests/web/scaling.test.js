@@ -1,7 +1,8 @@
-// The screen on the page: the canvas keeps the game's 640 x 480 pixels, and
-// only its CSS size changes, to whole multiples of the display's real
-// pixels. What the browser shows is then each game pixel as a sharp square
-// of real pixels, centred on black, re-fitted when the window changes.
+// The screen on the page with the setting for whole multiples only (?whole):
+// the canvas keeps the game's 640 x 480 pixels, and only its CSS size
+// changes, to whole multiples of the display's real pixels. What the browser
+// shows is then each game pixel as a sharp square of real pixels, centred on
+// black, re-fitted when the window changes. (fit.test.js: the other sizes.)
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -55,7 +56,7 @@ for (const size of Sizes) {
     test(`${size.width} x ${size.height} at ${size.ratio} real pixels per CSS pixel: ${size.scale}x, exact`, async () => {
         const tokens = h.scriptTokens('right right right right enter up up enter');
         const expected = h.runnerResult(tokens).pixels;
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
+        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
             context: { viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio },
         });
         await h.type(page, tokens);
@@ -68,7 +69,7 @@ for (const size of Sizes) {
 
 test('the screen is re-fitted when the window changes size', async () => {
     const expected = h.runnerResult([]).pixels;
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
         context: { viewport: { width: 800, height: 600 } },
     });
     await shownScreen(page, Sizes[0], expected);

@@ -45,9 +45,9 @@ function backendCalls(page) {
     let shownAt = -1;
     return {
         open: () => page.screen.canDraw(),
-        show(rgba) {
+        show(rgba, first, count) {
             shownAt = performance.now();
-            page.screen.show(rgba);
+            page.screen.show(rgba, first, count);
         },
         async nextInput() {
             shownAt = -1;

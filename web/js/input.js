@@ -11,8 +11,8 @@
 // and Alt+Enter (fullscreen) and Ctrl+M (sound off and on).
 //
 // A press of the mouse's main button, a pen or a finger on the screen is a
-// click on the pixel of the game's 640 x 480 screen under it (the canvas's
-// CSS size, place and the display's pixel ratio undone); which square that
+// click on the pixel of the game's 640 x 480 screen under it (the layout's
+// sizes and places and the display's pixel ratio undone); which square that
 // is, if any, is the game's to decide when it reads the click. A tap is one
 // click: the mouse events and the click a browser makes up after it are
 // not taken, and the screen neither scrolls nor zooms under the finger.
@@ -88,8 +88,10 @@ export function screenPixel(canvas, clientX, clientY) {
 export class Input {
     // `actions`: start() when a click or key asks for a game, command(name)
     // for the page's own keys, gesture() at each key or press of the person's
-    // (which lets the browser play sound). Clicks on `canvas` are the game's.
-    constructor(actions, canvas) {
+    // (which lets the browser play sound), pixelAt(x, y) for the game pixel
+    // shown at a point (by default the one of `canvas` showing all of the
+    // screen). Presses on `surface` are the game's.
+    constructor(actions, canvas, surface = canvas) {
         this.actions = actions;
         this.canvas = canvas;
         this.playing = false;  // keys go to the game, not to starting one
@@ -98,10 +100,10 @@ export class Input {
         this.waiter = null;    // resolves the game's pending read
         window.addEventListener('keydown', (event) => this.onKey(event));
         document.addEventListener('click', (event) => this.onClick(event));
-        canvas.addEventListener('pointerdown', (event) => this.onPress(event));
+        surface.addEventListener('pointerdown', (event) => this.onPress(event));
         document.addEventListener('pointerup', () => this.actions.gesture());
         // The click a browser makes up after a tap: the tap was read already.
-        canvas.addEventListener('touchend', (event) => {
+        surface.addEventListener('touchend', (event) => {
             if (this.playing && event.cancelable) event.preventDefault();
         }, { passive: false });
     }
@@ -172,7 +174,9 @@ export class Input {
         this.actions.gesture();
         if (!this.playing || !event.isPrimary || event.button !== 0) return;
         event.preventDefault();  // no mouse events made up after a touch, no text selected
-        const pixel = screenPixel(this.canvas, event.clientX, event.clientY);
+        const pixel = this.actions.pixelAt
+            ? this.actions.pixelAt(event.clientX, event.clientY)
+            : screenPixel(this.canvas, event.clientX, event.clientY);
         if (pixel !== null) this.push([ClickBase + pixel.y * this.canvas.width + pixel.x]);
     }
 }

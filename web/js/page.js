@@ -6,7 +6,9 @@
 //   "ended"    it ended (Esc); a click or key starts a new game
 // A game kept from an earlier visit goes on at once, without a start key.
 // With ?log the event log of the game is kept in window.torvelLog; with
-// ?fast the waits are recorded but not waited out.
+// ?fast the waits are recorded but not waited out; ?whole shows whole
+// multiples only, as the setting does. window.torvelPointOf(x, y) gives the
+// point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, startGame } from './game.js';
 import { Input } from './input.js';
 import { keep, keptGame } from './kept.js';
@@ -21,8 +23,15 @@ const notice = document.getElementById('notice');
 const canvas = document.getElementById('screen');
 const line = new NoticeLine(document.getElementById('line'));
 const said = new SaidLines(document.getElementById('said'));
+const screen = new Screen({
+    canvas,
+    stage: document.getElementById('stage'),
+    views: [...document.querySelectorAll('canvas.view')],
+    line: document.getElementById('line'),
+    aside: document.getElementById('aside'),
+});
 const page = {
-    screen: new Screen(canvas, document.getElementById('stage')),
+    screen,
     speaker: new Speaker(),
     log: new EventLog(options.has('log')),
     fast: options.has('fast'),
@@ -35,7 +44,29 @@ const page = {
     keptGame,
     keep,
 };
-page.input = new Input({ start: askForGame, command: runCommand, gesture: () => page.speaker.unlock() }, canvas);
+page.input = new Input({
+    start: askForGame,
+    command: runCommand,
+    gesture: () => page.speaker.unlock(),
+    pixelAt: (x, y) => screen.pixelAt(x, y),
+}, canvas, document.getElementById('picture'));
+window.torvelPointOf = (x, y) => screen.pointOf(x, y);
+
+// The setting for whole multiples only, kept in the browser.
+const WholeName = 'torvel-whole-pixels';
+const buttons = {};
+for (const button of document.querySelectorAll('#controls button')) {
+    buttons[button.dataset.command] = button;
+    button.addEventListener('click', (event) => {
+        // The page's command, not a click that starts a game.
+        event.stopPropagation();
+        page.speaker.unlock();
+        runCommand(button.dataset.command);
+        if (window.torvelState !== 'loading') canvas.focus({ preventScroll: true });
+    });
+}
+buttons.fullscreen.hidden = !document.fullscreenEnabled;
+setWhole(options.has('whole') || readSetting(WholeName) === '1', false);
 
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
@@ -51,7 +82,28 @@ loadProgram().then(() => {
 }, (error) => showNotice(`Torvel could not be loaded: ${error.message}`));
 
 function setState(name) {
+    // What the program gave is on the screen before anyone is told it waits.
+    screen.flush();
     window.torvelState = name;
+}
+
+function readSetting(name) {
+    try {
+        return localStorage.getItem(name);
+    } catch {
+        return null;
+    }
+}
+
+function setWhole(on, keepIt) {
+    screen.setWhole(on);
+    buttons.whole.setAttribute('aria-pressed', String(on));
+    if (!keepIt) return;
+    try {
+        localStorage.setItem(WholeName, on ? '1' : '0');
+    } catch {
+        // Storage refused: the setting lasts as long as the page.
+    }
 }
 
 function showNotice(text) {
@@ -102,5 +154,10 @@ function runCommand(name) {
     } else if (name === 'mute') {
         page.speaker.setMuted(!page.speaker.muted);
         document.title = page.speaker.muted ? 'Torvel (sound off)' : 'Torvel';
+        buttons.mute.setAttribute('aria-pressed', String(!page.speaker.muted));
+    } else if (name === 'end') {
+        if (page.input.playing) page.input.push([27]);  // Esc, as the key
+    } else if (name === 'whole') {
+        setWhole(buttons.whole.getAttribute('aria-pressed') !== 'true', true);
     }
 }

@@ -21,11 +21,10 @@ void ReportNumber(const char* event, int value) {
     TorvelPageReport(line);
 }
 
-}  // namespace
-
-void ScreenRgba(uint8_t* rgba) {
+// ShownColours gives the 16 colour values' shown colours as R, G, B and an
+// opaque alpha.
+void ShownColours(uint8_t (&colours)[16][4]) {
     const GraphicsState& screen = Graphics();
-    uint8_t colours[16][4];
     for (int v = 0; v < 16; ++v) {
         const Rgb c = ShownColour(v, screen.BackgroundColour);
         colours[v][0] = c.R;
@@ -33,11 +32,38 @@ void ScreenRgba(uint8_t* rgba) {
         colours[v][2] = c.B;
         colours[v][3] = 255;
     }
+}
+
+void RowRgba(const uint8_t* pixels, const uint8_t (&colours)[16][4], uint8_t* rgba) {
+    for (int x = 0; x < ScreenWidth; ++x, rgba += 4) std::memcpy(rgba, colours[pixels[x] & 15], 4);
+}
+
+}  // namespace
+
+void ScreenRgba(uint8_t* rgba) {
+    uint8_t colours[16][4];
+    ShownColours(colours);
+    for (int y = 0; y < ScreenHeight; ++y)
+        RowRgba(Graphics().Pixels[y], colours, rgba + y * ScreenWidth * 4);
+}
+
+ShownRows UpdateShownPicture(ShownPicture& shown) {
+    const GraphicsState& screen = Graphics();
+    uint8_t colours[16][4];
+    ShownColours(colours);
+    const bool all = !shown.Whole || std::memcmp(colours, shown.Colours, sizeof colours) != 0;
+    ShownRows rows{ScreenHeight, 0};
     for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x, rgba += 4) {
-            std::memcpy(rgba, colours[screen.Pixels[y][x] & 15], 4);
-        }
+        if (!all && std::memcmp(screen.Pixels[y], shown.Pixels[y], ScreenWidth) == 0) continue;
+        std::memcpy(shown.Pixels[y], screen.Pixels[y], ScreenWidth);
+        RowRgba(screen.Pixels[y], colours, shown.Rgba + y * ScreenWidth * 4);
+        if (y < rows.First) rows.First = y;
+        rows.Count = y + 1 - rows.First;
     }
+    std::memcpy(shown.Colours, colours, sizeof colours);
+    shown.Whole = true;
+    if (rows.Count == 0) rows.First = 0;
+    return rows;
 }
 
 bool WebBackend::OpenDisplay(char* cause, int causeSize) {
@@ -51,9 +77,11 @@ bool WebBackend::OpenDisplay(char* cause, int causeSize) {
 
 void WebBackend::Present() {
     if (quiet_) return;
-    static uint8_t rgba[ScreenHeight * ScreenWidth * 4];
-    ScreenRgba(rgba);
-    TorvelPageShow(rgba);
+    // The picture the page was given last: only the rows changed since are
+    // converted, and the page puts only those on its canvas.
+    static ShownPicture shown;
+    const ShownRows rows = UpdateShownPicture(shown);
+    TorvelPageShow(shown.Rgba, rows.First, rows.Count);
 }
 
 // NextKeyCode passes over the clicks and new games: a reader of keys alone

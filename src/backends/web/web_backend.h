@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/graphics.h"
 
 class WebBackend : public Backend {
   public:
@@ -51,3 +52,21 @@ class WebBackend : public Backend {
 // ScreenRgba fills `rgba` (640 x 480 x 4 bytes) with the framebuffer as the
 // page shows it: each pixel's shown colour as R, G, B and an opaque alpha.
 void ScreenRgba(uint8_t* rgba);
+
+// The picture as the page was last given it, as colour values and as RGBA,
+// and the colours it was converted in; Whole once all of it was given.
+struct ShownPicture {
+    uint8_t Pixels[ScreenHeight][ScreenWidth];
+    uint8_t Rgba[ScreenHeight * ScreenWidth * 4];
+    uint8_t Colours[16][4];
+    bool Whole;
+};
+// The rows of a picture that changed: Count rows from First (0: none).
+struct ShownRows {
+    int First;
+    int Count;
+};
+// UpdateShownPicture brings `shown` up to the framebuffer, converting only
+// the rows that differ from it (all of them when the colours changed or it
+// was never whole), and gives those rows.
+ShownRows UpdateShownPicture(ShownPicture& shown);

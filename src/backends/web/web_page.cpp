@@ -14,8 +14,8 @@ static_assert(ScreenWidth == 640 && ScreenHeight == 480, "the picture size JsSho
 
 // clang-format off
 EM_JS(int, JsOpen, (), { return Module.torvelPage.open() ? 1 : 0; });
-EM_JS(void, JsShow, (const uint8_t* rgba), {
-    Module.torvelPage.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4));
+EM_JS(void, JsShow, (const uint8_t* rgba, int first, int count), {
+    Module.torvelPage.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), first, count);
 });
 EM_ASYNC_JS(int, JsNextInput, (), { return await Module.torvelPage.nextInput(); });
 EM_ASYNC_JS(void, JsWait, (int ms), { await Module.torvelPage.wait(ms); });
@@ -39,8 +39,8 @@ EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToStr
 int TorvelPageOpen() {
     return JsOpen();
 }
-void TorvelPageShow(const uint8_t* rgba) {
-    JsShow(rgba);
+void TorvelPageShow(const uint8_t* rgba, int first, int count) {
+    JsShow(rgba, first, count);
 }
 int TorvelPageNextInput() {
     return JsNextInput();

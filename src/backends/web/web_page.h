@@ -14,8 +14,10 @@ constexpr int TorvelPageNewGame = -1;
 extern "C" {
 // 1 when the page has a screen to draw on.
 int TorvelPageOpen();
-// Shows a picture of 640 x 480 pixels, 4 bytes each (R, G, B, 255), row by row.
-void TorvelPageShow(const uint8_t* rgba);
+// Shows a picture of 640 x 480 pixels, 4 bytes each (R, G, B, 255), row by
+// row, of which only `count` rows from `first` differ from the one shown
+// before (the picture stays as it is until the next call).
+void TorvelPageShow(const uint8_t* rgba, int first, int count);
 // Awaits the next thing the player did, from the page's queue: a key code
 // 0..255, a click (TorvelPageClick + y * 640 + x) or TorvelPageNewGame.
 int TorvelPageNextInput();

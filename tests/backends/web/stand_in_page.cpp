@@ -15,8 +15,9 @@ int TorvelPageOpen() {
     return Page().CanDraw ? 1 : 0;
 }
 
-void TorvelPageShow(const uint8_t* rgba) {
+void TorvelPageShow(const uint8_t* rgba, int first, int count) {
     Page().Calls.push_back("show");
+    Page().ShownRows.push_back({first, count});
     Page().Shown.assign(rgba, rgba + 640 * 480 * 4);
 }
 

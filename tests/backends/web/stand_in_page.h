@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct StandInPage {
@@ -17,7 +18,8 @@ struct StandInPage {
     // What else the page was asked, in order: "show", "key", "wait 80",
     // "tone 600", "quiet", "end 0".
     std::vector<std::string> Calls;
-    std::vector<uint8_t> Shown;  // the last picture shown, RGBA
+    std::vector<uint8_t> Shown;                  // the last picture shown, RGBA
+    std::vector<std::pair<int, int>> ShownRows;  // each show's changed rows: first, count
     // The notices under the screen, in order: "notice TEXT", "flash MS TEXT".
     std::vector<std::string> Notices;
     std::vector<std::string> Said;  // the lines said for a screen reader

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,3 +145,38 @@ TEST_F(WebBackendTest, APageThatCannotDrawEndsTheProgramWithTheGraphicsError) {
 }
 
 }  // namespace
+
+// A present converts and hands over only the rows that changed since the
+// one before: all of them the first time and when the colours change; the
+// picture handed over is whole each time.
+TEST_F(WebBackendTest, APresentHandsOverTheRowsChangedSinceTheLast) {
+    int driver = Detect, mode = 0;
+    InitGraph(&driver, &mode, "");
+    SetBkColor(LightGray);
+    ClearDevice();
+    static ShownPicture shown{};
+    const auto rows = [&] {
+        const ShownRows changed = UpdateShownPicture(shown);
+        return std::pair{changed.First, changed.Count};
+    };
+    EXPECT_EQ(rows(), std::pair(0, 480));
+    EXPECT_EQ(rows(), std::pair(0, 0));
+    SetFillStyle(SolidFill, Red);
+    Bar(600, 100, 639, 109);
+    SetFillStyle(SolidFill, Blue);
+    Bar(0, 300, 0, 300);
+    EXPECT_EQ(rows(), std::pair(100, 201));
+    std::vector<uint8_t> whole(640 * 480 * 4);
+    ScreenRgba(whole.data());
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), shown.Rgba));
+    SetBkColor(Black);  // colour value 0 shows another colour everywhere
+    EXPECT_EQ(rows(), std::pair(0, 480));
+    ScreenRgba(whole.data());
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), shown.Rgba));
+
+    backend.Present();
+    backend.Present();
+    ASSERT_GE(Page().ShownRows.size(), 2u);
+    EXPECT_EQ(Page().ShownRows.back(), std::pair(0, 0));
+    EXPECT_EQ(Page().Shown, whole);
+}
