@@ -15,6 +15,7 @@ import { NoticeLine, SaidLines } from './notices.js';
 import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
+import { Speech } from './speech.js';
 
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
@@ -32,6 +33,7 @@ const page = {
     notice: (text) => line.show(text),
     flash: (text, ms) => line.flash(text, ms),
     say: (text) => said.say(text),
+    speech: new Speech((text) => said.say(text)),
     keptGame,
     keep,
 };
@@ -76,6 +78,7 @@ function beginGame(afresh) {
     line.clear();
     page.input.play(true);
     page.log.begin();
+    page.speech.forget();
     setState('running');
     canvas.focus({ preventScroll: true });
     startGame(page).catch((error) => endGame(1, `the program could not start: ${error.message}`));
@@ -94,11 +97,15 @@ function runCommand(name) {
     if (name === 'newgame') {
         if (page.input.playing) {
             page.input.newGame();
+            page.speech.forget();
         } else {
             askForGame();
         }
     } else if (name === 'fullscreen') {
         page.screen.toggleFullscreen();
+    } else if (name === 'position') {
+        if (!page.input.playing) askForGame();
+        page.speech.askPosition();
     } else if (name === 'mute') {
         page.speaker.setMuted(!page.speaker.muted);
         document.title = page.speaker.muted ? 'Torvel (sound off)' : 'Torvel';
