@@ -72,7 +72,7 @@ test('Chromium\'s accessibility tree names the canvas and describes its keys; th
     const canvas = nodes.find((n) => n.role?.value === 'application');
     assert.ok(canvas, 'the canvas is in the tree, as an application');
     assert.equal(canvas.name?.value, 'Torvel, chess against the computer');
-    assert.match(canvas.description?.value ?? '', /Arrows.*move the cursor.*F2: a new game/s);
+    assert.match(canvas.description?.value ?? '', /Arrows.*move the cursor.*F2: a new game.*\?: hear the position/s);
     assert.ok(canvas.properties.some((p) => p.name === 'focused' && p.value.value === true), 'focused');
     const log = nodes.find((n) => n.role?.value === 'log');
     assert.ok(log, 'the live region is in the tree');
