@@ -16,8 +16,8 @@ function said(page) {
 }
 
 // The lines that tell the board rather than the panel (tests/web/speech.test.js):
-// the cursor's square, a piece chosen or given back, the computer's move in words.
-const BoardLine = /^[a-h][1-8], |^white [a-z]+ on [a-h][1-8] (chosen|given back)$|^Black: [a-z]/;
+// the cursor's square, a piece chosen or given back (or none), the computer's move in words.
+const BoardLine = /^[a-h][1-8], |^white [a-z]+ on [a-h][1-8] (chosen|given back)$|^no white piece on |^Black: [a-z]/;
 
 // panelSaid: the lines said of the panel.
 async function panelSaid(page) {

@@ -59,13 +59,16 @@ test('the cursor\'s square is said as it moves, a run of keys once, where it sto
     assert.deepEqual(await lines(page), ['Choose a Piece', 'a2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowRight'], 'b2, white pawn'), ['b2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'b3, empty'), ['b3, empty']);
-    // Six keys in a row: only the square they stop on.
+    // Six keys pressed one after the other, each read as it comes (the game
+    // waits for each): only the square they stop on is said.
     const run = ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowRight'];
     assert.deepEqual(await saidAfter(page, run, 'e6, empty'), ['e6, empty']);
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'e7, black pawn'), ['e7, black pawn']);
     assert.deepEqual(await saidAfter(page, ['H'], 'e8, black king'), ['e8, black king']);
     // At the edge the cursor stays, and its square is said again.
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'e8, black king'), ['e8, black king']);
+    // Enter there chooses nothing: the game is silent, the page is not.
+    assert.deepEqual(await saidAfter(page, ['Enter'], 'no white piece on e8'), ['no white piece on e8']);
     assert.deepEqual(errors, []);
     await page.close();
 });

@@ -64,7 +64,7 @@ test('the computer\'s move: what moved from where to where, and what it took', a
 });
 
 test('the cursor\'s square and the chosen piece', async () => {
-    const { cursorWords, chosenWords, givenBackWords } = await speechModule;
+    const { cursorWords, chosenWords, givenBackWords, nothingChosenWords } = await speechModule;
     assert.equal(cursorWords(22, 1), 'b2, white pawn');
     assert.equal(cursorWords(55, 0), 'e5, empty');
     assert.equal(cursorWords(48, 15), 'd8, black queen');
@@ -72,6 +72,7 @@ test('the cursor\'s square and the chosen piece', async () => {
     assert.equal(cursorWords(31, 4), 'c1, white bishop');
     assert.equal(chosenWords(22, 1), 'white pawn on b2 chosen');
     assert.equal(givenBackWords(71, 2), 'white knight on g1 given back');
+    assert.equal(nothingChosenWords(58), 'no white piece on e8');
 });
 
 // FakeProgram answers as the program's exports do, from a game state the
@@ -138,6 +139,8 @@ test('each wait says what changed: the cursor, a choice, a move; a run of keys o
     read(0, 72);
     game.cursor = 14;
     assert.deepEqual(wait(), ['a4, empty']);
+    read(13);  // Enter where there is no White piece: the game does nothing, the page says so
+    assert.deepEqual(wait(), ['no white piece on a4']);
 
     // A move played: the computer's answer, not the choice given up.
     game.chosen = 22;

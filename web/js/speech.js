@@ -19,6 +19,7 @@ const King = 6;
 // The codes the game reads as cursor keys: the arrows' second codes, which
 // capital H, P, K and M share.
 const CursorCodes = new Set([72, 80, 75, 77]);
+const Enter = 13;
 // How long the game must wait for the player before the cursor's square is
 // said: longer than the gaps in a run of keys, short against speech.
 export const CursorPauseMs = 200;
@@ -47,6 +48,12 @@ export function chosenWords(square, code) {
 
 export function givenBackWords(square, code) {
     return `${pieceName(code)} on ${squareName(square)} given back`;
+}
+
+// nothingChosenWords: Enter on a square without a White piece chooses
+// nothing, which the game passes over in silence.
+export function nothingChosenWords(square) {
+    return `no white piece on ${squareName(square)}`;
 }
 
 // blackMoveWords tells the computer's move: "Black: knight b8 to c6",
@@ -130,6 +137,7 @@ export class Speech {
         this.view = null;          // the game waiting for the player, null while it runs
         this.last = null;          // where things stood when the game last waited; null: a new game
         this.cursorKey = false;    // a cursor key was read since
+        this.enter = false;        // so was Enter
         this.positionAsked = false;
     }
 
@@ -137,6 +145,7 @@ export class Speech {
     forget() {
         this.last = null;
         this.cursorKey = false;
+        this.enter = false;
     }
 
     // inputRead is told of each input the game reads from the page (a key
@@ -146,6 +155,7 @@ export class Speech {
         clearTimeout(this.cursorTimer);
         this.cursorTimer = null;
         if (CursorCodes.has(input)) this.cursorKey = true;
+        if (input === Enter) this.enter = true;
     }
 
     // gameWaits is told when the game (`program`, its module) waits for the
@@ -162,8 +172,10 @@ export class Speech {
         } else {
             if (now.moveNumber > last.moveNumber) {
                 this.say(blackMoveWords(now.blackMove));
-            } else if (now.chosen !== last.chosen && last.chosen !== 0 && now.chosen === 0) {
+            } else if (last.chosen !== 0 && now.chosen === 0) {
                 this.say(givenBackWords(last.chosen, view.codeAt(last.chosen)));
+            } else if (last.chosen === 0 && now.chosen === 0 && this.enter) {
+                this.say(nothingChosenWords(now.cursor));
             }
             if (now.chosen !== 0 && now.chosen !== last.chosen) {
                 this.say(chosenWords(now.chosen, view.codeAt(now.chosen)));
@@ -173,6 +185,7 @@ export class Speech {
         }
         this.last = now;
         this.cursorKey = false;
+        this.enter = false;
         if (this.positionAsked) this.sayPosition();
         if (cursorMoved) {
             const words = cursorWords(now.cursor, view.codeAt(now.cursor));
