@@ -1,5 +1,6 @@
 // The page: the screen, the keys and clicks, the speaker, the log, the
-// notices and the kept game put together, and the life of a game in it.
+// notices, the board said and the kept game put together, and the life of a
+// game in it.
 // window.torvelState says where it stands:
 //   "loading"  the program is being fetched          "ready"  a click or key starts a game
 //   "running"  the program works                     "waiting"  it waits for a key or click
@@ -88,6 +89,7 @@ function endGame(code, error) {
     if (window.torvelState === 'ended') return;
     setState('ended');
     page.speaker.quiet();
+    page.speech.forget();
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
     showNotice(`The game has ended${why}. Click or press a key for a new game.`);

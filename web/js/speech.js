@@ -141,8 +141,12 @@ export class Speech {
         this.positionAsked = false;
     }
 
-    // forget: a new game starts; its first wait says where things stand.
+    // forget: the game is left (a new one starts, or it ended); the first
+    // wait of the next says where things stand.
     forget() {
+        clearTimeout(this.cursorTimer);
+        this.cursorTimer = null;
+        this.view = null;
         this.last = null;
         this.cursorKey = false;
         this.enter = false;
