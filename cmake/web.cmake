@@ -25,7 +25,7 @@ target_link_libraries(torvel_web PRIVATE torvel_app torvel_play torvel_web_backe
 # Its exports beside main are the page's questions about the position
 # (src/app/game_view.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
-    _TorvelViewMoveNumber _TorvelViewBlackFrom _TorvelViewBlackTo _TorvelViewBlackTaken)
+    _TorvelViewMoveNumber _TorvelViewBlackMove)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 target_link_options(torvel_web PRIVATE -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web

@@ -17,24 +17,6 @@ int KindOfSlot(int slot) {
     return slot <= 8 ? Pawn : BackRankKinds[slot - 8];
 }
 
-// BlackMoveSquares reads the squares of the computer's last move. The game
-// keeps its origin only in the move's text ("12. HB8:C6": letter, origin,
-// ":" or "-", destination, at the end); its destination is the recorded
-// move's. False when there is no move: none made yet, or none to make.
-bool BlackMoveSquares(int& from, int& to) {
-    const char* text = BlackMoveText.Chars;
-    const size_t length = std::strlen(text);
-    if (length < 5) return false;
-    const char* move = text + length - 5;
-    const int fromX = move[0] - 'A' + 1, fromY = move[1] - '0';
-    const LineMove& line = BestLine[1];
-    if (fromX < 1 || fromX > 8 || fromY < 1 || fromY > 8) return false;
-    if (move[3] - 'A' + 1 != line.ToX || move[4] - '0' != line.ToY) return false;
-    from = SquareNumber(fromX, fromY);
-    to = SquareNumber(line.ToX, line.ToY);
-    return true;
-}
-
 }  // namespace
 
 int TorvelViewSquare(int x, int y) {
@@ -62,18 +44,16 @@ int TorvelViewMoveNumber() {
     return MoveNumber;
 }
 
-int TorvelViewBlackFrom() {
-    int from = 0, to = 0;
-    return BlackMoveSquares(from, to) ? from : 0;
-}
-
-int TorvelViewBlackTo() {
-    int from = 0, to = 0;
-    return BlackMoveSquares(from, to) ? to : 0;
-}
-
-int TorvelViewBlackTaken() {
-    int from = 0, to = 0;
-    if (!BlackMoveSquares(from, to) || !BestLine[1].Capture) return 0;
-    return KindOfSlot(BestLine[1].CapturedSlot);
+// The game keeps the origin of its move only in the move's text: "12. HB8:C6"
+// ends with the origin, ":" or "-" and the destination. The text is empty
+// before the first move, and after a turn without a move.
+int TorvelViewBlackMove() {
+    const char* text = BlackMoveText.Chars;
+    const size_t length = std::strlen(text);
+    if (length < 5) return 0;
+    const char* origin = text + length - 5;
+    const LineMove& line = BestLine[1];
+    const int taken = line.Capture ? KindOfSlot(line.CapturedSlot) : 0;
+    return SquareNumber(origin[0] - 'A' + 1, origin[1] - '0') +
+           100 * SquareNumber(line.ToX, line.ToY) + 10000 * taken;
 }

@@ -21,10 +21,9 @@ int TorvelViewCursor();
 int TorvelViewChosen();
 // The number of White moves played (the move number the panel shows).
 int TorvelViewMoveNumber();
-// The computer's last move: its origin and destination squares, 0 when it
-// has made none in this game or had no move to make last time.
-int TorvelViewBlackFrom();
-int TorvelViewBlackTo();
-// The kind of the White piece that move took (1..6), 0 when it took none.
-int TorvelViewBlackTaken();
+// The computer's last move, as origin + 100 * destination + 10000 * the
+// kind of the White piece it took (0: none), so 43647 is d7 takes a bishop
+// on c6; 0 when it has made none in this game or had no move to make last
+// time.
+int TorvelViewBlackMove();
 }

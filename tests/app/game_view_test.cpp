@@ -53,9 +53,7 @@ TEST_F(GameViewTest, AtStartUpTheSquaresHoldThePiecesAndTheCursorIsOnA2) {
     EXPECT_EQ(TorvelViewCursor(), 12);
     EXPECT_EQ(TorvelViewChosen(), 0);
     EXPECT_EQ(TorvelViewMoveNumber(), 0);
-    EXPECT_EQ(TorvelViewBlackFrom(), 0);
-    EXPECT_EQ(TorvelViewBlackTo(), 0);
-    EXPECT_EQ(TorvelViewBlackTaken(), 0);
+    EXPECT_EQ(TorvelViewBlackMove(), 0);
 }
 
 TEST_F(GameViewTest, TheChosenPieceIsKnownOnlyWhileItsDestinationIsAwaited) {
@@ -69,18 +67,14 @@ TEST_F(GameViewTest, TheChosenPieceIsKnownOnlyWhileItsDestinationIsAwaited) {
 TEST_F(GameViewTest, TheComputersMovesAreTheOnesItPlayed) {
     Play({Right, Right, Right, Right, Enter, Up, Up, Enter});
     EXPECT_EQ(TorvelViewMoveNumber(), 1);
-    EXPECT_EQ(TorvelViewBlackFrom(), 57);
-    EXPECT_EQ(TorvelViewBlackTo(), 56);
-    EXPECT_EQ(TorvelViewBlackTaken(), 0);
+    EXPECT_EQ(TorvelViewBlackMove(), 57 + 100 * 56);  // e7 to e6
     EXPECT_EQ(TorvelViewSquare(5, 6), Pawn + 10);
     EXPECT_EQ(TorvelViewSquare(5, 4), Pawn);
     EXPECT_EQ(TorvelViewSquare(5, 2), 0);
 
     Play(FourMoves);
     EXPECT_EQ(TorvelViewMoveNumber(), 4);
-    EXPECT_EQ(TorvelViewBlackFrom(), 47);  // d7
-    EXPECT_EQ(TorvelViewBlackTo(), 36);    // c6
-    EXPECT_EQ(TorvelViewBlackTaken(), Bishop);
+    EXPECT_EQ(TorvelViewBlackMove(), 47 + 100 * 36 + 10000 * Bishop);  // d7 takes on c6
     EXPECT_EQ(TorvelViewSquare(3, 6), Pawn + 10);
     EXPECT_EQ(TorvelViewSquare(4, 7), 0);
     EXPECT_EQ(TorvelViewCursor(), 36);  // where White's bishop took
@@ -93,8 +87,8 @@ TEST_F(GameViewTest, TheAnswersReadTheGameAndChangeNothing) {
     Play(FourMoves);
     for (BoardCode& cell : Board.Cells) cell = Queen + 10;
     const auto before = std::make_unique<ProgramState>(State);
-    int sum = TorvelViewCursor() + TorvelViewChosen() + TorvelViewMoveNumber() +
-              TorvelViewBlackFrom() + TorvelViewBlackTo() + TorvelViewBlackTaken();
+    int sum =
+        TorvelViewCursor() + TorvelViewChosen() + TorvelViewMoveNumber() + TorvelViewBlackMove();
     for (int x = 0; x <= 9; ++x) {
         for (int y = 0; y <= 9; ++y) sum += TorvelViewSquare(x, y);
     }
@@ -108,11 +102,9 @@ TEST_F(GameViewTest, TheAnswersReadTheGameAndChangeNothing) {
 // is told, even where an earlier turn's move is still recorded.
 TEST_F(GameViewTest, ATurnWithoutABlackMoveTellsNone) {
     Play(FourMoves);
-    ASSERT_NE(TorvelViewBlackFrom(), 0);
+    ASSERT_NE(TorvelViewBlackMove(), 0);
     BlackMoveText.Chars[0] = '\0';
-    EXPECT_EQ(TorvelViewBlackFrom(), 0);
-    EXPECT_EQ(TorvelViewBlackTo(), 0);
-    EXPECT_EQ(TorvelViewBlackTaken(), 0);
+    EXPECT_EQ(TorvelViewBlackMove(), 0);
 }
 
 }  // namespace

@@ -63,16 +63,15 @@ test('the computer\'s move: what moved from where to where, and what it took', a
     for (const [move, words] of cases) assert.equal(blackMoveWords(move), words);
 });
 
-test('the cursor\'s square and the chosen piece', async () => {
-    const { cursorWords, chosenWords, givenBackWords, nothingChosenWords } = await speechModule;
+test('the cursor\'s square', async () => {
+    const { cursorWords } = await speechModule;
     assert.equal(cursorWords(22, 1), 'b2, white pawn');
     assert.equal(cursorWords(55, 0), 'e5, empty');
     assert.equal(cursorWords(48, 15), 'd8, black queen');
     assert.equal(cursorWords(81, 13), 'h1, black rook');
     assert.equal(cursorWords(31, 4), 'c1, white bishop');
-    assert.equal(chosenWords(22, 1), 'white pawn on b2 chosen');
-    assert.equal(givenBackWords(71, 2), 'white knight on g1 given back');
-    assert.equal(nothingChosenWords(58), 'no white piece on e8');
+    assert.equal(cursorWords(72, 2), 'g2, white knight');
+    assert.equal(cursorWords(18, 16), 'a8, black king');
 });
 
 // FakeProgram answers as the program's exports do, from a game state the
@@ -83,15 +82,13 @@ class FakeProgram {
         this.cursor = 12;
         this.chosen = 0;
         this.moveNumber = 0;
-        this.black = { from: 0, to: 0, taken: 0 };
+        this.black = 0;  // from + 100 * to + 10000 * taken
     }
     _TorvelViewSquare(x, y) { return this.codeAt(10 * x + y); }
     _TorvelViewCursor() { return this.cursor; }
     _TorvelViewChosen() { return this.chosen; }
     _TorvelViewMoveNumber() { return this.moveNumber; }
-    _TorvelViewBlackFrom() { return this.black.from; }
-    _TorvelViewBlackTo() { return this.black.to; }
-    _TorvelViewBlackTaken() { return this.black.taken; }
+    _TorvelViewBlackMove() { return this.black; }
 }
 
 // Timers run by hand: the cursor's square is said once the game has waited.
@@ -148,7 +145,7 @@ test('each wait says what changed: the cursor, a choice, a move; a run of keys o
     read(13);
     game.chosen = 0;
     game.moveNumber = 1;
-    game.black = { from: 57, to: 56, taken: 0 };
+    game.black = 57 + 100 * 56;
     game.codeAt = board({ ...startBoard(), e7: undefined, e6: 'p' });
     assert.deepEqual(wait(), ['Black: pawn e7 to e6']);
 
@@ -182,7 +179,7 @@ test('a game gone on with says the computer\'s last move and the piece chosen at
     const speech = new Speech((line) => said.push(line));
     const game = new FakeProgram({ ...startBoard(), b8: undefined, c6: 'n' });
     game.moveNumber = 3;
-    game.black = { from: 28, to: 36, taken: 0 };
+    game.black = 28 + 100 * 36;
     game.chosen = 12;
     game.cursor = 14;
     speech.gameWaits(game);

@@ -2,129 +2,74 @@
 // beside the panel's own lines: where the cursor is and what stands there,
 // the piece chosen or given back, the computer's move with what it took, and
 // on request (the `?` key) the whole position. Everything said is asked of
-// the game itself (GameView, over the program's exports in
-// src/app/game_view.h), never read from the screen, and is said when the
-// game waits for the player: keys typed ahead are said once, for where they
-// leave the game. The cursor's square waits a moment more, and is not said
-// at all when the player has gone on meanwhile: a run of cursor keys is said
-// once, where it stops, rather than as a queue of squares already left.
+// the game itself (the program's exports of src/app/game_view.h), never read
+// from the screen, and is said when the game waits for the player: keys
+// typed ahead are said once, for where they leave the game. The cursor's
+// square waits a moment more, and is not said at all when the player has
+// gone on meanwhile: a run of cursor keys is said once, where it stops,
+// rather than as a queue of squares already left.
 
 // Squares are 10 * file + rank (12 is a2), pieces their board codes: 0 empty,
 // the kind for White, the kind + 10 for Black.
-const KindNames = [null, 'pawn', 'knight', 'rook', 'bishop', 'queen', 'king'];
-const KindPlurals = [null, 'pawns', 'knights', 'rooks', 'bishops', 'queens', 'kings'];
-// The order in which the position names a side's pieces.
+const Kinds = ['', 'pawn', 'knight', 'rook', 'bishop', 'queen', 'king'];
+// The order in which the position names a side's pieces: king first.
 const PositionKinds = [6, 5, 3, 4, 2, 1];
-const King = 6;
 // The codes the game reads as cursor keys: the arrows' second codes, which
 // capital H, P, K and M share.
-const CursorCodes = new Set([72, 80, 75, 77]);
+const CursorCodes = [72, 80, 75, 77];
 const Enter = 13;
 // How long the game must wait for the player before the cursor's square is
 // said: longer than the gaps in a run of keys, short against speech.
 export const CursorPauseMs = 200;
 
-export function squareName(square) {
-    return 'abcdefgh'[Math.floor(square / 10) - 1] + String(square % 10);
-}
-
-function sideOf(code) {
-    return code > 10 ? 'black' : 'white';
-}
+const squareName = (square) => 'abcdefgh'[Math.floor(square / 10) - 1] + square % 10;
 
 // pieceName: "white pawn", "black queen".
-export function pieceName(code) {
-    return `${sideOf(code)} ${KindNames[code % 10]}`;
-}
+const pieceName = (code) => `${code > 10 ? 'black' : 'white'} ${Kinds[code % 10]}`;
+
+// pieceOn: "white pawn on b2" and what befell it.
+const pieceOn = (square, code, what) => `${pieceName(code)} on ${squareName(square)} ${what}`;
 
 // cursorWords: "b2, white pawn", "e5, empty".
 export function cursorWords(square, code) {
     return `${squareName(square)}, ${code === 0 ? 'empty' : pieceName(code)}`;
 }
 
-export function chosenWords(square, code) {
-    return `${pieceName(code)} on ${squareName(square)} chosen`;
-}
-
-export function givenBackWords(square, code) {
-    return `${pieceName(code)} on ${squareName(square)} given back`;
-}
-
-// nothingChosenWords: Enter on a square without a White piece chooses
-// nothing, which the game passes over in silence.
-export function nothingChosenWords(square) {
-    return `no white piece on ${squareName(square)}`;
-}
-
 // blackMoveWords tells the computer's move: "Black: knight b8 to c6",
 // "Black: queen d8 takes pawn on h4"; `move` is { from, to, kind, taken }
 // (taken 0: nothing taken; from 0: the computer had no move).
-export function blackMoveWords(move) {
-    if (move.from === 0) return 'Black: no move';
-    const piece = `${KindNames[move.kind]} ${squareName(move.from)}`;
-    if (move.taken === 0) return `Black: ${piece} to ${squareName(move.to)}`;
-    return `Black: ${piece} takes ${KindNames[move.taken]} on ${squareName(move.to)}`;
+export function blackMoveWords({ from, to, kind, taken }) {
+    if (from === 0) return 'Black: no move';
+    return `Black: ${Kinds[kind]} ${squareName(from)} ` +
+        (taken === 0 ? `to ${squareName(to)}` : `takes ${Kinds[taken]} on ${squareName(to)}`);
 }
 
-// sideWords names one side's pieces, kind by kind, each with its squares by
-// file and rank: "king e1; queen d1; rooks a1, h1; ...". A king no longer
-// there is said to be taken: the game goes on without it.
-function sideWords(squares) {
-    const parts = [];
-    if (squares[King].length === 0) parts.push('king taken');
-    for (const kind of PositionKinds) {
-        const list = squares[kind];
-        if (list.length === 0) continue;
-        const name = list.length === 1 ? KindNames[kind] : KindPlurals[kind];
-        parts.push(`${name} ${list.map(squareName).join(', ')}`);
-    }
-    return parts.join('; ');
-}
-
-// positionWords tells the whole position, White's pieces then Black's, and
-// what the player chooses now. `codeAt(square)` gives what stands on a
-// square; `chosen` is the chosen piece's square (0: none), `cursor` the
-// cursor's.
+// positionWords tells the whole position, White's pieces then Black's, each
+// kind with its squares by file and rank ("king e1; queen d1; rooks a1, h1;
+// ..."; a king no longer there is said to be taken, since the game goes on
+// without it), and what the player chooses now. `codeAt(square)` gives what
+// stands on a square; `chosen` is the chosen piece's square (0: none),
+// `cursor` the cursor's.
 export function positionWords(codeAt, chosen, cursor) {
-    const sides = [[], []].map(() => KindNames.map(() => []));
-    for (let file = 1; file <= 8; ++file) {
-        for (let rank = 1; rank <= 8; ++rank) {
-            const square = 10 * file + rank;
-            const code = codeAt(square);
-            if (code > 0) sides[code > 10 ? 1 : 0][code % 10].push(square);
+    const side = (black) => {
+        const parts = [];
+        for (const kind of PositionKinds) {
+            const squares = [];
+            for (let square = 11; square <= 88; ++square) {
+                if (square % 10 !== 0 && square % 10 !== 9 && codeAt(square) === kind + black) squares.push(square);
+            }
+            if (squares.length > 0) {
+                parts.push(`${Kinds[kind]}${squares.length > 1 ? 's' : ''} ${squares.map(squareName).join(', ')}`);
+            } else if (kind === 6) {
+                parts.push('king taken');
+            }
         }
-    }
+        return parts.join('; ');
+    };
     const choice = chosen === 0
-        ? 'Choosing a piece'
-        : `Choosing a destination for the ${pieceName(codeAt(chosen))} on ${squareName(chosen)}`;
-    return `White: ${sideWords(sides[0])}. Black: ${sideWords(sides[1])}. ` +
-        `${choice}; the cursor on ${squareName(cursor)}.`;
-}
-
-// GameView asks the program of one game where things stand.
-export class GameView {
-    constructor(program) {
-        this.program = program;
-    }
-
-    codeAt(square) {
-        return this.program._TorvelViewSquare(Math.floor(square / 10), square % 10);
-    }
-
-    // now: what the page says things from, as the game stands.
-    now() {
-        const p = this.program;
-        const to = p._TorvelViewBlackTo();
-        return {
-            cursor: p._TorvelViewCursor(),
-            chosen: p._TorvelViewChosen(),
-            moveNumber: p._TorvelViewMoveNumber(),
-            blackMove: {
-                from: p._TorvelViewBlackFrom(), to,
-                kind: to === 0 ? 0 : this.codeAt(to) % 10, taken: p._TorvelViewBlackTaken(),
-            },
-        };
-    }
+        ? 'a piece'
+        : `a destination for the ${pieceName(codeAt(chosen))} on ${squareName(chosen)}`;
+    return `White: ${side(0)}. Black: ${side(10)}. Choosing ${choice}; the cursor on ${squareName(cursor)}.`;
 }
 
 export class Speech {
@@ -133,70 +78,70 @@ export class Speech {
     constructor(say, pauseMs = CursorPauseMs) {
         this.say = say;
         this.pauseMs = pauseMs;
-        this.cursorTimer = null;
-        this.view = null;          // the game waiting for the player, null while it runs
-        this.last = null;          // where things stood when the game last waited; null: a new game
-        this.cursorKey = false;    // a cursor key was read since
-        this.enter = false;        // so was Enter
         this.positionAsked = false;
+        this.forget();
     }
 
     // forget: the game is left (a new one starts, or it ended); the first
     // wait of the next says where things stand.
     forget() {
-        clearTimeout(this.cursorTimer);
-        this.cursorTimer = null;
-        this.view = null;
-        this.last = null;
-        this.cursorKey = false;
-        this.enter = false;
+        this.inputRead(-1);
+        this.last = null;  // where things stood when the game last waited
+        this.cursorKey = this.enter = false;
     }
 
     // inputRead is told of each input the game reads from the page (a key
     // code, a click or a new game).
     inputRead(input) {
-        this.view = null;
+        this.program = null;  // the game's module while it waits for the player
         clearTimeout(this.cursorTimer);
-        this.cursorTimer = null;
-        if (CursorCodes.has(input)) this.cursorKey = true;
-        if (input === Enter) this.enter = true;
+        this.cursorKey ||= CursorCodes.includes(input);  // since the game last waited
+        this.enter ||= input === Enter;
+    }
+
+    codeAt(square) {
+        return this.program._TorvelViewSquare(Math.floor(square / 10), square % 10);
+    }
+
+    // now: what the page says things from, as the game stands.
+    now() {
+        const p = this.program, move = p._TorvelViewBlackMove(), to = Math.floor(move / 100) % 100;
+        return {
+            cursor: p._TorvelViewCursor(), chosen: p._TorvelViewChosen(), moveNumber: p._TorvelViewMoveNumber(),
+            blackMove: { from: move % 100, to, kind: this.codeAt(to) % 10, taken: Math.floor(move / 10000) },
+        };
     }
 
     // gameWaits is told when the game (`program`, its module) waits for the
     // player with nothing typed ahead: it says what has changed since the
     // game last waited.
     gameWaits(program) {
-        const view = new GameView(program);
-        this.view = view;
-        const now = view.now(), last = this.last;
+        this.program = program;
+        const now = this.now(), last = this.last, say = (words) => this.say(words);
+        const chosen = () => now.chosen !== 0 && say(pieceOn(now.chosen, this.codeAt(now.chosen), 'chosen'));
         let cursorMoved = true;
         if (last === null || now.moveNumber < last.moveNumber) {
-            if (now.moveNumber > 0) this.say(blackMoveWords(now.blackMove));
-            if (now.chosen !== 0) this.say(chosenWords(now.chosen, view.codeAt(now.chosen)));
+            if (now.moveNumber > 0) say(blackMoveWords(now.blackMove));
+            chosen();
         } else {
             if (now.moveNumber > last.moveNumber) {
-                this.say(blackMoveWords(now.blackMove));
+                say(blackMoveWords(now.blackMove));
             } else if (last.chosen !== 0 && now.chosen === 0) {
-                this.say(givenBackWords(last.chosen, view.codeAt(last.chosen)));
+                say(pieceOn(last.chosen, this.codeAt(last.chosen), 'given back'));
             } else if (last.chosen === 0 && now.chosen === 0 && this.enter) {
-                this.say(nothingChosenWords(now.cursor));
+                // Enter where there is no White piece: the game passes over it in silence.
+                say(`no white piece on ${squareName(now.cursor)}`);
             }
-            if (now.chosen !== 0 && now.chosen !== last.chosen) {
-                this.say(chosenWords(now.chosen, view.codeAt(now.chosen)));
-            }
+            if (now.chosen !== last.chosen) chosen();
             // Said again where the cursor could not move: at the board's edge.
             cursorMoved = now.cursor !== last.cursor || this.cursorKey;
         }
         this.last = now;
-        this.cursorKey = false;
-        this.enter = false;
+        this.cursorKey = this.enter = false;
         if (this.positionAsked) this.sayPosition();
         if (cursorMoved) {
-            const words = cursorWords(now.cursor, view.codeAt(now.cursor));
-            this.cursorTimer = setTimeout(() => {
-                this.cursorTimer = null;
-                this.say(words);
-            }, this.pauseMs);
+            const words = cursorWords(now.cursor, this.codeAt(now.cursor));
+            this.cursorTimer = setTimeout(() => say(words), this.pauseMs);
         }
     }
 
@@ -204,12 +149,12 @@ export class Speech {
     // player, else when it next does.
     askPosition() {
         this.positionAsked = true;
-        if (this.view !== null) this.sayPosition();
+        if (this.program !== null) this.sayPosition();
     }
 
     sayPosition() {
         this.positionAsked = false;
-        const view = this.view, now = view.now();
-        this.say(positionWords((square) => view.codeAt(square), now.chosen, now.cursor));
+        const now = this.now();
+        this.say(positionWords((square) => this.codeAt(square), now.chosen, now.cursor));
     }
 }
