@@ -4,7 +4,7 @@
 // is read from the game's own state at the moment it is asked, so what the
 // page says can never disagree with the board; nothing here writes any state.
 //
-// A square is given as 10 * file + rank (12 is a2, 85 is e5; 0: none), a
+// A square is given as 10 * file + rank (12 is a2, 55 is e5; 0: none), a
 // piece as its board code: 0 empty, the kind (1..6: pawn, knight, rook,
 // bishop, queen, king) for a White piece, the kind + 10 for a Black one.
 // The page's script calls them through the program's exports.

@@ -57,6 +57,15 @@ test('the cursor\'s square is said as it moves, a run of keys once, where it sto
     const { page, errors } = await open();
     await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
     assert.deepEqual(await lines(page), ['Choose a Piece', 'a2, white pawn']);
+    // In the polite log of Chromium's accessibility tree, as a screen reader finds it.
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const region = nodes.find((n) => n.role?.value === 'log');
+    const inRegion = (id) => {
+        const node = nodes.find((n) => n.nodeId === id);
+        return node.name?.value === 'a2, white pawn' || (node.childIds ?? []).some(inRegion);
+    };
+    assert.ok(region.childIds.some(inRegion), 'the square is in the live region');
     assert.deepEqual(await saidAfter(page, ['ArrowRight'], 'b2, white pawn'), ['b2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'b3, empty'), ['b3, empty']);
     // Six keys pressed one after the other, each read as it comes (the game
