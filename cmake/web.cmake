@@ -23,7 +23,12 @@ set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(torvel_web src/app/web_main.cpp)
 set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
 target_link_libraries(torvel_web PRIVATE torvel_app torvel_play torvel_web_backend)
-target_link_options(torvel_web PRIVATE
+# Its exports beside main are the page's questions about the position
+# (src/app/game_view.h).
+set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
+    _TorvelViewMoveNumber _TorvelViewBlackMove)
+list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
+target_link_options(torvel_web PRIVATE -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
     -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
     -sMALLOC=emmalloc)

@@ -15,6 +15,15 @@ function said(page) {
     return page.evaluate(() => [...document.querySelectorAll('#said p')].map((p) => p.textContent));
 }
 
+// The lines that tell the board rather than the panel (tests/web/speech.test.js):
+// the cursor's square, a piece chosen or given back (or none), the computer's move in words.
+const BoardLine = /^[a-h][1-8], |^white [a-z]+ on [a-h][1-8] (chosen|given back)$|^no white piece on |^Black: [a-z]/;
+
+// panelSaid: the lines said of the panel.
+async function panelSaid(page) {
+    return (await said(page)).filter((line) => !BoardLine.test(line));
+}
+
 // lastDrawn gives the last text the runner's log draws at `at` ("480 238")
 // in a colour other than the background's.
 function lastDrawn(lines, at) {
@@ -29,7 +38,7 @@ test('after e2-e4 and the answer the live region holds the moves, the values and
     await h.type(page, tokens);
     await h.settle(page);
     const log = h.runnerResult(tokens).lines;
-    assert.deepEqual(await said(page), [
+    assert.deepEqual(await panelSaid(page), [
         'Choose a Piece',
         'Choose a Field to Go',
         'White: 1.  E2-E4',
@@ -49,7 +58,7 @@ test('after e2-e4 and the answer the live region holds the moves, the values and
     // A refusal is said too, and no erasure is.
     await h.type(page, h.scriptTokens('left left left left down down enter enter'));
     await h.settle(page);
-    const lines = await said(page);
+    const lines = await panelSaid(page);
     assert.deepEqual(lines.slice(8), ['Choose a Field to Go', 'Cant Take your Own', 'Choose a Piece']);
     assert.deepEqual(errors, []);
     await page.close();
@@ -63,7 +72,7 @@ test('Chromium\'s accessibility tree names the canvas and describes its keys; th
     const canvas = nodes.find((n) => n.role?.value === 'application');
     assert.ok(canvas, 'the canvas is in the tree, as an application');
     assert.equal(canvas.name?.value, 'Torvel, chess against the computer');
-    assert.match(canvas.description?.value ?? '', /Arrows.*move the cursor.*F2: a new game/s);
+    assert.match(canvas.description?.value ?? '', /Arrows.*move the cursor.*F2: a new game.*\?: hear the position/s);
     assert.ok(canvas.properties.some((p) => p.name === 'focused' && p.value.value === true), 'focused');
     const log = nodes.find((n) => n.role?.value === 'log');
     assert.ok(log, 'the live region is in the tree');
@@ -77,10 +86,14 @@ test('a game gone on with after a reload says the panel as it stands', async () 
     const tokens = h.scriptTokens('right right right right enter up up enter');
     await h.type(page, tokens);
     await h.settle(page);
-    const before = await said(page);
+    const before = await panelSaid(page);
     await page.reload();
     await h.waitForState(page, 'waiting');
-    assert.deepEqual(await said(page), before.slice(2));  // the start's messages were replayed, not said
+    assert.deepEqual(await panelSaid(page), before.slice(2));  // the start's messages were replayed, not said
+    // And where the game stands: the computer's last move, the cursor's square.
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('e4, white pawn'));
+    assert.deepEqual((await said(page)).filter((line) => BoardLine.test(line)),
+        ['Black: pawn e7 to e6', 'e4, white pawn']);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.deepEqual(errors, []);
     await page.close();

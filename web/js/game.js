@@ -20,13 +20,13 @@ export function loadProgram() {
 }
 
 // startGame runs a new instance of the program. `page` holds the screen,
-// input, speaker and log, `fast` (waits not waited out), and the callbacks
+// input, speaker, log and speech, `fast` (waits not waited out), and the callbacks
 // state(name), end(code, error), notice(text), flash(text, ms), say(text),
 // keptGame() and keep(text).
 export async function startGame(page) {
     const program = await loadProgram();
-    return createTorvel({
-        torvelPage: backendCalls(page),
+    // The module's settings become the module, with the program's exports.
+    const module = {
         instantiateWasm(imports, receive) {
             WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program));
             return {};
@@ -34,11 +34,13 @@ export async function startGame(page) {
         onAbort(what) {
             page.end(1, `the program stopped: ${what}`);
         },
-    });
+    };
+    module.torvelPage = backendCalls(page, module);
+    return createTorvel(module);
 }
 
 // backendCalls: what the program's backend asks of the page.
-function backendCalls(page) {
+function backendCalls(page, module) {
     // When the picture shown just before a wait was shown, -1 when something
     // else came between: a wait counts from the showing of its picture, so
     // that Delay takes the time it asks for in all.
@@ -52,7 +54,9 @@ function backendCalls(page) {
         async nextInput() {
             shownAt = -1;
             page.state('waiting');
+            if (!page.input.hasQueued()) page.speech.gameWaits(module);
             const input = await page.input.next();
+            page.speech.inputRead(input);
             page.state('running');
             return input;
         },

@@ -8,7 +8,8 @@
 // 72, 80, 75, 77; Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83).
 // Keys held with Ctrl, Alt or Meta, the function keys and Tab are the
 // browser's and are left to it, but for the page's own: F2 (a new game), F11
-// and Alt+Enter (fullscreen) and Ctrl+M (sound off and on).
+// and Alt+Enter (fullscreen) and Ctrl+M (sound off and on). `?` (a key the
+// game ignores) is the page's too: it says the whole position.
 //
 // A press of the mouse's main button, a pen or a finger on the screen is a
 // click on the pixel of the game's 640 x 480 screen under it (the layout's
@@ -38,6 +39,7 @@ export const NewGame = -1;
 export function pageCommand(event) {
     if (event.key === 'F2' && !event.ctrlKey && !event.altKey && !event.metaKey) return 'newgame';
     if (event.key === 'F11') return 'fullscreen';
+    if (event.key === '?' && !byBrowser(event)) return 'position';
     if (event.key === 'Enter' && event.altKey) return 'fullscreen';
     // Not with Alt: Ctrl+Alt is AltGr on some keyboards, typing characters.
     if (event.key.toLowerCase() === 'm' && event.ctrlKey && !event.altKey && !event.metaKey) {
@@ -124,6 +126,11 @@ export class Input {
     next() {
         if (this.queue.length > 0) return Promise.resolve(this.queue.shift());
         return new Promise((resolve) => { this.waiter = resolve; });
+    }
+
+    // hasQueued tells whether something waits to be read.
+    hasQueued() {
+        return this.queue.length > 0;
     }
 
     push(codes) {

@@ -1,5 +1,6 @@
 // The page: the screen, the keys and clicks, the speaker, the log, the
-// notices and the kept game put together, and the life of a game in it.
+// notices, the board said and the kept game put together, and the life of a
+// game in it.
 // window.torvelState says where it stands:
 //   "loading"  the program is being fetched          "ready"  a click or key starts a game
 //   "running"  the program works                     "waiting"  it waits for a key or click
@@ -17,6 +18,7 @@ import { NoticeLine, SaidLines } from './notices.js';
 import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
+import { Speech } from './speech.js';
 
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
@@ -41,6 +43,7 @@ const page = {
     notice: (text) => line.show(text),
     flash: (text, ms) => line.flash(text, ms),
     say: (text) => said.say(text),
+    speech: new Speech((text) => said.say(text)),
     keptGame,
     keep,
 };
@@ -128,6 +131,7 @@ function beginGame(afresh) {
     line.clear();
     page.input.play(true);
     page.log.begin();
+    page.speech.forget();
     setState('running');
     canvas.focus({ preventScroll: true });
     startGame(page).catch((error) => endGame(1, `the program could not start: ${error.message}`));
@@ -137,6 +141,7 @@ function endGame(code, error) {
     if (window.torvelState === 'ended') return;
     setState('ended');
     page.speaker.quiet();
+    page.speech.forget();
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
     showNotice(`The game has ended${why}. Click or press a key for a new game.`);
@@ -146,11 +151,15 @@ function runCommand(name) {
     if (name === 'newgame') {
         if (page.input.playing) {
             page.input.newGame();
+            page.speech.forget();
         } else {
             askForGame();
         }
     } else if (name === 'fullscreen') {
         page.screen.toggleFullscreen();
+    } else if (name === 'position') {
+        if (!page.input.playing) askForGame();
+        page.speech.askPosition();
     } else if (name === 'mute') {
         page.speaker.setMuted(!page.speaker.muted);
         document.title = page.speaker.muted ? 'Torvel (sound off)' : 'Torvel';

@@ -1,0 +1,188 @@
+// The words the page says of the board (web/js/speech.js), in Node: the
+// position, the computer's move, the cursor's square, and what is said at
+// each wait of the game, given a program that answers as the game's exports.
+'use strict';
+
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { test } = require('node:test');
+const { pathToFileURL } = require('node:url');
+
+const speechModule = import(pathToFileURL(path.join(__dirname, '../../web/js/speech.js')).href);
+
+// Pieces by square ("e1"), as board codes: kind for White, kind + 10 for Black.
+const K = { p: 1, n: 2, r: 3, b: 4, q: 5, k: 6 };
+function board(pieces) {
+    const codes = new Map();
+    for (const [square, piece] of Object.entries(pieces)) {
+        if (piece === undefined) continue;  // taken away
+        const code = K[piece.toLowerCase()] + (piece === piece.toLowerCase() ? 10 : 0);
+        codes.set(10 * (square.charCodeAt(0) - 96) + Number(square[1]), code);
+    }
+    return (square) => codes.get(square) ?? 0;
+}
+
+function startBoard() {
+    const pieces = {};
+    'RNBQKBNR'.split('').forEach((piece, i) => {
+        const file = 'abcdefgh'[i];
+        pieces[`${file}1`] = piece;
+        pieces[`${file}2`] = 'P';
+        pieces[`${file}7`] = 'p';
+        pieces[`${file}8`] = piece.toLowerCase();
+    });
+    return pieces;
+}
+
+test('the position: White then Black, each kind with its squares by file and rank, and the choice', async () => {
+    const { positionWords } = await speechModule;
+    assert.equal(positionWords(board(startBoard()), 0, 12),
+        'White: king e1; queen d1; rooks a1, h1; bishops c1, f1; knights b1, g1; ' +
+        'pawns a2, b2, c2, d2, e2, f2, g2, h2. Black: king e8; queen d8; rooks a8, h8; ' +
+        'bishops c8, f8; knights b8, g8; pawns a7, b7, c7, d7, e7, f7, g7, h7. ' +
+        'Choosing a piece; the cursor on a2.');
+    // One of a kind is singular, two queens plural; squares of a kind by file, then rank.
+    const few = board({ h8: 'Q', a1: 'Q', b3: 'P', b2: 'P', e1: 'K', c7: 'k', h1: 'n' });
+    assert.equal(positionWords(few, 22, 58),
+        'White: king e1; queens a1, h8; pawns b2, b3. Black: king c7; knight h1. ' +
+        'Choosing a destination for the white pawn on b2; the cursor on e8.');
+    // A king gone is said taken.
+    assert.equal(positionWords(board({ d4: 'q', a2: 'P' }), 0, 11),
+        'White: king taken; pawn a2. Black: king taken; queen d4. Choosing a piece; the cursor on a1.');
+});
+
+test('the computer\'s move: what moved from where to where, and what it took', async () => {
+    const { blackMoveWords } = await speechModule;
+    const cases = [
+        [{ from: 28, to: 36, kind: 2, taken: 0 }, 'Black: knight b8 to c6'],
+        [{ from: 48, to: 84, kind: 5, taken: 1 }, 'Black: queen d8 takes pawn on h4'],
+        [{ from: 54, to: 51, kind: 5, taken: 6 }, 'Black: queen e4 takes king on e1'],
+        [{ from: 57, to: 56, kind: 1, taken: 0 }, 'Black: pawn e7 to e6'],
+        [{ from: 0, to: 0, kind: 0, taken: 0 }, 'Black: no move'],
+    ];
+    for (const [move, words] of cases) assert.equal(blackMoveWords(move), words);
+});
+
+test('the cursor\'s square', async () => {
+    const { cursorWords } = await speechModule;
+    assert.equal(cursorWords(22, 1), 'b2, white pawn');
+    assert.equal(cursorWords(55, 0), 'e5, empty');
+    assert.equal(cursorWords(48, 15), 'd8, black queen');
+    assert.equal(cursorWords(81, 13), 'h1, black rook');
+    assert.equal(cursorWords(31, 4), 'c1, white bishop');
+    assert.equal(cursorWords(72, 2), 'g2, white knight');
+    assert.equal(cursorWords(18, 16), 'a8, black king');
+});
+
+// FakeProgram answers as the program's exports do, from a game state the
+// test sets.
+class FakeProgram {
+    constructor(pieces) {
+        this.codeAt = board(pieces);
+        this.cursor = 12;
+        this.chosen = 0;
+        this.moveNumber = 0;
+        this.black = 0;  // from + 100 * to + 10000 * taken
+    }
+    _TorvelViewSquare(x, y) { return this.codeAt(10 * x + y); }
+    _TorvelViewCursor() { return this.cursor; }
+    _TorvelViewChosen() { return this.chosen; }
+    _TorvelViewMoveNumber() { return this.moveNumber; }
+    _TorvelViewBlackMove() { return this.black; }
+}
+
+// Timers run by hand: the cursor's square is said once the game has waited.
+function handTimers(t) {
+    t.mock.timers.enable({ apis: ['setTimeout'] });
+    return () => t.mock.timers.tick(1000);
+}
+
+test('each wait says what changed: the cursor, a choice, a move; a run of keys once', async (t) => {
+    const { Speech } = await speechModule;
+    const pass = handTimers(t);
+    const said = [];
+    const speech = new Speech((line) => said.push(line));
+    const game = new FakeProgram(startBoard());
+    const wait = () => {
+        speech.gameWaits(game);
+        pass();
+        return said.splice(0);
+    };
+    const read = (...codes) => codes.forEach((code) => speech.inputRead(code));
+
+    assert.deepEqual(wait(), ['a2, white pawn']);  // the first wait: where the cursor starts
+    read(0, 77);
+    game.cursor = 22;
+    assert.deepEqual(wait(), ['b2, white pawn']);
+    read(13);
+    game.chosen = 22;
+    assert.deepEqual(wait(), ['white pawn on b2 chosen']);
+    read(0, 75);  // at the edge: the same square again
+    game.cursor = 12;
+    read(0, 75);
+    assert.deepEqual(wait(), ['a2, white pawn']);
+    read(0, 75);
+    assert.deepEqual(wait(), ['a2, white pawn']);
+    read(13);
+    game.chosen = 0;  // refused: given back
+    assert.deepEqual(wait(), ['white pawn on b2 given back']);
+    read(32);  // a key that is no cursor key says nothing
+    assert.deepEqual(wait(), []);
+
+    // Keys read before the square was said: only the last square is.
+    read(0, 72);
+    game.cursor = 13;
+    speech.gameWaits(game);
+    read(0, 72);
+    game.cursor = 14;
+    assert.deepEqual(wait(), ['a4, empty']);
+    read(13);  // Enter where there is no White piece: the game does nothing, the page says so
+    assert.deepEqual(wait(), ['no white piece on a4']);
+
+    // A move played: the computer's answer, not the choice given up.
+    game.chosen = 22;
+    assert.deepEqual(wait(), ['white pawn on b2 chosen']);
+    read(13);
+    game.chosen = 0;
+    game.moveNumber = 1;
+    game.black = 57 + 100 * 56;
+    game.codeAt = board({ ...startBoard(), e7: undefined, e6: 'p' });
+    assert.deepEqual(wait(), ['Black: pawn e7 to e6']);
+
+    // ? says the position at once while the game waits; asked while it
+    // runs, at its next wait.
+    speech.askPosition();
+    const [position] = said.splice(0);
+    assert.match(position, /^White: king e1; .* pawns a7, b7, c7, d7, e6, f7, g7, h7\. Choosing a piece; the cursor on a4\.$/);
+    read(0, 80);
+    speech.askPosition();
+    assert.deepEqual(said, []);
+    game.cursor = 13;
+    const next = wait();
+    assert.equal(next.length, 2);
+    assert.match(next[0], /^White: .* the cursor on a3\.$/);
+    assert.equal(next[1], 'a3, empty');
+
+    // A new game: its first wait says where the cursor starts again.
+    read(-1);
+    speech.forget();
+    const fresh = new FakeProgram(startBoard());
+    speech.gameWaits(fresh);
+    pass();
+    assert.deepEqual(said.splice(0), ['a2, white pawn']);
+});
+
+test('a game gone on with says the computer\'s last move and the piece chosen at its first wait', async (t) => {
+    const { Speech } = await speechModule;
+    const pass = handTimers(t);
+    const said = [];
+    const speech = new Speech((line) => said.push(line));
+    const game = new FakeProgram({ ...startBoard(), b8: undefined, c6: 'n' });
+    game.moveNumber = 3;
+    game.black = 28 + 100 * 36;
+    game.chosen = 12;
+    game.cursor = 14;
+    speech.gameWaits(game);
+    pass();
+    assert.deepEqual(said, ['Black: knight b8 to c6', 'white pawn on a2 chosen', 'a4, empty']);
+});
