@@ -8,10 +8,12 @@
 #include "platform/printable_text.h"
 
 const char TorvelUsage[] =
-    "usage: torvel [--fullscreen] [--record FILE | --continue FILE]\n"
+    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue FILE]\n"
     "       torvel --help | --version\n"
     "Plays Torvel, chess against the computer, in a window.\n"
     "  --fullscreen     start in fullscreen\n"
+    "  --integer-scale  scale the screen by whole multiples only (exact pixels),\n"
+    "                   not as large as fits\n"
     "  --record FILE    write the game's keys to FILE as it goes (a new or empty file)\n"
     "  --continue FILE  replay the game in FILE at once, then go on with it, adding\n"
     "                   to FILE\n"
@@ -20,7 +22,8 @@ const char TorvelUsage[] =
     "Keys: the arrows (or H, P, K, M) move the cursor, Enter chooses a piece and\n"
     "plays it, Esc ends the game; a click on a square moves the cursor there and\n"
     "presses Enter. F2 starts a new game; Alt+Enter or F11 switches fullscreen,\n"
-    "F12 saves a screenshot, Ctrl+M turns the sound off and on.\n"
+    "F10 whole multiples only, F12 saves a screenshot, Ctrl+M turns the sound off\n"
+    "and on.\n"
     "A recorded FILE holds the game being played (F2 starts it afresh; Esc is not\n"
     "written): torvel-headless FILE replays it, torvel --continue FILE goes on.\n";
 
@@ -40,6 +43,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             version = true;
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
             line.Fullscreen = true;
+        } else if (std::strcmp(arg, "--integer-scale") == 0) {
+            line.IntegerScale = true;
         } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--continue") == 0) {
             std::string& file = arg[2] == 'r' ? line.RecordFile : line.ContinueFile;
             if (i + 1 >= argc) return bad(std::string(arg) + " needs a FILE");
