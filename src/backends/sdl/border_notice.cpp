@@ -54,10 +54,13 @@ std::vector<std::string> Wrap(const std::string& text, int units) {
         }
         if (!line.empty()) lines.push_back(line);
         line.clear();
-        // A word longer than a line goes over as many lines as it needs.
+        // A word longer than a line goes over as many lines as it needs,
+        // broken after a slash or hyphen where one fits (a path's parts).
         while (AdvanceUnits(word) > units) {
             size_t fit = 1;
             while (fit < word.size() && AdvanceUnits(word.substr(0, fit + 1)) <= units) ++fit;
+            const size_t mark = word.find_last_of("/-", fit - 1);
+            if (mark != std::string::npos && mark > 0) fit = mark + 1;
             lines.push_back(word.substr(0, fit));
             word.erase(0, fit);
         }
