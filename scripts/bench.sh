@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Torvel's benchmarks (Release, -O2) and prints its performance figures
 # as a table: the engine, the computer's whole turn on a fixed set of
-# positions from real games and the drawing (Google Benchmark, median and
+# positions from real games, the drawing and the window's frame (Google Benchmark, median and
 # range over repetitions, the repetitions of all benchmarks run interleaved in
 # random order, so that a slow minute of a shared machine falls on all of them
 # alike rather than on one), then the whole program under Xvfb: time from start
