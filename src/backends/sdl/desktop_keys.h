@@ -1,5 +1,6 @@
 // The desktop's own keys in the torvel window: a new game, fullscreen,
-// whole multiples, screenshot and sound. They are handled by the window and never reach the game.
+// whole multiples, screenshot and sound. They are handled by the window and
+// never reach the game.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +16,7 @@ enum class DesktopCommand {
 
 // DesktopCommandFor names the command of a key press: F2 starts a new game,
 // Alt+Enter (either Enter) and F11 toggle fullscreen, F10 the scaling by
-// whole multiples only (a key the game reads and ignores), F12 saves a screenshot,
-// Ctrl+M turns the sound off and on; every other key is the game's (None).
+// whole multiples only (a key the game would read and ignore), F12 saves a
+// screenshot, Ctrl+M turns the sound off and on; every other key is the
+// game's (None).
 DesktopCommand DesktopCommandFor(SDL_Keycode key, Uint16 modifiers);

@@ -1,11 +1,10 @@
 // SdlWindow: the backend of the torvel program. The screen is shown in a
 // window titled "Torvel", as large as the real drawable size allows, sharp,
 // centred on black (or by whole multiples only, when asked); keys come from
-// the keyboard,
-// and left clicks (or taps) on the picture as screen pixels, through one
-// queue; tones go to the speaker; closing the window (or SIGTERM, SIGINT,
-// SIGHUP) ends the program, and so does the loss of the display (see
-// sdl_ending.h). The desktop's keys (new game, fullscreen, whole multiples,
+// the keyboard, and left clicks (or taps) on the picture as screen pixels,
+// through one queue; tones go to the speaker; closing the window (or
+// SIGTERM, SIGINT, SIGHUP) ends the program, and so does the loss of the
+// display (see sdl_ending.h). The desktop's keys (new game, fullscreen, whole multiples,
 // screenshot, sound off) are handled here and never reach the game. The
 // title shows the sound's state, the desktop's messages and the notices it
 // is given; the messages and notices are also written in the black border
