@@ -127,15 +127,22 @@ def check_edges(shown, expected):
     return blended
 
 
-def border_lit(shown, side):
-    """border_lit counts the pixels that are not black in the border band
-    left or right of the picture."""
-    grab = shown.grab
+def picture_of(grab, shown):
+    """picture_of: the bytes of a grab where `shown` found the picture."""
+    return b"".join(grab.rgb[3 * (y * grab.width + shown.left):
+                             3 * (y * grab.width + shown.left + shown.width)]
+                    for y in range(shown.top, shown.top + shown.height))
+
+
+def border_lit(grab, shown, side):
+    """border_lit counts the colour channels of a grab that are not black in
+    the border band left or right of the picture `shown` found (and above
+    and below it, for the side's share of the width)."""
     lo, hi = (0, shown.left) if side == "left" else (shown.left + shown.width, grab.width)
     count = 0
     for y in range(grab.height):
         band = grab.rgb[3 * (y * grab.width + lo):3 * (y * grab.width + hi)]
-        count += sum(1 for i in range(0, len(band), 3) if band[i:i + 3] != b"\0\0\0")
+        count += len(band) - band.count(0)
     return count
 
 
@@ -175,24 +182,41 @@ def play(args, xserver, name, size, fullscreen, resize=None):
 
         window.press(REFUSAL)
         typed += REFUSAL
+        pressed = time.monotonic()
+        # The border while the notice lasts (3 s), grabbed as fast as can be
+        # until it is dark again, then the settled screen, checked against
+        # torvel-headless.
+        grabs, titles, went = [], set(), None
+        while time.monotonic() < pressed + 10:
+            grabs.append(Image.decode(window.grab(), "xwd"))
+            titles.add(window.title())
+            if time.monotonic() > pressed + 2.5 and not fullscreen:
+                break
+            if len(grabs) > 1 and border_lit(grabs[-2], shown, "right") and \
+                    not border_lit(grabs[-1], shown, "right"):
+                went = time.monotonic() - pressed
+                break
         refused, _ = look(args, window, typed, f"{name} refusal", 2)
-        title = window.title()
-        if "Cant Take your Own" not in title:
-            raise Failure(f"{name}: the title does not tell the refusal: {title!r}")
-        lit = border_lit(refused, "right")
+        final = picture_of(refused.grab, shown)
+        lit = [(border_lit(g, shown, "right"), border_lit(g, shown, "left"), picture_of(g, shown))
+               for g in grabs]
+        if "Torvel \N{EM DASH} Cant Take your Own" not in titles:
+            raise Failure(f"{name}: the title does not tell the refusal: {sorted(titles)}")
         if fullscreen:
-            if lit < 200 or border_lit(refused, "left") != 0:
-                raise Failure(f"{name}: the refusal is not written beside the picture "
-                              f"({lit} pixels lit right of it)")
-            print(f"{name}: the refusal written right of the picture ({lit} pixels), "
-                  f"the picture torvel-headless's")
-            began = time.monotonic()
-            wait_for(f"{name}: the refusal's notice to go",
-                     lambda: border_lit(Shown(Image.decode(window.grab(), "xwd"), name),
-                                        "right") == 0, 10)
-            print(f"{name}: the notice went {time.monotonic() - began:.1f} s after the grab")
-        elif lit != 0:
-            raise Failure(f"{name}: {lit} pixels lit in a border with no room for a notice")
+            beside = [right for right, left, picture in lit
+                      if right > 200 and left == 0 and picture == final]
+            if not beside:
+                raise Failure(f"{name}: no grab of {len(grabs)} in the 2.5 s after the refusal "
+                              f"shows it right of the final picture (channels lit right, left of "
+                              f"it: {[(r, l) for r, l, _ in lit]})")
+            grabs[-1].save_png(os.path.join(args.work_dir, f"02-{name}_refusal_notice.png"))
+            print(f"{name}: the refusal written right of the picture ({beside[-1]} channels lit) in "
+                  f"{len(beside)} of {len(grabs)} grabs, the picture torvel-headless's")
+            if went is None:
+                raise Failure(f"{name}: the refusal's notice was still there 10 s after it")
+            print(f"{name}: the notice went {went:.1f} s after the refusal")
+        elif any(right or left for right, left, _ in lit):
+            raise Failure(f"{name}: pixels lit in a border with no room for a notice")
 
         # Clicks 6 screen pixels inside the squares' edges, at the new scale.
         window.click(square_point(shown, "e2", 6, 6), square_point(shown, "e4", 33, 33))
