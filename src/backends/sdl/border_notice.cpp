@@ -52,16 +52,26 @@ std::vector<std::string> Wrap(const std::string& text, int units) {
             line = joined;
             continue;
         }
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
         // A word longer than a line goes over as many lines as it needs,
-        // broken after a slash or hyphen where one fits (a path's parts).
+        // from the end of the line so far, broken after a space or hyphen
+        // or before a slash (a path's parts) where one fits.
+        if (AdvanceUnits(word) > units) {
+            word = joined;
+        } else if (!line.empty()) {
+            lines.push_back(line);
+        }
+        line.clear();
         while (AdvanceUnits(word) > units) {
             size_t fit = 1;
             while (fit < word.size() && AdvanceUnits(word.substr(0, fit + 1)) <= units) ++fit;
-            const size_t mark = word.find_last_of("/-", fit - 1);
-            if (mark != std::string::npos && mark > 0) fit = mark + 1;
-            lines.push_back(word.substr(0, fit));
+            const size_t after = word.find_last_of(" -", fit - 1);
+            const size_t before = word.find_last_of('/', fit - 1);
+            size_t cut = after != std::string::npos ? after + 1 : 0;
+            if (before != std::string::npos && before > cut) cut = before;
+            if (2 * cut >= fit) fit = cut;  // not for a sliver of a line
+            std::string part = word.substr(0, fit);
+            while (!part.empty() && part.back() == ' ') part.pop_back();
+            lines.push_back(part);
             word.erase(0, fit);
         }
         line = word;

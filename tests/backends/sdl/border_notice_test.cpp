@@ -72,14 +72,14 @@ TEST(BorderNotice, PlacedInTheBorder) {
 }
 
 TEST(BorderNotice, LongWordsBrokenAndTooMuchCut) {
-    // A path wider than the band goes over several lines, broken after its
+    // A path wider than the band goes over several lines, broken before its
     // slashes where they fit.
     const Picture p{1024, 768, 171, 0};
     const NoticeLayout l = LayOutNotice(Saved, p, 1366, 768);
     ASSERT_GE(l.Lines.size(), 3u);
     EXPECT_EQ(Letters(l.Lines), Letters(Saved));
     EXPECT_EQ(l.Lines[0], "saved");
-    EXPECT_EQ(l.Lines[1], "/home/");
+    EXPECT_EQ(l.Lines[1], "/home");
     // Far too much for a band 32 pixels high: one line, ending in "...".
     const std::string lots(400, 'x');
     const NoticeLayout cut = LayOutNotice("a " + lots, {1280, 960, 0, 32}, 1280, 1024);
