@@ -197,4 +197,44 @@ TEST(ScreenScaler, EveryRowAndColumnIsShown) {
     }
 }
 
+// A click finds the screen pixel shown where it lands: wherever a pixel of
+// the picture is one screen pixel's colour unblended, ScreenPixelAt names
+// that pixel (told apart here by its column, or row, modulo 16).
+TEST(ScreenScaler, ClicksFindThePixelShown) {
+    const struct {
+        int Width, Height;
+    } windows[] = {{1366, 768}, {1920, 1080}, {1501, 1103}, {3840, 2160}, {1920, 1200}};
+    for (bool across : {true, false}) {
+        Scene scene;
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) scene.Screen[y][x] = (across ? x : y) % 16;
+        }
+        for (const auto& w : windows) {
+            const Picture p = PlacePicture(w.Width, w.Height, Scaling::Fit);
+            const Surface s = scene.Draw(p, w.Width, w.Height);
+            const int along = across ? w.Width : w.Height;
+            int pure = 0;
+            for (int i = 0; i < along; ++i) {
+                const int x = across ? i : w.Width / 2, y = across ? w.Height / 2 : i;
+                int sx = -1, sy = -1;
+                const bool shown =
+                    ScreenPixelAt(x, y, w.Width, w.Height, w.Width, w.Height, Scaling::Fit, sx, sy);
+                const uint32_t c = s.At(x, y);
+                if (!shown) {
+                    ASSERT_EQ(c, Surface::Untouched) << w.Width << " x " << w.Height << " at " << i;
+                    continue;
+                }
+                const int value = static_cast<int>(std::find(scene.Colours, scene.Colours + 16, c) -
+                                                   scene.Colours);
+                if (value == 16) continue;  // a blend at an edge: either side will do
+                ++pure;
+                ASSERT_EQ((across ? sx : sy) % 16, value) << w.Width << " x " << w.Height << " at "
+                                                          << i << (across ? " across" : " down");
+            }
+            // Checked at a third of the picture's pixels at least.
+            EXPECT_GT(3 * pure, across ? p.Width : p.Height) << w.Width << " x " << w.Height;
+        }
+    }
+}
+
 }  // namespace
