@@ -203,14 +203,14 @@ def play(args, xserver, name, size, fullscreen, resize=None):
         if "Torvel \N{EM DASH} Cant Take your Own" not in titles:
             raise Failure(f"{name}: the title does not tell the refusal: {sorted(titles)}")
         if fullscreen:
-            beside = [right for right, left, picture in lit
+            beside = [(right, g) for (right, left, picture), g in zip(lit, grabs)
                       if right > 200 and left == 0 and picture == final]
             if not beside:
                 raise Failure(f"{name}: no grab of {len(grabs)} in the 2.5 s after the refusal "
                               f"shows it right of the final picture (channels lit right, left of "
                               f"it: {[(r, l) for r, l, _ in lit]})")
-            grabs[-1].save_png(os.path.join(args.work_dir, f"02-{name}_refusal_notice.png"))
-            print(f"{name}: the refusal written right of the picture ({beside[-1]} channels lit) in "
+            beside[-1][1].save_png(os.path.join(args.work_dir, f"02-{name}_refusal_notice.png"))
+            print(f"{name}: the refusal written right of the picture ({beside[-1][0]} channels lit) in "
                   f"{len(beside)} of {len(grabs)} grabs, the picture torvel-headless's")
             if went is None:
                 raise Failure(f"{name}: the refusal's notice was still there 10 s after it")
