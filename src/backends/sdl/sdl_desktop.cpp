@@ -87,8 +87,8 @@ void SdlWindow::ToggleFullscreen() {
 void SdlWindow::ToggleScaling() {
     const bool whole = scaling_ == Scaling::Fit;
     scaling_ = whole ? Scaling::WholeMultiples : Scaling::Fit;
-    ShowMessage(whole ? "whole multiples only (exact pixels)" : "as large as fits");
     Show();
+    ShowMessage(whole ? "whole multiples only (exact pixels)" : "as large as fits");
 }
 
 // SaveScreen writes the screen as it is now; a failure is only reported.
