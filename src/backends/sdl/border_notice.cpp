@@ -145,7 +145,8 @@ NoticeLayout LayOutNotice(const std::string& text, const Picture& p, int width, 
         layout.Units = units;
         layout.Width = static_cast<int>(std::ceil(widest * units));
         layout.Height = static_cast<int>(std::ceil(BlockUnits(lines.size()) * units));
-        layout.Left = left;
+        // Beside the picture the lines start at its edge; under it, centred.
+        layout.Left = side >= SmallestSideBand ? left : left + (roomWidth - layout.Width) / 2;
         layout.Top = std::max(top, std::min(want, bottom - layout.Height));
         layout.Lines = std::move(lines);
         return layout;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ TEST(BorderNotice, PlacedInTheBorder) {
             EXPECT_LE(l.Top, c.P.Top + 173 * c.P.Width / 640 + 1) << c.Name;
         } else {
             EXPECT_GE(l.Top, c.P.Top + c.P.Height) << c.Name;
+            EXPECT_LE(std::abs(l.Left - (c.Width - l.Left - l.Width)), 1) << c.Name << ": centred";
         }
         // As large as the panel's texts where there is room (0.55 screen
         // pixels a unit), and never unreadably small.
