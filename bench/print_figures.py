@@ -100,6 +100,14 @@ def main():
     add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
     for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
         add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")
+    for size, whole, target in (("1366/768", 0, "<= 4 ms"), ("1366/768", 1, ""), ("1920/1080", 0, ""),
+                                ("3840/2160", 0, "<= 8 ms"), ("3840/2160", 1, "")):
+        name = "WindowFrame/%s/%d" % (size, whole)
+        if name in runs:
+            shown = runs[name]["median"].get("label", "")
+            how = "whole multiples only" if whole else "as large as fits"
+            add("Window frame at %s, %s: the screen %s, a notice in the border"
+                % (size.replace("/", " x "), how, shown), name, target)
 
     def figure(label, runs, column, unit, fmt, target):
         values = [r[column] for r in runs]

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds Torvel's benchmarks (Release, -O2) and prints its performance figures
 # as a table: the engine, the computer's whole turn on a fixed set of
-# positions from real games and the drawing (Google Benchmark, median and
-# range over repetitions, the repetitions of all benchmarks run interleaved in
-# random order, so that a slow minute of a shared machine falls on all of them
-# alike rather than on one), then the whole program under Xvfb: time from start
-# to the first presented frame, CPU used while it waits 10 s for a key, peak
-# resident memory.
+# positions from real games, the drawing and the window's frame (Google
+# Benchmark, median and range over repetitions, the repetitions of all
+# benchmarks run interleaved in random order, so that a slow minute of a
+# shared machine falls on all of them alike rather than on one), then the
+# whole program under Xvfb: time from start to the first presented frame,
+# CPU used while it waits 10 s for a key, peak resident memory.
 #   REPETITIONS  benchmark repetitions (default 10)
 #   RUNS         runs of the whole program (default 5)
 #   JOBS, TORVEL_BENCH_BUILD (default build-bench)

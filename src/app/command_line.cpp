@@ -9,7 +9,7 @@
 #include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
 const char TorvelUsage[] =
-    "usage: torvel [--fullscreen] [--record FILE | --continue FILE]\n"
+    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue FILE]\n"
     "       torvel --help | --version\n"
     "Plays Torvel, chess against the computer, in a window.\n"
     "Options:\n" TORVEL_HELP_OPTIONS "Keys:\n" TORVEL_HELP_KEYS
@@ -32,6 +32,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             version = true;
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
             line.Fullscreen = true;
+        } else if (std::strcmp(arg, "--integer-scale") == 0) {
+            line.IntegerScale = true;
         } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--continue") == 0) {
             std::string& file = arg[2] == 'r' ? line.RecordFile : line.ContinueFile;
             if (i + 1 >= argc) return bad(std::string(arg) + " needs a FILE");

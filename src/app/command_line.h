@@ -1,5 +1,6 @@
 // The torvel program's command line: no arguments to play at once, or
-// --fullscreen, --record FILE or --continue FILE, --help, --version.
+// --fullscreen, --integer-scale, --record FILE or --continue FILE, --help,
+// --version.
 #pragma once
 
 #include <string>
@@ -9,9 +10,10 @@ enum class CommandAction { Play, ShowHelp, ShowVersion, BadUsage };
 struct CommandLine {
     CommandAction Action = CommandAction::Play;
     bool Fullscreen = false;
-    std::string RecordFile;    // --record FILE: the game goes to this new file
-    std::string ContinueFile;  // --continue FILE: the game in this file goes on
-    std::string Problem;       // with BadUsage: what was wrong, in one line
+    bool IntegerScale = false;  // the screen scaled by whole multiples only
+    std::string RecordFile;     // --record FILE: the game goes to this new file
+    std::string ContinueFile;   // --continue FILE: the game in this file goes on
+    std::string Problem;        // with BadUsage: what was wrong, in one line
 };
 
 // ParseCommandLine reads the arguments. Any argument that is not one of the

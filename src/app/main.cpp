@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
 
     static SdlWindow window;
     window.StartInFullscreen(command.Fullscreen);
+    window.ScaleByWholeMultiples(command.IntegerScale);
     static Session session(window);
     if (log >= 0) session.LogEvents(log);
     if (!command.ContinueFile.empty()) session.Replay(std::move(replay));

@@ -130,6 +130,7 @@ TEST(CommandLine, OptionsRead) {
         CommandAction Action;
         bool Fullscreen;
         std::string Record = "", Continue = "";
+        bool IntegerScale = false;
     } cases[] = {
         {{}, CommandAction::Play, false},
         {{"--fullscreen"}, CommandAction::Play, true},
@@ -140,6 +141,13 @@ TEST(CommandLine, OptionsRead) {
         {{"--record", "--fullscreen"}, CommandAction::Play, false, "--fullscreen"},  // the FILE
         {{"--continue", "my game", "--fullscreen"}, CommandAction::Play, true, "", "my game"},
         {{"--fullscreen", "--continue", "-"}, CommandAction::Play, true, "", "-"},
+        {{"--integer-scale"}, CommandAction::Play, false, "", "", true},
+        {{"--integer-scale", "--fullscreen", "--record", "g"},
+         CommandAction::Play,
+         true,
+         "g",
+         "",
+         true},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"torvel"};
@@ -147,6 +155,7 @@ TEST(CommandLine, OptionsRead) {
         const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(line.Action, c.Action) << c.Args.size();
         EXPECT_EQ(line.Fullscreen, c.Fullscreen) << c.Args.size();
+        EXPECT_EQ(line.IntegerScale, c.IntegerScale) << c.Args.size();
         EXPECT_EQ(line.RecordFile, c.Record) << c.Args.size();
         EXPECT_EQ(line.ContinueFile, c.Continue) << c.Args.size();
         EXPECT_EQ(line.Problem, "");

@@ -23,12 +23,12 @@ class XServer:
     """An Xvfb of its own on the first free display, with -noreset so that the
     server keeps its state when its last client leaves."""
 
-    def __init__(self, workdir):
-        self.log_path = os.path.join(workdir, "xvfb.log")
+    def __init__(self, workdir, screen=SCREEN, name="xvfb"):
+        self.log_path = os.path.join(workdir, f"{name}.log")
         reader, writer = os.pipe()
         with open(self.log_path, "wb") as log:
             self.proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(writer), "-screen", "0", SCREEN,
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", screen,
                  "-noreset", "-nolisten", "tcp"],
                 pass_fds=[writer], stdout=log, stderr=log,
                 preexec_fn=die_with_harness)

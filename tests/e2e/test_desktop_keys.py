@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The window's own keys, under a real window manager (openbox): F11 and
-Alt+Enter switch to desktop fullscreen and back, the screen staying exactly
+"""The window's own keys, under a real window manager (openbox), with the
+screen scaled by whole multiples only (--integer-scale): F11 and Alt+Enter
+switch to desktop fullscreen and back, the screen staying exactly
 torvel-headless's, scaled by a whole multiple and centred on black; `torvel
---fullscreen` starts in fullscreen; Ctrl+M turns the sound off and on, shown in
+--fullscreen` starts in fullscreen; F10 switches to the screen as large as
+fits and back, saying so in the title and the border; Ctrl+M turns the sound off and on, shown in
 the title, with the real audio path (SDL's disk driver) silent meanwhile; none
 of these keys reaches the game, not even typed at once among the game's keys."""
 
@@ -53,7 +55,8 @@ def fullscreen_and_sound(args, xserver):
     # current folder, the work folder, never to the user's own pictures.
     home = os.path.join(args.work_dir, "home")
     os.makedirs(os.path.join(home, "config"))
-    with started(args, xserver, "desktop_keys", SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw,
+    with started(args, xserver, "desktop_keys", game_args=["--integer-scale"],
+                 SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw,
                  HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config")) as (game, window):
         c = Checker(args, window)
         c.check("start-up", WINDOW, 2)
@@ -107,9 +110,27 @@ def check_tones(raw):
 
 
 def started_in_fullscreen(args, xserver):
-    with started(args, xserver, "fullscreen", game_args=["--fullscreen"]) as (game, window):
+    with started(args, xserver, "fullscreen", game_args=["--fullscreen", "--integer-scale"]) as (
+            game, window):
         c = Checker(args, window)
         c.check("torvel --fullscreen at start-up", SCREEN, 2)
+
+        # F10: as large as fits, 2.5x, no longer whole blocks; F10 again:
+        # whole multiples, exact, once the message has left the border.
+        window.press_x("F10")
+        window.wait_title("the title to say the screen is as large as fits",
+                          lambda t: t == "Torvel - as large as fits")
+        grab = Image.decode(window.settled(), "xwd")
+        middle = grab.rgb[3 * grab.width * (grab.height // 2):3 * grab.width * (grab.height // 2 + 1)]
+        lit = [x for x in range(grab.width) if middle[3 * x:3 * x + 3] != b"\0\0\0"]
+        if (lit[0], lit[-1] + 1) != (160, 1760):
+            raise Failure(f"F10: the picture spans x {lit[0]}..{lit[-1]}, not 160..1759 (2.5x)")
+        print("F10: the screen 2.5x, as large as fits")
+        window.press_x("F10")
+        window.wait_title("the title to say whole multiples only",
+                          lambda t: t == "Torvel - whole multiples only (exact pixels)")
+        window.wait_title("the message to go", lambda t: t == "Torvel")
+        c.check("F10 again: whole multiples", SCREEN, 2)
         window.press_x("F11")
         c.check("F11: the window", WINDOW, 2)
         window.press(["esc"])

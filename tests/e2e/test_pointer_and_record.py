@@ -16,6 +16,8 @@ from harness import main
 from pictures import HEIGHT, WIDTH, Image, compare, headless, unscale
 from support import Failure, read_text, run, wait_for
 
+# The screen by whole multiples only (--integer-scale), so that every stop is
+# compared pixel for pixel.
 SCALE = 2                 # 1920 x 1200: the window opens at 1280 x 960
 BORDERED = (1400, 1040)   # resized: the 2x picture from (60, 40), black around it
 
@@ -67,7 +69,8 @@ def replay(args, recording, name):
 
 def record(args, xserver, recording):
     """record plays a game with clicks and keys under --record; the final screen."""
-    with started(args, xserver, "record", game_args=["--record", recording]) as (game, window):
+    with started(args, xserver, "record",
+                 game_args=["--integer-scale", "--record", recording]) as (game, window):
         board = Board(window.size())
         typed = []
         number = 0

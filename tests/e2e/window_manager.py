@@ -13,9 +13,9 @@ PROBE_SECONDS = 1.0
 
 
 class WindowManager:
-    def __init__(self, xserver, workdir):
+    def __init__(self, xserver, workdir, name="openbox"):
         self.x = xserver
-        self.log_path = os.path.join(workdir, "openbox.log")
+        self.log_path = os.path.join(workdir, f"{name}.log")
         self.probes = 0
         with open(self.log_path, "wb") as log:
             self.proc = subprocess.Popen(["openbox", "--sm-disable"], env=xserver.env,

@@ -6,6 +6,8 @@ DesktopCommand DesktopCommandFor(SDL_Keycode key, Uint16 modifiers) {
     switch (key) {
         case SDLK_F2:
             return DesktopCommand::NewGame;
+        case SDLK_F10:
+            return DesktopCommand::ToggleWholeMultiples;
         case SDLK_F11:
             return DesktopCommand::ToggleFullscreen;
         case SDLK_RETURN:

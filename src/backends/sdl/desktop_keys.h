@@ -1,12 +1,22 @@
 // The desktop's own keys in the torvel window: a new game, fullscreen,
-// screenshot and sound. They are handled by the window and never reach the game.
+// whole multiples, screenshot and sound. They are handled by the window and
+// never reach the game.
 #pragma once
 
 #include <SDL.h>
 
-enum class DesktopCommand { None, NewGame, ToggleFullscreen, SaveScreenshot, ToggleSound };
+enum class DesktopCommand {
+    None,
+    NewGame,
+    ToggleFullscreen,
+    ToggleWholeMultiples,
+    SaveScreenshot,
+    ToggleSound
+};
 
 // DesktopCommandFor names the command of a key press: F2 starts a new game,
-// Alt+Enter (either Enter) and F11 toggle fullscreen, F12 saves a screenshot,
-// Ctrl+M turns the sound off and on; every other key is the game's (None).
+// Alt+Enter (either Enter) and F11 toggle fullscreen, F10 the scaling by
+// whole multiples only (a key the game would read and ignore), F12 saves a
+// screenshot, Ctrl+M turns the sound off and on; every other key is the
+// game's (None).
 DesktopCommand DesktopCommandFor(SDL_Keycode key, Uint16 modifiers);

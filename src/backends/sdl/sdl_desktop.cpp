@@ -1,6 +1,6 @@
 // The desktop's commands in the torvel window: a new game, fullscreen,
-// screenshots and sound off, with what they report shown in the window title,
-// beside the game's notices.
+// whole multiples, screenshots and sound off, with what they report shown in
+// the window title and the border, beside the game's notices.
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr Uint64 MessageMs = 4000;  // how long a message stays in the title
+constexpr Uint64 MessageMs = 4000;             // how long a message stays in the title
+const std::string MessageStart = "Torvel - ";  // a message's start in the title
 
 // SetTitle sets a UTF-8 window title. SDL 2.26 converts an X11 title through
 // the C library's character type, and in the C locale it leaves a title with
@@ -49,6 +50,9 @@ void SdlWindow::Run(DesktopCommand command) {
         case DesktopCommand::ToggleFullscreen:
             ToggleFullscreen();
             break;
+        case DesktopCommand::ToggleWholeMultiples:
+            ToggleScaling();
+            break;
         case DesktopCommand::SaveScreenshot:
             SaveScreen();
             break;
@@ -72,10 +76,19 @@ void SdlWindow::StartNewGame() {
 void SdlWindow::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        ShowMessage(std::string("Torvel - fullscreen failed: ") + SDL_GetError());
+        ShowMessage(std::string("fullscreen failed: ") + SDL_GetError());
         return;
     }
     Show();
+}
+
+// ToggleScaling switches between the screen as large as fits and whole
+// multiples only, and says which is on.
+void SdlWindow::ToggleScaling() {
+    const bool whole = scaling_ == Scaling::Fit;
+    scaling_ = whole ? Scaling::WholeMultiples : Scaling::Fit;
+    Show();
+    ShowMessage(whole ? "whole multiples only (exact pixels)" : "as large as fits");
 }
 
 // SaveScreen writes the screen as it is now; a failure is only reported.
@@ -87,9 +100,9 @@ void SdlWindow::SaveScreen() {
     localtime_r(&now, &local);
     std::string saved, error;
     if (SaveScreenshot(folder, local, saved, error)) {
-        ShowMessage("Torvel - saved " + saved);
+        ShowMessage("saved " + saved);
     } else {
-        ShowMessage("Torvel - screenshot not saved: " + error);
+        ShowMessage("screenshot not saved: " + error);
     }
 }
 
@@ -97,29 +110,35 @@ void SdlWindow::SaveScreen() {
 void SdlWindow::ToggleSound() {
     speaker_.SetMuted(!speaker_.Muted());
     if (messageIsTitle_) messageUntil_ = 0;
-    ShowTitle();
+    ShowNotices();
 }
 
 std::string SdlWindow::Title() const {
-    static const std::string none;
-    return ComposeTitle(speaker_.Muted(), notice_, messageUntil_ != 0 ? message_ : none,
-                        messageIsTitle_);
+    std::string message;
+    if (messageUntil_ != 0) message = messageIsTitle_ ? MessageStart + message_ : message_;
+    return ComposeTitle(speaker_.Muted(), notice_, message, messageIsTitle_);
 }
 
-void SdlWindow::ShowTitle() {
-    if (window_ != nullptr) SetTitle(window_, Title());
+std::string SdlWindow::BorderText() const {
+    return messageUntil_ != 0 ? message_ : notice_;
 }
 
-void SdlWindow::ShowMessage(const std::string& title) {
-    message_ = title;
+void SdlWindow::ShowNotices() {
+    if (window_ == nullptr) return;
+    SetTitle(window_, Title());
+    ShowBorder();
+}
+
+void SdlWindow::ShowMessage(const std::string& text) {
+    message_ = text;
     messageIsTitle_ = true;
     messageUntil_ = SDL_GetTicks64() + MessageMs;
-    ShowTitle();
+    ShowNotices();
 }
 
 void SdlWindow::ShowNotice(const char* text) {
     notice_ = text;
-    ShowTitle();
+    ShowNotices();
 }
 
 void SdlWindow::FlashNotice(const char* text, int ms) {
@@ -130,7 +149,7 @@ void SdlWindow::FlashNotice(const char* text, int ms) {
         messageIsTitle_ = false;
         messageUntil_ = SDL_GetTicks64() + static_cast<Uint64>(ms);
     }
-    ShowTitle();
+    ShowNotices();
 }
 
 int SdlWindow::MessageTimeLeft() const {
@@ -142,5 +161,5 @@ int SdlWindow::MessageTimeLeft() const {
 void SdlWindow::EndMessage() {
     if (messageUntil_ == 0 || SDL_GetTicks64() < messageUntil_) return;
     messageUntil_ = 0;
-    ShowTitle();
+    ShowNotices();
 }

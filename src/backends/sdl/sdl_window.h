@@ -1,21 +1,26 @@
 // SdlWindow: the backend of the torvel program. The screen is shown in a
-// window titled "Torvel", scaled by whole multiples of the real drawable size
-// with every pixel sharp and centred on black; keys come from the keyboard,
-// and left clicks (or taps) on the picture as screen pixels, through one
-// queue; tones go to the speaker; closing the window (or SIGTERM, SIGINT,
-// SIGHUP) ends the program, and so does the loss of the display (see
-// sdl_ending.h). The desktop's keys (new game, fullscreen, screenshot, sound
-// off) are handled here and never reach the game. The title shows the
-// sound's state, the desktop's messages and the notices it is given.
+// window titled "Torvel", as large as the real drawable size allows, sharp,
+// centred on black (or by whole multiples only, when asked); keys come from
+// the keyboard, and left clicks (or taps) on the picture as screen pixels,
+// through one queue; tones go to the speaker; closing the window (or
+// SIGTERM, SIGINT, SIGHUP) ends the program, and so does the loss of the
+// display (see sdl_ending.h). The desktop's keys (new game, fullscreen, whole multiples,
+// screenshot, sound off) are handled here and never reach the game. The
+// title shows the sound's state, the desktop's messages and the notices it
+// is given; the messages and notices are also written in the black border
+// beside the picture, where there is room, so that fullscreen shows them.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
 
+#include "backends/sdl/border_notice.h"
 #include "backends/sdl/desktop_keys.h"
+#include "backends/sdl/screen_scaler.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_keys.h"
+#include "backends/sdl/window_picture.h"
 #include "platform/backend.h"
 
 class SdlWindow : public Backend {
@@ -24,6 +29,8 @@ class SdlWindow : public Backend {
 
     // Whether the window opens in desktop fullscreen; set before OpenDisplay.
     void StartInFullscreen(bool on) { startFullscreen_ = on; }
+    // Whether the screen is scaled by whole multiples only.
+    void ScaleByWholeMultiples(bool on) { scaling_ = on ? Scaling::WholeMultiples : Scaling::Fit; }
 
     bool OpenDisplay(char* cause, int causeSize) override;
     void Present() override;
@@ -46,29 +53,41 @@ class SdlWindow : public Backend {
     void Handle(const SDL_Event& event);
     void Click(int x, int y);  // a left click at this point of the window
     void Show();               // paints the screen into the window
+    void ShowBorder();         // paints the border and its notice alone
+    // How the screen is scaled on this surface: a surface whose pixels are
+    // not of four 8-bit channels is not blended, and shows whole multiples.
+    Scaling ScalingFor(const SDL_Surface* surface) const;
+    void Paint(SDL_Surface* surface);
+    void PaintBorder(SDL_Surface* surface, const Picture& p);
     void Close();
     [[noreturn]] void Quit(int code);  // closes audio and SDL, then exits
 
     // The desktop's commands (sdl_desktop.cpp).
     void Run(DesktopCommand command);
     void ToggleFullscreen();
+    void ToggleScaling();
     void SaveScreen();
     void StartNewGame();
     void ToggleSound();
-    // A message shows in the title for a few seconds: MessageTimeLeft gives
-    // the ms until it goes (-1: none), EndMessage puts the title back then.
-    void ShowMessage(const std::string& title);
+    // A message shows in the title (after "Torvel - ") and in the border
+    // for a few seconds: MessageTimeLeft gives the ms until it goes (-1:
+    // none), EndMessage puts the title and border back then.
+    void ShowMessage(const std::string& text);
     int MessageTimeLeft() const;
     void EndMessage();
     std::string Title() const;
-    void ShowTitle();
+    std::string BorderText() const;  // what the border says now
+    void ShowNotices();              // the title and the border, anew
 
     SDL_Window* window_ = nullptr;
     Uint64 presentedAt_ = 0;  // when the Present just before a Wait began; 0: none
     KeyQueue keys_;
     bool startFullscreen_ = false;
+    Scaling scaling_ = Scaling::Fit;
+    ScreenScaler scaler_;
+    BorderNotice border_;
     bool dropText_ = false;  // a desktop key was pressed: its text is not the game's
-    // What shows for a while (a desktop message, the whole title, or a brief
+    // What shows for a while (a desktop message, the title's after "Torvel - ", or a brief
     // notice) until messageUntil_ (SDL_GetTicks64; 0: nothing), and the
     // standing notice.
     Uint64 messageUntil_ = 0;

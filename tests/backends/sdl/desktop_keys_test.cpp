@@ -18,6 +18,8 @@ TEST(DesktopKeys, CommandsAndTheGamesKeys) {
         {SDLK_RETURN, KMOD_LALT, C::ToggleFullscreen},
         {SDLK_RETURN, KMOD_RALT, C::ToggleFullscreen},
         {SDLK_KP_ENTER, KMOD_LALT, C::ToggleFullscreen},
+        {SDLK_F10, KMOD_NONE, C::ToggleWholeMultiples},
+        {SDLK_F10, KMOD_LSHIFT, C::ToggleWholeMultiples},
         {SDLK_F12, KMOD_NONE, C::SaveScreenshot},
         {SDLK_F12, KMOD_LCTRL, C::SaveScreenshot},
         {SDLK_m, KMOD_LCTRL, C::ToggleSound},
@@ -31,7 +33,7 @@ TEST(DesktopKeys, CommandsAndTheGamesKeys) {
         {SDLK_m, KMOD_LCTRL | KMOD_RALT, C::None},  // AltGr on some layouts
         {SDLK_F1, KMOD_NONE, C::None},
         {SDLK_F3, KMOD_NONE, C::None},
-        {SDLK_F10, KMOD_NONE, C::None},
+        {SDLK_F9, KMOD_NONE, C::None},
         {SDLK_ESCAPE, KMOD_LALT, C::None},
         {SDLK_UP, KMOD_LCTRL, C::None},
         {SDLK_LALT, KMOD_LALT, C::None},

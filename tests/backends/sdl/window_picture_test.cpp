@@ -2,25 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "screen/layout.h"
 
 namespace {
 
-TEST(WindowPicture, WholeScaleCentred) {
+// The screen as large as fits, by a whole multiple where one fills 95 % of
+// the fit; or by whole multiples only. Always centred, in the screen's shape.
+TEST(WindowPicture, PlacedAsLargeAsFits) {
+    constexpr Scaling Fit = Scaling::Fit, Whole = Scaling::WholeMultiples;
     const struct {
         int Width, Height;
+        Scaling How;
         Picture Want;
     } cases[] = {
-        {640, 480, {1, 0, 0}},       {800, 600, {1, 80, 60}},     {1280, 960, {2, 0, 0}},
-        {1920, 1200, {2, 320, 120}}, {2100, 1500, {3, 90, 30}},   {1279, 960, {1, 319, 240}},
-        {600, 400, {1, -20, -40}},   {3840, 2160, {4, 640, 120}},
+        {640, 480, Fit, {640, 480, 0, 0}},          {1280, 960, Fit, {1280, 960, 0, 0}},
+        {2560, 1440, Fit, {1920, 1440, 320, 0}},  // 3x is the fit
+        {1366, 768, Fit, {1024, 768, 171, 0}},    // 1.6x
+        {1920, 1080, Fit, {1440, 1080, 240, 0}},  // 2.25x: 2x would be 89 %
+        {1920, 1200, Fit, {1600, 1200, 160, 0}},  // 2.5x
+        {3840, 2160, Fit, {2880, 2160, 480, 0}},  // 4.5x
+        {800, 600, Fit, {800, 600, 0, 0}},        // 1.25x
+        {1501, 1103, Fit, {1468, 1101, 16, 1}},   // an odd window
+        {1279, 960, Fit, {1276, 957, 1, 1}},      // just under 2x
+        {1300, 975, Fit, {1280, 960, 10, 7}},     // 2x fills 98 % of the fit
+        {1344, 1008, Fit, {1280, 960, 32, 24}},   // 2x: 95.2 %
+        {1348, 1011, Fit, {1348, 1011, 0, 0}},    // 2x: 94.9 %
+        {600, 400, Fit, {640, 480, -20, -40}},    // smaller than the screen: its middle
+        {1920, 1200, Whole, {1280, 960, 320, 120}}, {3840, 2160, Whole, {2560, 1920, 640, 120}},
+        {1366, 768, Whole, {640, 480, 363, 144}},   {1279, 960, Whole, {640, 480, 319, 240}},
+        {2100, 1500, Whole, {1920, 1440, 90, 30}},  {600, 400, Whole, {640, 480, -20, -40}},
     };
     for (const auto& c : cases) {
-        const Picture p = PlacePicture(c.Width, c.Height);
-        EXPECT_EQ(p.Scale, c.Want.Scale) << c.Width << " x " << c.Height;
-        EXPECT_EQ(p.Left, c.Want.Left) << c.Width << " x " << c.Height;
-        EXPECT_EQ(p.Top, c.Want.Top) << c.Width << " x " << c.Height;
+        const Picture p = PlacePicture(c.Width, c.Height, c.How);
+        const std::string name = std::to_string(c.Width) + " x " + std::to_string(c.Height) +
+                                 (c.How == Fit ? " fit" : " whole");
+        EXPECT_EQ(p.Width, c.Want.Width) << name;
+        EXPECT_EQ(p.Height, c.Want.Height) << name;
+        EXPECT_EQ(p.Left, c.Want.Left) << name;
+        EXPECT_EQ(p.Top, c.Want.Top) << name;
+        EXPECT_EQ(p.Width * 3, p.Height * 4) << name;
     }
+    EXPECT_EQ((Picture{1280, 960, 0, 0}.Multiple()), 2);
+    EXPECT_EQ((Picture{640, 480, -20, -40}.Multiple()), 1);
+    EXPECT_EQ((Picture{1440, 1080, 240, 0}.Multiple()), 0);
+    EXPECT_EQ((Picture{1280, 1080, 0, 0}.Multiple()), 0);
 }
 
 // A point of the window, through the picture's scale and border, to the
@@ -32,6 +59,7 @@ TEST(WindowPicture, ClicksFindTheirPixelAndSquare) {
         int WindowW, WindowH, DrawableW, DrawableH;  // points, pixels
         int X, Y;                                    // the point clicked
         int ScreenX, ScreenY, File, Rank;
+        Scaling How = Scaling::WholeMultiples;
     };
     // clang-format off
     const Case cases[] = {
@@ -78,6 +106,22 @@ TEST(WindowPicture, ClicksFindTheirPixelAndSquare) {
         // A window smaller than the screen shows its middle.
         {"small window", 600, 400, 600, 400, 0, 0, 20, 40, 0, 0},
         {"small window, a1", 600, 400, 600, 400, 10, 399, 30, 439, 1, 1},
+        // Scaled to fit: 1366 x 768 shows the screen 1.6x from (171, 0); a
+        // pixel of the drawable shows the screen pixel that holds its middle.
+        {"1.6x e4 centre", 1366, 768, 1366, 768, 507, 496, 210, 310, 5, 4, Scaling::Fit},
+        {"1.6x a1 6 pixels in from its top-left", 1366, 768, 1366, 768, 171 + 58, 666, 36, 416, 1, 1, Scaling::Fit},
+        {"1.6x the last point of a1's frame column", 1366, 768, 1366, 768, 171 + 47, 700, 29, 437, 0, 1, Scaling::Fit},
+        {"1.6x the first point of a1", 1366, 768, 1366, 768, 171 + 48, 700, 30, 437, 1, 1, Scaling::Fit},
+        {"1.6x the border", 1366, 768, 1366, 768, 170, 300, -1, -1, -1, -1, Scaling::Fit},
+        {"1.6x the border right", 1366, 768, 1366, 768, 1195, 300, -1, -1, -1, -1, Scaling::Fit},
+        {"1.6x the screen's last pixel", 1366, 768, 1366, 768, 1194, 767, 639, 479, 0, 0, Scaling::Fit},
+        {"1.6x whole multiples only: 1x from (363, 144)", 1366, 768, 1366, 768, 363 + 210, 144 + 310, 210, 310, 5, 4},
+        // 2.25x at 1920 x 1080 from (240, 0); h8 6 pixels in from its bottom-right.
+        {"2.25x h8", 1920, 1080, 1920, 1080, 240 + 772, 367, 343, 163, 8, 8, Scaling::Fit},
+        {"2.25x right of h8", 1920, 1080, 1920, 1080, 240 + 350 * 9 / 4 + 1, 367, 350, 163, 0, 8, Scaling::Fit},
+        // A high-density display scaled to fit: 2880 x 2160 pixels under
+        // 1920 x 1080 points, 4.5x from (480, 0).
+        {"hidpi 4.5x e4", 1920, 1080, 3840, 2160, (480 + 945) / 2 + 1, 1397 / 2 + 1, 210, 310, 5, 4, Scaling::Fit},
         // Points outside the window (a drag that left it).
         {"left of the window", 640, 480, 640, 480, -1, 10, -1, -1, -1, -1},
         {"below the window", 640, 480, 640, 480, 10, 480, -1, -1, -1, -1},
@@ -86,7 +130,7 @@ TEST(WindowPicture, ClicksFindTheirPixelAndSquare) {
     for (const Case& c : cases) {
         int x = -7, y = -7;
         const bool shown =
-            ScreenPixelAt(c.X, c.Y, c.WindowW, c.WindowH, c.DrawableW, c.DrawableH, x, y);
+            ScreenPixelAt(c.X, c.Y, c.WindowW, c.WindowH, c.DrawableW, c.DrawableH, c.How, x, y);
         if (c.ScreenX < 0) {
             EXPECT_FALSE(shown) << c.Name << ": (" << x << ", " << y << ")";
             continue;
@@ -107,7 +151,8 @@ TEST(WindowPicture, EveryPointOfA3xWindow) {
         for (int px = 0; px < width; ++px) {
             int x = 0, y = 0;
             const bool inside = px >= 40 && px < 40 + 1920 && py >= 30 && py < 30 + 1440;
-            ASSERT_EQ(ScreenPixelAt(px, py, width, height, width, height, x, y), inside)
+            ASSERT_EQ(ScreenPixelAt(px, py, width, height, width, height, Scaling::Fit, x, y),
+                      inside)
                 << px << ", " << py;
             if (!inside) continue;
             ASSERT_EQ(x, (px - 40) / 3);
