@@ -19,9 +19,9 @@
 
 #include "backends/headless/headless_backend.h"
 #include "engine/evaluate.h"
-#include "key_script.h"
 #include "platform/backend.h"
 #include "play/program.h"
+#include "script/key_script.h"
 #include "state/position.h"
 
 namespace {
@@ -190,7 +190,7 @@ void PrintSnapshot(const std::string& label) {
 
 // Player: the keys of a script, or random White moves typed with the cursor;
 // prints a snapshot each time the computer's turn begins.
-class Player : public HeadlessBackend {
+class Player : public HeadlessBackend, public GameObserver {
   public:
     Player(std::string label, std::vector<uint8_t> script) : label_(std::move(label)) {
         keys_.assign(script.begin(), script.end());
@@ -199,12 +199,12 @@ class Player : public HeadlessBackend {
     Player(std::string label, unsigned seed, int turns)
         : label_(std::move(label)), random_(seed), turnsLeft_(turns) {}
 
-    uint8_t NextKeyCode() override {
+    PlayerInput NextInput() override {
         if (keys_.empty() && !scripted_) PlanMove();
         if (keys_.empty()) throw KeysRanOut{};
         const uint8_t code = keys_.front();
         keys_.pop_front();
-        return code;
+        return PlayerInput::Key(code);
     }
 
     // The turn's first text is the erasing of the previous "White:" line.
@@ -272,7 +272,7 @@ class Player : public HeadlessBackend {
 };
 
 int Play(Player& player) {
-    UseBackend(&player);
+    UseBackend(&player, &player);
     try {
         RunProgram();
     } catch (const ProgramEnded&) {

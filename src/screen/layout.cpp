@@ -21,8 +21,8 @@ void DrawTitleAndPanel() {
     // The panel's frame and rows. The fourth outline is the message row's
     // inner one, given with its corners swapped.
     SetColor(Brown);
-    Rectangle(400, 140, 620, 450);
-    Rectangle(400, 172, 620, 203);
+    Rectangle(PanelLeft, 140, 620, 450);
+    Rectangle(PanelLeft, 172, 620, 203);
     Rectangle(402, 205, 618, 265);
     Rectangle(402, 203, 618, 172);
     Rectangle(402, 267, 618, 292);
@@ -55,6 +55,10 @@ void DrawTitleAndPanel() {
     OutTextXY(415, 375, "1.");
     OutTextXY(415, 395, "2.");
     OutTextXY(415, 415, "3.");
+}
+
+void DrawMessage(const PanelMessage& message) {
+    OutTextXY(message.X, MessageRowY, message.Text);
 }
 
 namespace {

@@ -1,0 +1,154 @@
+// The game's file. The path is the player's own: it is opened as given, with
+// no shell and no other program between, never inherited by a child
+// (O_CLOEXEC), never taken as a controlling terminal, and only when it is a
+// regular file (opened without waiting, so that a FIFO cannot hang the start).
+#include "app/desktop/game_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printable_text.h"
+
+const char GameFileHeader[] =
+    "# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
+    "# torvel --continue FILE goes on with it.\n";
+
+namespace {
+
+std::string Shown(const std::string& path) {
+    return PrintableText(path, 200);
+}
+
+}  // namespace
+
+GameFile::~GameFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool GameFile::Open(const std::string& path, int flags, std::string& problem) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        problem = "cannot open " + Shown(path) + ": " +
+                  (error == EISDIR  ? "it is a folder"
+                   : error == ENXIO ? "it is not a regular file"
+                                    : std::strerror(error));
+        return false;
+    }
+    struct stat info {};
+    const char* refusal = nullptr;
+    if (fstat(fd, &info) != 0) {
+        refusal = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        refusal = "it is a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = "it is not a regular file";
+    }
+    if (refusal != nullptr) {
+        problem = "cannot use " + Shown(path) + ": " + refusal;
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    path_ = path;
+    size_ = info.st_size;
+    return true;
+}
+
+bool GameFile::OpenNew(const std::string& path, std::string& problem) {
+    if (!Open(path, O_WRONLY | O_CREAT | O_APPEND, problem)) return false;
+    if (size_ > 0) {
+        problem = Shown(path) + " already holds a game: go on with it with --continue " +
+                  Shown(path) + ", or record to a new file";
+        close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    Write(GameFileHeader);
+    if (!TakeProblem(problem)) return true;
+    close(fd_);
+    fd_ = -1;
+    return false;
+}
+
+bool GameFile::OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inputs,
+                          std::string& problem) {
+    inputs.clear();
+    if (!Open(path, O_RDWR | O_APPEND, problem)) return false;
+    auto refuse = [&](const std::string& why) {
+        problem = why;
+        close(fd_);
+        fd_ = -1;
+        return false;
+    };
+    std::string text;
+    char chunk[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd_, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return refuse("cannot read " + Shown(path) + ": " + std::strerror(errno));
+        if (got == 0) break;
+        text.append(chunk, static_cast<size_t>(got));
+        at += got;
+    }
+    std::string why;
+    if (!ReadRecording(text, inputs, why)) return refuse(Shown(path) + " " + why);
+    GoOn();
+    size_ = static_cast<off_t>(text.size());
+    newlineFirst_ = !text.empty() && text.back() != '\n';
+    return true;
+}
+
+void GameFile::Restart() {
+    if (fd_ < 0 || failed_) return;
+    newlineFirst_ = false;
+    if (ftruncate(fd_, 0) != 0) {
+        Fail(errno, true);
+        return;
+    }
+    size_ = 0;
+    Write(GameFileHeader);
+}
+
+// Write adds the text with as few writes as the system allows (one, for a
+// regular file with room). A write that fails part way is taken back, so that
+// the file still ends with a whole token.
+void GameFile::Write(const std::string& given) {
+    if (given.empty() || fd_ < 0 || failed_) return;
+    const std::string text = newlineFirst_ ? "\n" + given : given;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd_, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            const int error = wrote < 0 ? errno : ENOSPC;
+            const bool whole = done == 0 || ftruncate(fd_, size_) == 0;
+            Fail(error, whole);
+            return;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    size_ += static_cast<off_t>(done);
+    newlineFirst_ = false;
+}
+
+// Fail stops the recording. `whole`: the file still ends with a whole key
+// (otherwise it may end in a token cut short).
+void GameFile::Fail(int error, bool whole) {
+    failed_ = true;
+    problem_ = "cannot write " + Shown(path_) + ": " + std::strerror(error) +
+               "; the game is no longer recorded" +
+               (whole ? "" : " (its last line may be cut short)");
+}
+
+bool GameFile::TakeProblem(std::string& problem) {
+    if (problem_.empty()) return false;
+    problem = problem_;
+    problem_.clear();
+    return true;
+}
