@@ -247,4 +247,39 @@ TEST_F(SessionTest, NoticesAndANewGame) {
     EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "up\n");
 }
 
+// FailingStore: a store that stops keeping the game at the third text added.
+class FailingStore : public GameStore {
+  public:
+    bool TakeProblem(std::string& problem) override {
+        if (problem_.empty()) return false;
+        problem = problem_;
+        problem_.clear();
+        return true;
+    }
+    int Added = 0;
+
+  private:
+    void Add(const std::string&) override {
+        if (++Added == 3) problem_ = "cannot write game: the disk is gone";
+    }
+    void Restart() override {}
+    std::string problem_;
+};
+
+// A store that fails is told once, when it fails: on standard error and in
+// the title, for ten seconds; the game goes on.
+TEST_F(SessionTest, AStoreThatFailsIsToldOnceOnStandardErrorAndInTheTitle) {
+    FailingStore store;
+    Window window;
+    window.SetInputs(Script("up up right right up up"));
+    Session session(window, window);
+    session.Keep(&store);
+    ::testing::internal::CaptureStderr();
+    PlayOn(session);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "torvel: cannot write game: the disk is gone\n");
+    EXPECT_EQ(window.Notices, Lines{"flash 10000 cannot write game: the disk is gone"});
+    EXPECT_EQ(store.Added, 6);
+}
+
 }  // namespace

@@ -83,6 +83,7 @@ TEST_F(GameFileTest, ANewGameStartsTheFileAfresh) {
 // A file that is there already, with anything in it, is not a new game's.
 TEST_F(GameFileTest, ANewGameRefusesAFileInUseAndLeavesItAlone) {
     const fs::path kept = Write("kept", "enter\nup\n");
+    const fs::path oneKey = Write("one key", "7");
     const fs::path empty = Write("empty", "");
     mkfifo((folder / "fifo").c_str(), 0600);
     const struct {
@@ -90,6 +91,7 @@ TEST_F(GameFileTest, ANewGameRefusesAFileInUseAndLeavesItAlone) {
         const char* Says;
     } cases[] = {
         {kept, "already holds a game: go on with it with --continue"},
+        {oneKey, "already holds a game"},
         {folder, "it is a folder"},
         {folder / "missing" / "game", "No such file or directory"},
         {folder / "fifo", "it is not a regular file"},
@@ -103,6 +105,7 @@ TEST_F(GameFileTest, ANewGameRefusesAFileInUseAndLeavesItAlone) {
         EXPECT_NE(problem.find(c.Path.string()), std::string::npos) << problem;
     }
     EXPECT_EQ(ReadWholeFile(kept), "enter\nup\n");
+    EXPECT_EQ(ReadWholeFile(oneKey), "7");
     EXPECT_FALSE(fs::exists(folder / "missing"));
 
     GameFile file;
