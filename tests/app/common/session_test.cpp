@@ -18,6 +18,7 @@
 #include "play/program.h"
 #include "state/position.h"
 #include "support/child_process.h"
+#include "support/played_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -68,12 +69,7 @@ class Window : public HeadlessBackend, public WindowFront {
     std::vector<std::string> FileAtEachRead, LogAtEachRead;
 };
 
-std::vector<PlayerInput> Script(const std::string& text) {
-    std::vector<PlayerInput> inputs;
-    KeyScriptError error;
-    EXPECT_TRUE(ParseKeyScript(text, inputs, error)) << error.Line << ": " << error.Token;
-    return inputs;
-}
+const auto Script = ScriptInputs;
 
 Screen ScreenNow() {
     const auto& p = Graphics().Pixels;
@@ -81,38 +77,15 @@ Screen ScreenNow() {
 }
 
 void PlayOn(Session& session) {
-    ResetProgramState();
-    ResetGraphics();
     session.Use();
-    try {
-        RunProgram();
-    } catch (const ProgramEnded&) {
-    } catch (const KeysRanOut&) {
-    }
-    UseBackend(nullptr);
+    PlayFromStartUp();
 }
 
 // The game of these inputs on the plain headless backend: its log and screen.
 Lines Reference(const std::vector<PlayerInput>& inputs, Screen& screen) {
-    Sink sink;
-    HeadlessGame game(&sink);
-    game.Machine.SetInputs(inputs);
-    ResetProgramState();
-    ResetGraphics();
-    game.Use();
-    try {
-        RunProgram();
-    } catch (const ProgramEnded&) {
-    } catch (const KeysRanOut&) {
-    }
-    UseBackend(nullptr);
+    const Lines log = RunnerLog(inputs);
     screen = ScreenNow();
-    return sink.All;
-}
-
-std::vector<PlayerInput> Joined(std::vector<PlayerInput> a, const std::vector<PlayerInput>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    return log;
 }
 
 class SessionTest : public ::testing::Test {

@@ -17,17 +17,13 @@
 #include "play/program.h"
 #include "script/key_script.h"
 #include "state/position.h"
+#include "support/played_game.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::vector<PlayerInput> Script(const std::string& text) {
-    std::vector<PlayerInput> inputs;
-    KeyScriptError error;
-    EXPECT_TRUE(ParseKeyScript(text, inputs, error)) << error.Line << ": " << error.Token;
-    return inputs;
-}
+const auto Script = ScriptInputs;
 
 // PageInputs: inputs as the page's queue gives them.
 std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
@@ -48,12 +44,6 @@ std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
     return values;
 }
 
-class Sink : public EventSink {
-  public:
-    void Event(const char* line) override { All.emplace_back(line); }
-    Lines All;
-};
-
 std::vector<uint8_t> ShownRgba() {
     std::vector<uint8_t> rgba(640 * 480 * 4);
     ScreenRgba(rgba.data());
@@ -62,26 +52,10 @@ std::vector<uint8_t> ShownRgba() {
 
 // Reference: the runner's log (without its eof) and screen for these inputs.
 Lines Reference(const std::vector<PlayerInput>& inputs, std::vector<uint8_t>* screen = nullptr) {
-    Sink sink;
-    HeadlessGame game(&sink);
-    game.Machine.SetInputs(inputs);
-    ResetProgramState();
-    ResetGraphics();
-    game.Use();
-    try {
-        RunProgram();
-    } catch (const ProgramEnded&) {
-    } catch (const KeysRanOut&) {
-    }
+    Lines log = RunnerLog(inputs);
     if (screen != nullptr) *screen = ShownRgba();
-    UseBackend(nullptr);
-    if (!sink.All.empty() && sink.All.back() == "eof") sink.All.pop_back();
-    return sink.All;
-}
-
-std::vector<PlayerInput> Joined(std::vector<PlayerInput> a, const std::vector<PlayerInput>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    if (!log.empty() && log.back() == "eof") log.pop_back();
+    return log;
 }
 
 bool Has(const Lines& lines, const std::string& line) {
@@ -114,12 +88,7 @@ class PageSessionTest : public ::testing::Test {
 };
 
 // KeysOf: the key codes in a script's text ("" holds none).
-std::vector<PlayerInput> KeysOf(const std::string& text) {
-    std::vector<PlayerInput> inputs;
-    KeyScriptError error;
-    EXPECT_TRUE(ParseKeyScript(text, inputs, error)) << error.Line << ": " << error.Token;
-    return inputs;
-}
+const auto KeysOf = ScriptInputs;
 
 // Each key the game reads is kept before the next input is read, a click
 // as the keys it stood for, Esc not at all; what is kept replays to the
