@@ -43,13 +43,13 @@ void DrawTitleAndPanel() {
     SetTextStyle(TriplexFont, HorizDir, 2);
     OutTextXY(405, 144, "     COMMENTS:");
     SetColor(White);
-    OutTextXY(405, 207, "White:");
+    OutTextXY(405, 207, WhiteLabel);
     SetColor(Blue);
-    OutTextXY(405, 237, "Black:");
+    OutTextXY(405, 237, BlackLabel);
     SetColor(LightRed);
-    OutTextXY(405, 267, "Value:");
-    OutTextXY(405, 294, "Exp. Value:");
-    OutTextXY(405, 321, "Perfect Move:");
+    OutTextXY(405, 267, ValueLabel);
+    OutTextXY(405, 294, ExpValueLabel);
+    OutTextXY(405, 321, PerfectMoveLabel);
     SetColor(White);
     OutTextXY(405, 350, "Movement:");
     OutTextXY(415, 375, "1.");

@@ -11,6 +11,10 @@ void DrawBoard();
 // its labels lie to the left of it.
 constexpr int PanelLeft = 400;
 
+// The labels of the panel's fields, each at the left of its row.
+constexpr const char WhiteLabel[] = "White:", BlackLabel[] = "Black:", ValueLabel[] = "Value:",
+                     ExpValueLabel[] = "Exp. Value:", PerfectMoveLabel[] = "Perfect Move:";
+
 // The panel's message row: each message tells the player what happens next,
 // drawn at its own left edge at the row's height, and erased by drawing it
 // again in black.

@@ -11,7 +11,8 @@ namespace {
 constexpr int Background = 0;
 
 // The fields said; the title's row (the messages) is said too.
-constexpr const char* SaidLabels[] = {"White:", "Black:", "Value:", "Exp. Value:", "Perfect Move:"};
+constexpr const char* SaidLabels[] = {WhiteLabel, BlackLabel, ValueLabel, ExpValueLabel,
+                                      PerfectMoveLabel};
 
 // CopyTrimmed copies `text` without the blanks around it, cut to fit.
 void CopyTrimmed(char (&out)[PanelNews::TextSize], const char* text) {
