@@ -60,48 +60,69 @@ bool GameFile::Open(const std::string& path, int flags, std::string& problem) {
     return true;
 }
 
+// OpenNew takes a file that holds no key (none at all, or comments and
+// blanks only, as a recording whose game never got a key): an empty game.
 bool GameFile::OpenNew(const std::string& path, std::string& problem) {
-    if (!Open(path, O_WRONLY | O_CREAT | O_APPEND, problem)) return false;
-    if (size_ > 0) {
+    if (!Open(path, O_RDWR | O_CREAT | O_APPEND, problem)) return false;
+    if (size_ == 0) {
+        Write(GameFileHeader);
+        return !TakeProblem(problem) || Refuse();
+    }
+    std::string text;
+    if (!ReadWhole(text, problem)) return Refuse();
+    std::vector<PlayerInput> inputs;
+    KeyScriptError error;
+    if (!ParseKeyScript(text, inputs, error)) {
+        problem = Shown(path) + " holds something that is not a Torvel game: record to a new file";
+        return Refuse();
+    }
+    if (!inputs.empty()) {
         problem = Shown(path) + " already holds a game: go on with it with --continue " +
                   Shown(path) + ", or record to a new file";
-        close(fd_);
-        fd_ = -1;
-        return false;
+        return Refuse();
     }
-    Write(GameFileHeader);
-    if (!TakeProblem(problem)) return true;
-    close(fd_);
-    fd_ = -1;
-    return false;
+    newlineFirst_ = !text.empty() && text.back() != '\n';
+    return true;
 }
 
 bool GameFile::OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inputs,
                           std::string& problem) {
     inputs.clear();
     if (!Open(path, O_RDWR | O_APPEND, problem)) return false;
-    auto refuse = [&](const std::string& why) {
-        problem = why;
-        close(fd_);
-        fd_ = -1;
-        return false;
-    };
-    std::string text;
+    std::string text, why;
+    if (!ReadWhole(text, problem)) return Refuse();
+    if (!ReadRecording(text, inputs, why)) {
+        problem = Shown(path) + " " + why;
+        return Refuse();
+    }
+    GoOn();
+    newlineFirst_ = !text.empty() && text.back() != '\n';
+    return true;
+}
+
+// ReadWhole reads what the file holds.
+bool GameFile::ReadWhole(std::string& text, std::string& problem) {
     char chunk[65536];
     for (off_t at = 0;;) {
         const ssize_t got = pread(fd_, chunk, sizeof chunk, at);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return refuse("cannot read " + Shown(path) + ": " + std::strerror(errno));
+        if (got < 0) {
+            problem = "cannot read " + Shown(path_) + ": " + std::strerror(errno);
+            return false;
+        }
         if (got == 0) break;
         text.append(chunk, static_cast<size_t>(got));
         at += got;
     }
-    std::string why;
-    if (!ReadRecording(text, inputs, why)) return refuse(Shown(path) + " " + why);
-    GoOn();
     size_ = static_cast<off_t>(text.size());
-    newlineFirst_ = !text.empty() && text.back() != '\n';
     return true;
+}
+
+// Refuse closes the file, which is left as it was, and gives false.
+bool GameFile::Refuse() {
+    close(fd_);
+    fd_ = -1;
+    return false;
 }
 
 void GameFile::Restart() {

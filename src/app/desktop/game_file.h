@@ -22,8 +22,10 @@ class GameFile : public GameStore {
     ~GameFile() override;
 
     // OpenNew opens a file for a new game: one that does not exist yet, or
-    // an empty one; a file that already holds something is refused. False
-    // with `problem` set when it cannot be used.
+    // one that holds no key (an empty game: keys go on after what it holds);
+    // a file that holds a game, or something that is no key script, is
+    // refused and left as it is. False with `problem` set when it cannot be
+    // used.
     bool OpenNew(const std::string& path, std::string& problem);
     // OpenToGoOn opens a file that holds a game to go on with: its keys and
     // clicks go to `inputs`. A file that is no valid key script, or whose game
@@ -39,6 +41,8 @@ class GameFile : public GameStore {
     void Add(const std::string& lines) override { Write(lines); }
     void Restart() override;
     bool Open(const std::string& path, int flags, std::string& problem);
+    bool ReadWhole(std::string& text, std::string& problem);
+    bool Refuse();
     void Write(const std::string& text);
     void Fail(int error, bool whole);
 

@@ -84,6 +84,10 @@ TEST_F(GameFileTest, ANewGameStartsTheFileAfresh) {
 TEST_F(GameFileTest, ANewGameRefusesAFileInUseAndLeavesItAlone) {
     const fs::path kept = Write("kept", "enter\nup\n");
     const fs::path oneKey = Write("one key", "7");
+    const fs::path passwd = Write("passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    const fs::path binary = Write("binary", std::string("\x7f"
+                                                        "ELF\x02\x01\x01\0\0",
+                                                        9));
     const fs::path empty = Write("empty", "");
     mkfifo((folder / "fifo").c_str(), 0600);
     const struct {
@@ -92,6 +96,8 @@ TEST_F(GameFileTest, ANewGameRefusesAFileInUseAndLeavesItAlone) {
     } cases[] = {
         {kept, "already holds a game: go on with it with --continue"},
         {oneKey, "already holds a game"},
+        {passwd, "holds something that is not a Torvel game: record to a new file"},
+        {binary, "holds something that is not a Torvel game"},
         {folder, "it is a folder"},
         {folder / "missing" / "game", "No such file or directory"},
         {folder / "fifo", "it is not a regular file"},
@@ -103,14 +109,43 @@ TEST_F(GameFileTest, ANewGameRefusesAFileInUseAndLeavesItAlone) {
         EXPECT_FALSE(file.IsOpen());
         EXPECT_NE(problem.find(c.Says), std::string::npos) << problem;
         EXPECT_NE(problem.find(c.Path.string()), std::string::npos) << problem;
+        if (c.Path == passwd || c.Path == binary) {
+            EXPECT_EQ(problem.find("--continue"), std::string::npos) << problem;
+        }
     }
     EXPECT_EQ(ReadWholeFile(kept), "enter\nup\n");
+    EXPECT_EQ(ReadWholeFile(passwd), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_EQ(ReadWholeFile(binary).size(), 9u);
     EXPECT_EQ(ReadWholeFile(oneKey), "7");
     EXPECT_FALSE(fs::exists(folder / "missing"));
 
     GameFile file;
     std::string problem;
     EXPECT_TRUE(file.OpenNew(empty, problem)) << problem;
+}
+
+// A file that holds no key is an empty game: a recording left with its
+// header alone (a game that never got a key), or comments and blanks. The
+// keys go on after what it holds.
+TEST_F(GameFileTest, ANewGameTakesAFileWithoutAKey) {
+    const struct {
+        const char* Name;
+        std::string Holds, Then;
+    } cases[] = {
+        {"header", GameFileHeader, std::string(GameFileHeader) + "enter\nup\n"},
+        {"comment", "# mine", "# mine\nenter\nup\n"},
+        {"blanks", " \n\t\n", " \n\t\nenter\nup\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = Write(c.Name, c.Holds);
+        GameFile file;
+        std::string problem;
+        ASSERT_TRUE(file.OpenNew(path, problem)) << c.Name << ": " << problem;
+        EXPECT_EQ(ReadWholeFile(path), c.Holds) << c.Name;
+        for (uint8_t code : {13, 0, 72}) file.KeyRead(code);
+        EXPECT_EQ(ReadWholeFile(path), c.Then) << c.Name;
+        EXPECT_EQ(CodesIn(path), (Codes{13, 0, 72})) << c.Name;
+    }
 }
 
 TEST_F(GameFileTest, GoingOnReadsTheGameAndAddsToIt) {
