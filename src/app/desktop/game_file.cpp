@@ -23,6 +23,11 @@ std::string Shown(const std::string& path) {
     return PrintableText(path, 200);
 }
 
+// WriteFailure: why a write failed, as the player would put it.
+std::string WriteFailure(int error) {
+    return error == ENOSPC || error == EDQUOT ? "the disk is full" : std::strerror(error);
+}
+
 }  // namespace
 
 GameFile::~GameFile() {
@@ -66,7 +71,9 @@ bool GameFile::OpenNew(const std::string& path, std::string& problem) {
     if (!Open(path, O_RDWR | O_CREAT | O_APPEND, problem)) return false;
     if (size_ == 0) {
         Write(GameFileHeader);
-        return !TakeProblem(problem) || Refuse();
+        if (!failed_) return true;
+        problem = "cannot record to " + Shown(path) + ": " + WriteFailure(error_);
+        return Refuse();
     }
     std::string text;
     if (!ReadWhole(text, problem)) return Refuse();
@@ -162,7 +169,8 @@ void GameFile::Write(const std::string& given) {
 // (otherwise it may end in a token cut short).
 void GameFile::Fail(int error, bool whole) {
     failed_ = true;
-    problem_ = "cannot write " + Shown(path_) + ": " + std::strerror(error) +
+    error_ = error;
+    problem_ = "cannot write " + Shown(path_) + ": " + WriteFailure(error) +
                "; the game is no longer recorded" +
                (whole ? "" : " (its last line may be cut short)");
 }

@@ -51,6 +51,7 @@ class GameFile : public GameStore {
     off_t size_ = 0;             // what the file holds
     bool newlineFirst_ = false;  // the file's last line has no end yet
     bool failed_ = false;
+    int error_ = 0;        // why it failed
     std::string problem_;  // not yet taken
 };
 

@@ -50,7 +50,7 @@ int OpenEventLog() {
 class TitleFront : public WindowFront {
   public:
     explicit TitleFront(SdlWindow& window) : window_(window) {}
-    void ShowNotice(const char* text) override { window_.ShowNotice(text); }
+    void ShowStanding(const char* text) override { window_.ShowNotice(text); }
     void FlashNotice(const char* text, int ms) override { window_.FlashNotice(text, ms); }
 
   private:

@@ -1,8 +1,9 @@
-// WindowFront: the window's session's front end. The notices show in the
-// window's title (a derived front hands them to the window); a message of the
-// session's own (the recording stopped) goes to standard error too, for a
-// player who started torvel from a terminal. The window has no screen
-// reader's lines.
+// WindowFront: the window's session's front end: the notices in the title (a
+// derived front hands the title's notice texts to the window). A message of
+// the session's own (the recording stopped) goes to standard error, for a
+// player who started torvel from a terminal, and stays in the title, before
+// the game's standing notice, until the program ends: what it says stays
+// true. The window has no screen reader's lines.
 #pragma once
 
 #include <string>
@@ -11,7 +12,16 @@
 
 class WindowFront : public SessionFront {
   public:
-    static constexpr int MessageMs = 10000;  // how long a message of the session's stays
+    void ShowNotice(const char* text) final;
+    void Tell(const std::string& message) final;
 
-    void Tell(const std::string& message) override;
+  protected:
+    // ShowStanding shows the title's standing notice ("": none).
+    virtual void ShowStanding(const char* text) = 0;
+
+  private:
+    void Show();
+
+    std::string told_;    // the session's messages, "; " between them
+    std::string notice_;  // the game's standing notice
 };

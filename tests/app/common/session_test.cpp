@@ -57,7 +57,7 @@ class Window : public HeadlessBackend, public WindowFront {
     }
     void StartTone(int hz) override { Events.All.push_back("sound " + std::to_string(hz)); }
     void Wait(int ms) override { Events.All.push_back("delay " + std::to_string(ms)); }
-    void ShowNotice(const char* text) override { Notices.push_back(std::string("show ") + text); }
+    void ShowStanding(const char* text) override { Notices.push_back(std::string("show ") + text); }
     void FlashNotice(const char* text, int ms) override {
         Notices.push_back("flash " + std::to_string(ms) + " " + text);
     }
@@ -239,20 +239,27 @@ class FailingStore : public GameStore {
     std::string problem_;
 };
 
-// A store that fails is told once, when it fails: on standard error and in
-// the title, for ten seconds; the game goes on.
-TEST_F(SessionTest, AStoreThatFailsIsToldOnceOnStandardErrorAndInTheTitle) {
+// A store that fails is told once, when it fails, on standard error; in the
+// title it stays, before the game's own notices, a new game's too, since
+// nothing is kept after it. The game goes on.
+TEST_F(SessionTest, AStoreThatFailsIsToldOnceAndStaysInTheTitle) {
     FailingStore store;
     Window window;
-    window.SetInputs(Script("up up right right up up"));
+    // e2-e4, Ke2, Ke3: Black's queen takes the king on e3.
+    auto played = Script("up up up click e2 click e4 click e1 click e2 click e2 click e3");
+    played.push_back(PlayerInput::NewGame());
+    played = Joined(played, Script("up"));
+    window.SetInputs(played);
     Session session(window, window);
     session.Keep(&store);
     ::testing::internal::CaptureStderr();
     PlayOn(session);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "torvel: cannot write game: the disk is gone\n");
-    EXPECT_EQ(window.Notices, Lines{"flash 10000 cannot write game: the disk is gone"});
-    EXPECT_EQ(store.Added, 6);
+    const std::string told = "cannot write game: the disk is gone";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "torvel: " + told + "\n");
+    EXPECT_EQ(window.Notices,
+              (Lines{"show " + told, "show " + told + "; your king has been taken (F2: new game)",
+                     "show " + told, "flash 0 "}));
+    EXPECT_GT(store.Added, 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/desktop/game_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,38 @@ TEST_F(GameFileTest, AFullDiskStopsTheRecordingWithWholeKeys) {
     EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "enter\nenter\n");
     file.KeyRead(13);  // nothing more is written
     EXPECT_EQ(CodesIn(path), (Codes{13, 13}));
+}
+
+// A full disk is told as such: at the start, where --record refuses the file,
+// and during the game, where the file keeps whole keys. The disk is a tmpfs of
+// one page, mounted in the test's folder (as root only).
+TEST_F(GameFileTest, AFullDiskIsToldAsSuch) {
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs (it needs root): " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path Path;
+        ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const fs::path filler = disk / "filler", path = disk / "game";
+
+    Write("disk/filler", "x");  // the disk's one page
+    GameFile refused;
+    std::string problem;
+    EXPECT_FALSE(refused.OpenNew(path, problem));
+    EXPECT_EQ(problem, "cannot record to " + path.string() + ": the disk is full");
+    fs::remove(filler);
+
+    GameFile file;
+    ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
+    int keys = 0;
+    for (; keys < 4096 && !file.TakeProblem(problem); ++keys) file.KeyRead(13);
+    EXPECT_LT(keys, 4096) << "the disk never filled";
+    EXPECT_EQ(problem, "cannot write " + path.string() +
+                           ": the disk is full; the game is no longer recorded");
+    EXPECT_EQ(CodesIn(path), Codes(keys - 1, 13));
 }
 
 }  // namespace
