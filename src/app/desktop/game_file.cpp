@@ -2,9 +2,12 @@
 // no shell and no other program between, never inherited by a child
 // (O_CLOEXEC), never taken as a controlling terminal, and only when it is a
 // regular file (opened without waiting, so that a FIFO cannot hang the start).
+// It is locked (flock, advisory) for as long as it is open, so that two games
+// never write their keys into one file.
 #include "app/desktop/game_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +55,9 @@ bool GameFile::Open(const std::string& path, int flags, std::string& problem) {
         refusal = "it is a folder";
     } else if (!S_ISREG(info.st_mode)) {
         refusal = "it is not a regular file";
+    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        refusal = errno == EWOULDBLOCK ? "its game is open elsewhere, in another torvel"
+                                       : std::strerror(errno);
     }
     if (refusal != nullptr) {
         problem = "cannot use " + Shown(path) + ": " + refusal;

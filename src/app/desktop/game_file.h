@@ -2,7 +2,8 @@
 // window's session. It holds the game being played as a recording
 // (script/recording.h); each key is written to it with one unbuffered write
 // before the next key is read, so that a program killed at any moment loses
-// nothing.
+// nothing. While it is open no other GameFile, in this program or another,
+// can open it.
 #pragma once
 
 #include <sys/types.h>

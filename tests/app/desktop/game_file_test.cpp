@@ -229,6 +229,41 @@ TEST_F(GameFileTest, AFullDiskStopsTheRecordingWithWholeKeys) {
     EXPECT_EQ(CodesIn(path), (Codes{13, 13}));
 }
 
+// A file is the game of one torvel at a time: while one has it open, another
+// is refused it (with exit status 2 for the program), whether for a new game
+// or to go on; once it is closed, it can be opened again.
+TEST_F(GameFileTest, AFileOpenInOneGameIsRefusedToAnother) {
+    const fs::path path = folder / "game";
+    std::string problem;
+    std::vector<PlayerInput> inputs;
+    {
+        GameFile first;
+        ASSERT_TRUE(first.OpenNew(path, problem)) << problem;
+        first.KeyRead(13);
+        const std::string held = ReadWholeFile(path);
+        GameFile second;
+        EXPECT_FALSE(second.OpenToGoOn(path, inputs, problem));
+        EXPECT_EQ(problem, "cannot use " + path.string() +
+                               ": its game is open elsewhere, in another torvel");
+        EXPECT_FALSE(second.OpenNew(path, problem));
+        EXPECT_NE(problem.find("open elsewhere"), std::string::npos) << problem;
+        for (const char* option : {"--continue", "--record"}) {
+            ChildOptions options;
+            options.ReplaceEnvironment = true;
+            options.Environment = {"SDL_VIDEODRIVER=offscreen-not-there"};
+            const ChildRun run = RunChild(TORVEL_GAME_BIN, {option, path.string()}, options);
+            EXPECT_EQ(run.Status, 2) << option;
+            EXPECT_EQ(run.Err, "torvel: cannot use " + path.string() +
+                                   ": its game is open elsewhere, in another torvel\n")
+                << option;
+        }
+        EXPECT_EQ(ReadWholeFile(path), held);
+    }
+    GameFile again;
+    EXPECT_TRUE(again.OpenToGoOn(path, inputs, problem)) << problem;
+    EXPECT_EQ(inputs, std::vector<PlayerInput>{PlayerInput::Key(13)});
+}
+
 // A full disk is told as such: at the start, where --record refuses the file,
 // and during the game, where the file keeps whole keys. The disk is a tmpfs of
 // one page, mounted in the test's folder (as root only).
