@@ -113,10 +113,18 @@ bool GameFile::OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inp
     return true;
 }
 
-// ReadWhole reads what the file holds.
+// ReadWhole reads what the file holds; a file longer than any game is
+// refused unread.
 bool GameFile::ReadWhole(std::string& text, std::string& problem) {
+    auto tooLong = [&](off_t size) {
+        problem = "cannot use " + Shown(path_) + ": it is " + std::to_string(size) +
+                  " bytes long, more than a game of Torvel can be (16 MiB)";
+        return false;
+    };
+    if (size_ > MaxGameFileBytes) return tooLong(size_);
     char chunk[65536];
     for (off_t at = 0;;) {
+        if (at > MaxGameFileBytes) return tooLong(at);  // it grew while being read
         const ssize_t got = pread(fd_, chunk, sizeof chunk, at);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {

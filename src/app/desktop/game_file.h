@@ -56,5 +56,9 @@ class GameFile : public GameStore {
     std::string problem_;  // not yet taken
 };
 
+// The most a game's file may hold: far more than any real game (a key is a
+// few bytes), little enough to read back at once.
+constexpr off_t MaxGameFileBytes = 16 << 20;
+
 // The first line of a new recording, a comment.
 extern const char GameFileHeader[];

@@ -264,6 +264,27 @@ TEST_F(GameFileTest, AFileOpenInOneGameIsRefusedToAnother) {
     EXPECT_EQ(inputs, std::vector<PlayerInput>{PlayerInput::Key(13)});
 }
 
+// A file longer than any game (16 MiB) is refused at once, its size named;
+// one of 16 MiB is read.
+TEST_F(GameFileTest, AFileLongerThanAnyGameIsRefusedWithItsSize) {
+    const fs::path huge = folder / "huge", largest = folder / "largest";
+    fs::resize_file(Write("huge", ""), 100 << 20);  // sparse: no time to write
+    Write("largest", "enter\n" + std::string((16 << 20) - 6, '\n'));
+    std::string problem;
+    std::vector<PlayerInput> inputs;
+    for (bool goOn : {true, false}) {
+        GameFile file;
+        EXPECT_FALSE(goOn ? file.OpenToGoOn(huge, inputs, problem) : file.OpenNew(huge, problem));
+        EXPECT_EQ(problem, "cannot use " + huge.string() +
+                               ": it is 104857600 bytes long, more than a game of Torvel can be "
+                               "(16 MiB)");
+    }
+    EXPECT_EQ(fs::file_size(huge), 100u << 20);
+    GameFile file;
+    EXPECT_TRUE(file.OpenToGoOn(largest, inputs, problem)) << problem;
+    EXPECT_EQ(inputs, std::vector<PlayerInput>{PlayerInput::Key(13)});
+}
+
 // A full disk is told as such: at the start, where --record refuses the file,
 // and during the game, where the file keeps whole keys. The disk is a tmpfs of
 // one page, mounted in the test's folder (as root only).
