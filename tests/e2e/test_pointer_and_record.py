@@ -137,7 +137,7 @@ def go_on(args, xserver, recording, final):
     print("the continued recording replays to the window's final screen")
 
 
-STOPPED = "the disk is full; the game is no longer recorded"
+STOPPED = "the game is no longer recorded: cannot write"
 
 
 def full_disk(args, xserver):
@@ -159,7 +159,8 @@ def full_disk(args, xserver):
         with started(args, xserver, "full-disk", game_args=["--record", recording]) as (game,
                                                                                         window):
             window.press(["up", "up", "right"])
-            window.wait_title("the title to tell the recording stopped", lambda t: STOPPED in t)
+            window.wait_title("the title to tell the recording stopped",
+                              lambda t: STOPPED in t and t.endswith("the disk is full"))
             window.press_x("F2")
             window.press(["up"])
             window.settled()

@@ -184,9 +184,9 @@ void GameFile::Write(const std::string& given) {
 void GameFile::Fail(int error, bool whole) {
     failed_ = true;
     error_ = error;
-    problem_ = "cannot write " + Shown(path_) + ": " + WriteFailure(error) +
-               "; the game is no longer recorded" +
-               (whole ? "" : " (its last line may be cut short)");
+    // What stopped comes first: a title too long for its window is cut.
+    problem_ = "the game is no longer recorded: cannot write " + Shown(path_) + ": " +
+               WriteFailure(error) + (whole ? "" : " (its last line may be cut short)");
 }
 
 bool GameFile::TakeProblem(std::string& problem) {

@@ -312,8 +312,8 @@ TEST_F(GameFileTest, AFullDiskIsToldAsSuch) {
     int keys = 0;
     for (; keys < 4096 && !file.TakeProblem(problem); ++keys) file.KeyRead(13);
     EXPECT_LT(keys, 4096) << "the disk never filled";
-    EXPECT_EQ(problem, "cannot write " + path.string() +
-                           ": the disk is full; the game is no longer recorded");
+    EXPECT_EQ(problem, "the game is no longer recorded: cannot write " + path.string() +
+                           ": the disk is full");
     EXPECT_EQ(CodesIn(path), Codes(keys - 1, 13));
 }
 
