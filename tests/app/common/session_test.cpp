@@ -96,6 +96,9 @@ class SessionTest : public ::testing::Test {
         logPath = folder / "events";
         logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ASSERT_GE(logFd, 0);
+        path = folder / "game";
+        std::string problem;
+        ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     }
     void TearDown() override {
         close(logFd);
@@ -110,6 +113,8 @@ class SessionTest : public ::testing::Test {
 
     fs::path folder, logPath;
     int logFd = -1;
+    fs::path path;  // the recording, open in `file`
+    GameFile file;
 };
 
 // A replayed game is played at once: no tone, wait or screen reaches the
@@ -149,10 +154,6 @@ TEST_F(SessionTest, AReplayIsPlayedAtOnceThenThePlayerGoesOn) {
 // stood for, each before the next input is asked for; replaying the file
 // gives the same game.
 TEST_F(SessionTest, TheRecordingHoldsEachKeyBeforeTheNextIsRead) {
-    const fs::path path = folder / "game";
-    GameFile file;
-    std::string problem;
-    ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     const auto played = Script("click e2 click e4 up enter click a2 click a4 72 104 click b1 esc");
     Window window;
     window.SetInputs(played);
@@ -198,10 +199,6 @@ TEST_F(SessionTest, TheRecordingHoldsEachKeyBeforeTheNextIsRead) {
 // flashed until the next move and a taken king shown, but not while a game
 // is replayed.
 TEST_F(SessionTest, NoticesAndANewGame) {
-    const fs::path path = folder / "game";
-    GameFile file;
-    std::string problem;
-    ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     // e2-e4, Ke2, Ke3: Black's queen takes the king on e3.
     const auto kingLost = Script("click e2 click e4 click e1 click e2 click e2 click e3");
     auto played = Joined(Script("click g1 click g4"), kingLost);  // Illegal Move first
