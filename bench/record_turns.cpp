@@ -19,14 +19,17 @@
 
 #include "backends/headless/headless_backend.h"
 #include "engine/evaluate.h"
-#include "key_script.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "play/program.h"
+#include "screen/layout.h"
+#include "script/key_script.h"
 #include "state/position.h"
 
 namespace {
 
-constexpr uint8_t KeyUp = 72, KeyDown = 80, KeyLeft = 75, KeyRight = 77, KeyEnter = 13, KeyEsc = 27;
+using namespace KeyCode;
 
 struct Move {
     int Slot, ToX, ToY;
@@ -190,7 +193,7 @@ void PrintSnapshot(const std::string& label) {
 
 // Player: the keys of a script, or random White moves typed with the cursor;
 // prints a snapshot each time the computer's turn begins.
-class Player : public HeadlessBackend {
+class Player : public HeadlessBackend, public GameObserver {
   public:
     Player(std::string label, std::vector<uint8_t> script) : label_(std::move(label)) {
         keys_.assign(script.begin(), script.end());
@@ -199,12 +202,12 @@ class Player : public HeadlessBackend {
     Player(std::string label, unsigned seed, int turns)
         : label_(std::move(label)), random_(seed), turnsLeft_(turns) {}
 
-    uint8_t NextKeyCode() override {
+    PlayerInput NextInput() override {
         if (keys_.empty() && !scripted_) PlanMove();
         if (keys_.empty()) throw KeysRanOut{};
         const uint8_t code = keys_.front();
         keys_.pop_front();
-        return code;
+        return PlayerInput::Key(code);
     }
 
     // The turn's first text is the erasing of the previous "White:" line.
@@ -214,7 +217,7 @@ class Player : public HeadlessBackend {
             PrintSnapshot(label_);
             evaluationsBefore_ = EvaluateCalls;
             inTurn_ = true;
-        } else if (inTurn_ && x == 435 && y == 173 && colour == 2) {
+        } else if (inTurn_ && x == ChoosePieceMessage.X && y == MessageRowY && colour == Green) {
             std::printf("    // (the turn called Evaluate %llu times)\n",
                         EvaluateCalls - evaluationsBefore_);
             inTurn_ = false;
@@ -224,16 +227,16 @@ class Player : public HeadlessBackend {
   private:
     // Walk types the arrows that take the cursor from (cx, cy) to (x, y).
     void Walk(int cx, int cy, int x, int y) {
-        for (; cx < x; ++cx) keys_.insert(keys_.end(), {0, KeyRight});
-        for (; cx > x; --cx) keys_.insert(keys_.end(), {0, KeyLeft});
-        for (; cy < y; ++cy) keys_.insert(keys_.end(), {0, KeyUp});
-        for (; cy > y; --cy) keys_.insert(keys_.end(), {0, KeyDown});
+        for (; cx < x; ++cx) keys_.insert(keys_.end(), {ArrowPrefix, Right});
+        for (; cx > x; --cx) keys_.insert(keys_.end(), {ArrowPrefix, Left});
+        for (; cy < y; ++cy) keys_.insert(keys_.end(), {ArrowPrefix, Up});
+        for (; cy > y; --cy) keys_.insert(keys_.end(), {ArrowPrefix, Down});
     }
 
     void PlanMove() {
         const std::vector<Move> moves = WhiteMoves();
         if (turnsLeft_-- <= 0 || moves.empty()) {
-            keys_.push_back(KeyEsc);
+            keys_.push_back(Esc);
             return;
         }
         // Mostly the move that wins the most material at once, counting the
@@ -257,9 +260,9 @@ class Player : public HeadlessBackend {
         const PieceRecord& piece = GamePieces[WhiteSide][m.Slot];
         // Walk from the cursor to the piece, choose it, then walk on to the target.
         Walk(CursorX, CursorY, piece.X, piece.Y);
-        keys_.push_back(KeyEnter);
+        keys_.push_back(Enter);
         Walk(piece.X, piece.Y, m.ToX, m.ToY);
-        keys_.push_back(KeyEnter);
+        keys_.push_back(Enter);
     }
 
     std::string label_;
@@ -272,7 +275,7 @@ class Player : public HeadlessBackend {
 };
 
 int Play(Player& player) {
-    UseBackend(&player);
+    UseBackend(&player, &player);
     try {
         RunProgram();
     } catch (const ProgramEnded&) {
@@ -302,8 +305,7 @@ int main(int argc, char** argv) {
         std::vector<int> lines;
         KeyScriptError error;
         if (!ParseKeyScript(text.str(), inputs, error, &lines)) {
-            std::fprintf(stderr, "torvel_record_turns: %s line %d: bad token %s\n", argv[2],
-                         error.Line, error.Token.c_str());
+            std::fprintf(stderr, "torvel_record_turns: %s %s\n", argv[2], error.Message().c_str());
             return 1;
         }
         std::vector<uint8_t> codes;

@@ -2,13 +2,12 @@
 # site/ folder (index.html, its style and scripts from web/, torvel.js and
 # torvel.wasm), and torvel-headless as a Node program.
 torvel_layer(torvel_web_backend backends/web LINKS torvel_platform)
-torvel_layer(torvel_app app LINKS torvel_play torvel_runner torvel_headless_backend
-    torvel_web_backend EXCLUDE main.cpp web_main.cpp)
-target_include_directories(torvel_app PRIVATE ${CMAKE_BINARY_DIR}/generated)
+torvel_layer(torvel_app_web app/web LINKS torvel_app_common torvel_web_backend EXCLUDE web_main.cpp)
 # What the page has around the game runs once a key or two: it is built for
 # size, the game for speed.
-target_compile_options(torvel_app PRIVATE -Os)
-target_compile_options(torvel_runner PRIVATE -Os)
+target_compile_options(torvel_app_common PRIVATE -Os)
+target_compile_options(torvel_app_web PRIVATE -Os)
+target_compile_options(torvel_script PRIVATE -Os)
 target_compile_options(torvel_web_backend PRIVATE -Os)
 
 set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
@@ -20,11 +19,11 @@ set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 # tables, a stack far deeper than its three plies need, and
 # room for the kept game read back; its few allocations (the session's, a
 # key at a time) take the small allocator.
-add_executable(torvel_web src/app/web_main.cpp)
+add_executable(torvel_web src/app/web/web_main.cpp)
 set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
-target_link_libraries(torvel_web PRIVATE torvel_app torvel_play torvel_web_backend)
+target_link_libraries(torvel_web PRIVATE torvel_app_web)
 # Its exports beside main are the page's questions about the position
-# (src/app/game_view.h).
+# (src/app/web/game_view.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
     _TorvelViewMoveNumber _TorvelViewBlackMove)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
@@ -89,7 +88,7 @@ add_custom_target(torvel_page ALL DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SIT
 # ends (the script ran out, Esc) are exceptions, which need catching on.
 add_executable(torvel_headless tools/torvel_headless.cpp)
 set_target_properties(torvel_headless PROPERTIES OUTPUT_NAME torvel-headless)
-target_link_libraries(torvel_headless PRIVATE torvel_runner torvel_play torvel_headless_backend)
+target_link_libraries(torvel_headless PRIVATE torvel_script torvel_play torvel_headless_backend)
 target_compile_definitions(torvel_headless PRIVATE TORVEL_NO_PNG)
 target_compile_options(torvel_headless PRIVATE -fexceptions)
 target_link_options(torvel_headless PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1

@@ -13,13 +13,13 @@
 
 #include "backends/headless/headless_backend.h"
 #include "files/png_writer.h"
-#include "key_script.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "play/program.h"
 #include "screen/glyphs.h"
 #include "screen/layout.h"
+#include "script/key_script.h"
 #include "state/position.h"
 
 namespace fs = std::filesystem;

@@ -17,9 +17,9 @@
 #ifndef TORVEL_NO_PNG
 #include "files/png_writer.h"
 #endif
-#include "key_script.h"
 #include "platform/backend.h"
 #include "play/program.h"
+#include "script/key_script.h"
 
 namespace {
 
@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
     std::vector<PlayerInput> inputs;
     KeyScriptError error;
     if (!ParseKeyScript(script, inputs, error)) {
-        std::fprintf(stderr, "torvel-headless: %s line %d: bad token \"%s\" (expected %s)\n",
-                     options.Script != nullptr ? options.Script : "standard input", error.Line,
-                     error.Token.c_str(), error.Expected.c_str());
+        std::fprintf(stderr, "torvel-headless: %s %s\n",
+                     options.Script != nullptr ? options.Script : "standard input",
+                     error.Message().c_str());
         return BadUsage;
     }
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
@@ -155,9 +155,9 @@ int main(int argc, char** argv) {
     static char logBuffer[1 << 16];
     std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);
     StdoutSink sink;
-    HeadlessBackend backend({}, &sink);
-    backend.SetInputs(std::move(inputs));
-    UseBackend(&backend);
+    static HeadlessGame game(&sink);
+    game.Machine.SetInputs(std::move(inputs));
+    game.Use();
     int status = 0;
     try {
         RunProgram();

@@ -3,12 +3,18 @@
 
 namespace {
 Backend* current = nullptr;
-}
+GameObserver* observer = nullptr;
+}  // namespace
 
-void UseBackend(Backend* backend) {
+void UseBackend(Backend* backend, GameObserver* watcher) {
     current = backend;
+    observer = watcher;
 }
 
 Backend& CurrentBackend() {
     return *current;
+}
+
+GameObserver* CurrentObserver() {
+    return observer;
 }

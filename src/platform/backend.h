@@ -1,5 +1,9 @@
-// Backend: the machine under the platform operations. The SDL window and the
-// headless runner each implement it; the game's code cannot tell which is in use.
+// The seam between the game and what runs it. Backend: the machine under the
+// platform operations (the screen, the input, the speaker, the clock, the
+// program's end). The machines are the window (SdlWindow), the page
+// (WebBackend) and the headless runner's (HeadlessBackend); the event log and
+// the sessions are backends too, each standing before another and passing
+// every call on. The game's code cannot tell which is in use.
 #pragma once
 
 #include <cstdint>
@@ -33,18 +37,10 @@ class Backend {
     // is about to wait, so what it drew is on screen while it waits.
     virtual void Present() = 0;
 
-    // Wait for the next key code (0..255). An arrow key arrives as two
-    // calls: 0, then its scan code.
-    virtual uint8_t NextKeyCode() = 0;
-
     // Wait for the next key, click or request for a new game, in the order
-    // the player made them. A backend without a pointer or a new-game key
-    // need not override it: it reports keys alone.
-    virtual PlayerInput NextInput() { return PlayerInput::Key(NextKeyCode()); }
-
-    // Told of each key code the game reads that a click stood for, as it
-    // reads it (the keys of NextKeyCode and NextInput the backend knows).
-    virtual void ClickKeyRead(uint8_t /*code*/) {}
+    // the player made them. A key code is 0..255; an arrow key arrives as
+    // two: 0, then its scan code.
+    virtual PlayerInput NextInput() = 0;
 
     virtual void StartTone(int hz) = 0;
     virtual void StopTone() = 0;
@@ -52,18 +48,23 @@ class Backend {
 
     // End the program with this exit code. Never returns.
     [[noreturn]] virtual void EndProgram(int code) = 0;
-
-    // Told of every text drawn, with the colour and size in force.
-    virtual void TextDrawn(int /*x*/, int /*y*/, int /*colour*/, int /*size*/,
-                           const char* /*text*/) {}
-
-    // Notices about the game, shown outside its screen (the window's title).
-    // The standing notice stays until the next one ("": none); a brief
-    // notice shows over it for `ms` milliseconds ("": the brief one goes).
-    virtual void ShowNotice(const char* /*text*/) {}
-    virtual void FlashNotice(const char* /*text*/, int /*ms*/) {}
 };
 
-// The backend all platform operations go to. Must be set before InitGraph.
-void UseBackend(Backend* backend);
+// GameObserver: told of what the game does that no machine needs to know,
+// for what is built around the game (the event log, the notices, the
+// recording, what a screen reader says).
+class GameObserver {
+  public:
+    virtual ~GameObserver() = default;
+    // Every text drawn, with the colour and size in force.
+    virtual void TextDrawn(int /*x*/, int /*y*/, int /*colour*/, int /*size*/,
+                           const char* /*text*/) {}
+    // Each key code the game reads that a click stood for, as it reads it.
+    virtual void ClickKeyRead(uint8_t /*code*/) {}
+};
+
+// The backend all platform operations go to, and the observer told of the
+// game's texts and a click's keys (none: nobody is told). Set before InitGraph.
+void UseBackend(Backend* backend, GameObserver* observer = nullptr);
 Backend& CurrentBackend();
+GameObserver* CurrentObserver();

@@ -1,11 +1,5 @@
-// Keyboard: what was drawn is shown before the program waits for a key.
+// Keyboard: what was drawn is shown before the program waits for input.
 #include "platform/keyboard.h"
-
-uint8_t ReadKey() {
-    Backend& backend = CurrentBackend();
-    backend.Present();
-    return backend.NextKeyCode();
-}
 
 PlayerInput ReadInput() {
     Backend& backend = CurrentBackend();
@@ -14,5 +8,5 @@ PlayerInput ReadInput() {
 }
 
 void ReportClickKey(uint8_t code) {
-    CurrentBackend().ClickKeyRead(code);
+    if (GameObserver* observer = CurrentObserver()) observer->ClickKeyRead(code);
 }

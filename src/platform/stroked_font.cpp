@@ -37,7 +37,9 @@ const StrokedGlyph& GlyphFor(char c) {
 void OutTextXY(int x, int y, const char* text) {
     RequireGraphics();
     const GraphicsState& g = MutableGraphics();
-    CurrentBackend().TextDrawn(x, y, g.DrawColour, g.TextSize, text != nullptr ? text : "");
+    if (GameObserver* observer = CurrentObserver()) {
+        observer->TextDrawn(x, y, g.DrawColour, g.TextSize, text != nullptr ? text : "");
+    }
     if (text == nullptr) return;
     const int size = g.TextSize;
     const uint8_t value = InkValue();

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr uint8_t ArrowPrefix = 0, KeyUp = 72, KeyDown = 80, KeyLeft = 75, KeyRight = 77;
-constexpr uint8_t KeyEnter = 13;
-
 // The keys of the click being read, Codes[Next .. Count). This is the play
 // layer's own state, not the game's: the game knows only the keys.
 struct PendingClick {
@@ -36,13 +33,13 @@ int ClickKeys(int fromX, int fromY, int toX, int toY, uint8_t (&codes)[MaxClickK
     int count = 0;
     auto steps = [&](int from, int to, uint8_t forward, uint8_t back) {
         for (int at = from; at != to; at += to > from ? 1 : -1) {
-            codes[count++] = ArrowPrefix;
+            codes[count++] = KeyCode::ArrowPrefix;
             codes[count++] = to > from ? forward : back;
         }
     };
-    steps(fromX, toX, KeyRight, KeyLeft);
-    steps(fromY, toY, KeyUp, KeyDown);
-    codes[count++] = KeyEnter;
+    steps(fromX, toX, KeyCode::Right, KeyCode::Left);
+    steps(fromY, toY, KeyCode::Up, KeyCode::Down);
+    codes[count++] = KeyCode::Enter;
     return count;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/speaker.h"
 #include "screen/comments.h"
 #include "screen/glyphs.h"
+#include "screen/layout.h"
 #include "state/position.h"
 
 namespace {
@@ -22,9 +23,9 @@ void ShowWhiteMove() {
     SetColor(White);
     OutTextXY(480, 207, WhiteMoveText.Chars);
     SetColor(Black);
-    OutTextXY(435, 173, "Choose a Piece");
+    DrawMessage(ChoosePieceMessage);
     SetColor(Blue);
-    OutTextXY(410, 173, "My Move...Thinking");
+    DrawMessage(ThinkingMessage);
 }
 
 // PlayBlackMove commits BestLine[1] into GamePieces and onto the screen, or,
@@ -60,9 +61,9 @@ void PlayBlackMove(bool pass) {
         DrawPiece(line.ToX, line.ToY, mover.Kind, BlackGlyph);
     }
     SetColor(Black);
-    OutTextXY(410, 173, "My Move...Thinking");
+    DrawMessage(ThinkingMessage);
     SetColor(Green);
-    OutTextXY(435, 173, "Choose a Piece");
+    DrawMessage(ChoosePieceMessage);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/speaker.h"
 #include "play/computer_move.h"
 #include "screen/glyphs.h"
+#include "screen/layout.h"
 #include "state/position.h"
 
 namespace {
@@ -60,19 +61,19 @@ bool Legal(const PieceRecord& piece) {
 }
 
 // ShowRefusal draws a message, sounds its tone and erases the message again.
-void ShowRefusal(int x, int colour, const char* text, int hz, int ms) {
+void ShowRefusal(const PanelMessage& refusal, int colour, int hz, int ms) {
     SetColor(colour);
-    OutTextXY(x, 173, text);
+    DrawMessage(refusal);
     Sound(hz);
     Delay(ms);
     NoSound();
     SetColor(Black);
-    OutTextXY(x, 173, text);
+    DrawMessage(refusal);
 }
 
 void ShowChooseAPiece() {
     SetColor(Green);
-    OutTextXY(435, 173, "Choose a Piece");
+    DrawMessage(ChoosePieceMessage);
 }
 
 // PlayLegalMove takes a Black piece on the destination and moves the
@@ -105,11 +106,11 @@ void PlayLegalMove(PieceRecord& piece) {
 
 void PlayerMove() {
     SetColor(Black);
-    OutTextXY(405, 173, "Choose a Field to Go");
+    DrawMessage(ChooseFieldMessage);
     PieceRecord& piece = GamePieces[WhiteSide][SelectedSlot];
 
     if (FindGameSlot(WhiteSide, CursorX, CursorY) < 17) {
-        ShowRefusal(405, Red, "Cant Take your Own", 1000, 100);
+        ShowRefusal(OwnPieceMessage, Red, 1000, 100);
         DrawPiece(piece.X, piece.Y, piece.Kind, WhiteGlyph);
         ShowChooseAPiece();
         InputMode = MoveHandled;
@@ -120,7 +121,7 @@ void PlayerMove() {
             PlayLegalMove(piece);
             ComputerMove();
         } else {
-            ShowRefusal(435, LightMagenta, "Illegal Move", 450, 150);
+            ShowRefusal(IllegalMoveMessage, LightMagenta, 450, 150);
             ShowChooseAPiece();
             InputMode = ChoosingPiece;
         }

@@ -2,6 +2,7 @@
 #include "play/program.h"
 
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "play/click_keys.h"
@@ -11,9 +12,6 @@
 #include "state/position.h"
 
 namespace {
-
-constexpr uint8_t KeyUp = 72, KeyDown = 80, KeyLeft = 75, KeyRight = 77;
-constexpr uint8_t KeyEnter = 13, KeyEsc = 27;
 
 // DrawCursor outlines the cursor square one pixel inside its edge, in the current colour.
 void DrawCursor() {
@@ -41,7 +39,7 @@ void StartUp() {
     }
     InputMode = ChoosingPiece;
     SetColor(Green);
-    OutTextXY(435, 173, "Choose a Piece");
+    DrawMessage(ChoosePieceMessage);
 }
 
 // ChoosePiece picks the White piece under the cursor, if there is one; slot
@@ -56,9 +54,9 @@ void ChoosePiece() {
     NoSound();
     InputMode = ChoosingDestination;
     SetColor(Black);
-    OutTextXY(435, 173, "Choose a Piece");
+    DrawMessage(ChoosePieceMessage);
     SetColor(Yellow);
-    OutTextXY(405, 173, "Choose a Field to Go");
+    DrawMessage(ChooseFieldMessage);
 }
 
 // SelectionLoop runs until Esc ends the program, or returns when the player
@@ -75,13 +73,13 @@ void SelectionLoop() {
 
         // Each test sees what the earlier ones left: the Enter handled by
         // PlayerMove reaches the choice of a piece too, which MoveHandled blocks.
-        if (LastKey == KeyUp && CursorY < 8) ++CursorY;
-        if (LastKey == KeyDown && CursorY > 1) --CursorY;
-        if (LastKey == KeyLeft && CursorX > 1) --CursorX;
-        if (LastKey == KeyRight && CursorX < 8) ++CursorX;
-        if (LastKey == KeyEnter && InputMode == ChoosingDestination) PlayerMove();
-        if (LastKey == KeyEsc) Halt(0);
-        if (LastKey == KeyEnter && InputMode == ChoosingPiece) ChoosePiece();
+        if (LastKey == KeyCode::Up && CursorY < 8) ++CursorY;
+        if (LastKey == KeyCode::Down && CursorY > 1) --CursorY;
+        if (LastKey == KeyCode::Left && CursorX > 1) --CursorX;
+        if (LastKey == KeyCode::Right && CursorX < 8) ++CursorX;
+        if (LastKey == KeyCode::Enter && InputMode == ChoosingDestination) PlayerMove();
+        if (LastKey == KeyCode::Esc) Halt(0);
+        if (LastKey == KeyCode::Enter && InputMode == ChoosingPiece) ChoosePiece();
     }
 }
 

@@ -21,8 +21,8 @@ void DrawTitleAndPanel() {
     // The panel's frame and rows. The fourth outline is the message row's
     // inner one, given with its corners swapped.
     SetColor(Brown);
-    Rectangle(400, 140, 620, 450);
-    Rectangle(400, 172, 620, 203);
+    Rectangle(PanelLeft, 140, 620, 450);
+    Rectangle(PanelLeft, 172, 620, 203);
     Rectangle(402, 205, 618, 265);
     Rectangle(402, 203, 618, 172);
     Rectangle(402, 267, 618, 292);
@@ -43,18 +43,22 @@ void DrawTitleAndPanel() {
     SetTextStyle(TriplexFont, HorizDir, 2);
     OutTextXY(405, 144, "     COMMENTS:");
     SetColor(White);
-    OutTextXY(405, 207, "White:");
+    OutTextXY(405, 207, WhiteLabel);
     SetColor(Blue);
-    OutTextXY(405, 237, "Black:");
+    OutTextXY(405, 237, BlackLabel);
     SetColor(LightRed);
-    OutTextXY(405, 267, "Value:");
-    OutTextXY(405, 294, "Exp. Value:");
-    OutTextXY(405, 321, "Perfect Move:");
+    OutTextXY(405, 267, ValueLabel);
+    OutTextXY(405, 294, ExpValueLabel);
+    OutTextXY(405, 321, PerfectMoveLabel);
     SetColor(White);
     OutTextXY(405, 350, "Movement:");
     OutTextXY(415, 375, "1.");
     OutTextXY(415, 395, "2.");
     OutTextXY(415, 415, "3.");
+}
+
+void DrawMessage(const PanelMessage& message) {
+    OutTextXY(message.X, MessageRowY, message.Text);
 }
 
 namespace {

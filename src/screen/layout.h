@@ -7,6 +7,32 @@ void DrawTitleAndPanel();
 // DrawBoard paints the board frame, the 64 squares, the file letters and rank digits.
 void DrawBoard();
 
+// The COMMENTS panel's frame starts at x PanelLeft: the title, the board and
+// its labels lie to the left of it.
+constexpr int PanelLeft = 400;
+
+// The labels of the panel's fields, each at the left of its row.
+constexpr const char WhiteLabel[] = "White:", BlackLabel[] = "Black:", ValueLabel[] = "Value:",
+                     ExpValueLabel[] = "Exp. Value:", PerfectMoveLabel[] = "Perfect Move:";
+
+// The panel's message row: each message tells the player what happens next,
+// drawn at its own left edge at the row's height, and erased by drawing it
+// again in black.
+constexpr int MessageRowY = 173;
+struct PanelMessage {
+    int X;
+    const char* Text;
+};
+constexpr PanelMessage ChoosePieceMessage{435, "Choose a Piece"};
+constexpr PanelMessage ChooseFieldMessage{405, "Choose a Field to Go"};
+constexpr PanelMessage ThinkingMessage{410, "My Move...Thinking"};
+// The refusals of a move.
+constexpr PanelMessage OwnPieceMessage{405, "Cant Take your Own"};
+constexpr PanelMessage IllegalMoveMessage{435, "Illegal Move"};
+
+// DrawMessage draws a message of the row in the colour in force.
+void DrawMessage(const PanelMessage& message);
+
 // Square (x, y), file x and rank y 1..8, covers the 40 x 40 pixels from
 // (SquareLeft(x), SquareTop(y)): file a on the left, rank 1 at the bottom, so
 // the board spans x 30..349 and y 130..449. The top-left pixel keeps the

@@ -6,9 +6,13 @@ thinks; clicks beside the board do nothing: the screen is at every stop
 torvel-headless's for the same clicks and keys. The game is recorded with
 --record, and torvel-headless replays the recording to the window's final
 screen pixel for pixel; torvel --continue on it shows that screen again and
-goes on, adding to the file, which then replays to the new final screen."""
+goes on, adding to the file, which then replays to the new final screen. A
+recording on a disk that fills up (a tmpfs of one page, mounted when run as
+root) is told in the title, which keeps telling it after a new game, and the
+file still replays."""
 
 import os
+import subprocess
 import sys
 
 from desktop import started
@@ -136,6 +140,48 @@ def go_on(args, xserver, recording, final):
     print("the continued recording replays to the window's final screen")
 
 
+STOPPED = "the game is no longer recorded: cannot write"
+
+
+def full_disk(args, xserver):
+    """full_disk records on a disk that fills after the first key."""
+    disk = os.path.join(args.work_dir, "tiny")
+    os.makedirs(disk, exist_ok=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4k", "tmpfs", disk],
+                             capture_output=True)
+    if mounted.returncode != 0:
+        print("the full disk is not tried: a small tmpfs cannot be mounted here (it needs "
+              f"root): {mounted.stderr.decode(errors='replace').strip()}")
+        return
+    try:
+        # A file of comments alone is an empty game; this one fills its
+        # page, the disk's only one, but for the first key.
+        recording = os.path.join(disk, "game.keys")
+        with open(recording, "w") as f:
+            f.write("#" * 4088 + "\n")
+        with started(args, xserver, "full-disk", game_args=["--record", recording]) as (game,
+                                                                                        window):
+            window.press(["up", "up", "right"])
+            window.wait_title("the title to tell the recording stopped",
+                              lambda t: STOPPED in t and t.endswith("the disk is full"))
+            window.press_x("F2")
+            window.press(["up"])
+            window.settled()
+            title = window.title()
+            if STOPPED not in title:
+                raise Failure(f"after a new game the title no longer tells it: {title!r}")
+            window.press(["esc"])
+            code = game.wait_exit("Esc was typed")
+            told = [line for line in game.stderr().splitlines() if STOPPED in line]
+            if code != 0 or len(told) != 1:
+                raise Failure(f"torvel on a full disk: exit {code}, standard error:\n"
+                              f"{game.stderr()}")
+        replay(args, recording, "full-disk")  # still a valid script
+        print(f"a full disk is told in the title and stays there: {title!r}")
+    finally:
+        subprocess.run(["umount", "-l", disk], capture_output=True)
+
+
 def body(args, xserver):
     recording = os.path.join(args.work_dir, "game.keys")
     final = record(args, xserver, recording)
@@ -146,6 +192,7 @@ def body(args, xserver):
             "the recording replayed by torvel-headless", args.work_dir)
     print(f"the recording ({len(text.splitlines())} lines) replays to the window's final screen")
     go_on(args, xserver, recording, final)
+    full_disk(args, xserver)
 
 
 if __name__ == "__main__":

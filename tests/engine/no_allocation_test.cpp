@@ -89,7 +89,7 @@ TEST_F(NoAllocationTest, ComputerMoveAllocatesNothing) {
     PlayerFromX = 5;
     PlayerFromY = 2;
     MoveNumber = 1;
-    backend.SetSink(nullptr);  // the recorder of the test keeps its lines in strings
+    game.Log.SetSink(nullptr);  // the recorder of the test keeps its lines in strings
     Allocations = 0;
     Counting = true;
     ComputerMove();

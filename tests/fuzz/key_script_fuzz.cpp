@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "key_script.h"
+#include "script/key_script.h"
 
 namespace {
 

@@ -584,7 +584,7 @@ TEST_F(GraphicsTest, CharactersOutsideTheFontAreSpaces) {
 // --- The contract with the backend ------------------------------------------
 
 // A backend that records what the graphics tell it and can refuse the display.
-class ProbeBackend : public Backend {
+class ProbeBackend : public Backend, public GameObserver {
   public:
     struct Text {
         int X, Y, Colour, Size;
@@ -598,7 +598,7 @@ class ProbeBackend : public Backend {
         return false;
     }
     void Present() override {}
-    uint8_t NextKeyCode() override { return 27; }
+    PlayerInput NextInput() override { return PlayerInput::Key(27); }
     void StartTone(int) override {}
     void StopTone() override {}
     void Wait(int) override {}
@@ -616,7 +616,7 @@ class GraphicsBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetGraphics();
-        UseBackend(&backend);
+        UseBackend(&backend, &backend);
     }
     void TearDown() override {
         UseBackend(nullptr);

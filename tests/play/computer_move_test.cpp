@@ -136,7 +136,7 @@ TEST_F(ComputerMoveTest, ACaptureOnBothSides) {
               {W, 13, 1, 1, King}},
              12, 5, 1, true, 5);
     CaptureSink sink;
-    backend.SetSink(&sink);
+    game.Log.SetSink(&sink);
     ComputerMove();
     const std::vector<std::string>& lines = sink.Lines;
     EXPECT_EQ(TextsAt(lines, "480 207"),

@@ -50,7 +50,7 @@ std::string SoakPlayer::PlayGame(const SoakSettings& settings, SoakStats& stats,
 
     ResetProgramState();
     ResetGraphics();
-    UseBackend(this);
+    UseBackend(this, this);
     std::string fault;
     try {
         RunProgram();
@@ -76,7 +76,7 @@ void SoakPlayer::Fail(const std::string& what) {
     throw SoakFailure{where + what};
 }
 
-uint8_t SoakPlayer::NextKeyCode() {
+PlayerInput SoakPlayer::NextInput() {
     Observe();
     uint8_t key = ChooseKey();
     before_.Pieces = GamePieces;
@@ -91,7 +91,7 @@ uint8_t SoakPlayer::NextKeyCode() {
     given_.push_back(key);
     ++stats_->Keys;
     SetKeys({key});  // read through the headless backend's own key path
-    return HeadlessBackend::NextKeyCode();
+    return HeadlessBackend::NextInput();
 }
 
 // Observe: everything the program must show whenever it waits for a key.
@@ -363,11 +363,10 @@ void SoakPlayer::Wait(int ms) {
     HeadlessBackend::Wait(ms);
 }
 
-void SoakPlayer::TextDrawn(int x, int y, int colour, int size, const char* text) {
+void SoakPlayer::TextDrawn(int x, int y, int /*colour*/, int /*size*/, const char* text) {
     if ((text == nullptr || std::strlen(text) > LongestText) && deferredFault_.empty())
         deferredFault_ = "a text longer than 25 characters at (" + std::to_string(x) + ", " +
                          std::to_string(y) + ")";
-    HeadlessBackend::TextDrawn(x, y, colour, size, text);
 }
 
 std::string FormatKeyScript(const std::vector<uint8_t>& codes) {

@@ -45,7 +45,7 @@ struct SoakStats {
     int FewestBlackPieces = 16;
 };
 
-class SoakPlayer : public HeadlessBackend {
+class SoakPlayer : public HeadlessBackend, public GameObserver {
   public:
     explicit SoakPlayer(const BoardPictures& pictures) : pictures_(pictures) {}
 
@@ -57,7 +57,7 @@ class SoakPlayer : public HeadlessBackend {
     // The codes given to the program in the last game, in order.
     const std::vector<uint8_t>& KeysGiven() const { return given_; }
 
-    uint8_t NextKeyCode() override;
+    PlayerInput NextInput() override;
     void StartTone(int hz) override;
     void Wait(int ms) override;
     void TextDrawn(int x, int y, int colour, int size, const char* text) override;

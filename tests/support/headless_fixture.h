@@ -24,8 +24,7 @@ class HeadlessTest : public ::testing::Test {
     void SetUp() override {
         ResetProgramState();
         ResetGraphics();
-        backend.SetSink(&log);
-        UseBackend(&backend);
+        game.Use();
     }
     void TearDown() override { UseBackend(nullptr); }
 
@@ -45,5 +44,6 @@ class HeadlessTest : public ::testing::Test {
     int Pixel(int x, int y) const { return Graphics().Pixels[y][x]; }
 
     RecordingSink log;
-    HeadlessBackend backend;
+    HeadlessGame game{&log};
+    HeadlessBackend& backend = game.Machine;
 };

@@ -2,7 +2,7 @@
 // beside the panel's own lines: where the cursor is and what stands there,
 // the piece chosen or given back, the computer's move with what it took, and
 // on request (the `?` key) the whole position. Everything said is asked of
-// the game itself (the program's exports of src/app/game_view.h), never read
+// the game itself (the program's exports of src/app/web/game_view.h), never read
 // from the screen, and is said when the game waits for the player: keys
 // typed ahead are said once, for where they leave the game. The cursor's
 // square waits a moment more, and is not said at all when the player has

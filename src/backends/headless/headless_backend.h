@@ -1,6 +1,6 @@
-// The headless backend: keys and clicks from a given sequence, waits that take
-// no time, and every text, tone, wait, key, click and program end reported as
-// one line of the runner's event log.
+// The headless backend: keys and clicks from a given sequence, waits that
+// take no time, no screen beyond the framebuffer. HeadlessGame puts the event
+// log before it: that is what torvel-headless and the tests play on.
 #pragma once
 
 #include <cstddef>
@@ -8,60 +8,56 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/event_line.h"  // FormatTextEvent, for the users of this backend
+#include "platform/event_log.h"
 
 // Thrown by EndProgram so that the caller, not the process, sees the end.
 struct ProgramEnded {
     int Code;
 };
-// Thrown when the program asks for a key after the last one was used.
+// Thrown when the program asks for input after the last one was read.
 struct KeysRanOut {};
-
-// Receives each event as one log line (no newline), in the order they happen:
-//   text X Y COLOUR SIZE "TEXT"   sound HZ   delay MS   nosound
-//   key CODE   click X Y   newgame   exit CODE   eof
-// A click's line comes when it is read; the keys it stands for follow as key
-// lines, each when the game reads it.
-class EventSink {
-  public:
-    virtual ~EventSink() = default;
-    virtual void Event(const char* line) = 0;
-};
 
 class HeadlessBackend : public Backend {
   public:
-    explicit HeadlessBackend(std::vector<uint8_t> keys = {}, EventSink* sink = nullptr);
+    explicit HeadlessBackend(std::vector<uint8_t> keys = {});
 
     void SetKeys(std::vector<uint8_t> keys);          // replaces what is left to read
     void SetInputs(std::vector<PlayerInput> inputs);  // the same, with clicks and new games
-    void SetSink(EventSink* sink) { sink_ = sink; }
     void SetDisplayMissing(bool missing) { displayMissing_ = missing; }
+    // TellEndTo: the log told when the inputs run out, before KeysRanOut.
+    void TellEndTo(EventLog* log) { endLog_ = log; }
 
     bool OpenDisplay(char* cause, int causeSize) override;
     void Present() override {}
-    // NextKeyCode passes over the clicks and new games on the way: a reader
-    // of keys alone never sees them.
-    uint8_t NextKeyCode() override;
     PlayerInput NextInput() override;
-    void ClickKeyRead(uint8_t code) override;
-    void StartTone(int hz) override;
-    void StopTone() override;
-    void Wait(int ms) override;
-    [[noreturn]] void EndProgram(int code) override;
-    void TextDrawn(int x, int y, int colour, int size, const char* text) override;
+    void StartTone(int hz) override { toneHz_ = hz; }
+    void StopTone() override { toneHz_ = 0; }
+    void Wait(int ms) override { totalWaitMs_ += ms; }
+    [[noreturn]] void EndProgram(int code) override { throw ProgramEnded{code}; }
 
     size_t KeysLeft() const { return inputs_.size() - next_; }  // keys, clicks and new games
     long long TotalWaitMs() const { return totalWaitMs_; }
     int ToneHz() const { return toneHz_; }  // 0 when silent
 
   private:
-    void Emit(const char* line);
-    void EmitKey(uint8_t code);
-
     std::vector<PlayerInput> inputs_;
     size_t next_ = 0;
-    EventSink* sink_ = nullptr;
+    EventLog* endLog_ = nullptr;
     bool displayMissing_ = false;
     long long totalWaitMs_ = 0;
     int toneHz_ = 0;
+};
+
+// HeadlessGame: the headless backend (Machine) under the event log (Log),
+// whose lines go to `sink`; Use() makes it the one the game runs on.
+struct HeadlessGame {
+    explicit HeadlessGame(EventSink* sink = nullptr) : Log(Machine, nullptr, sink) {
+        Machine.TellEndTo(&Log);
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    void Use() { Log.Use(); }
+
+    HeadlessBackend Machine;
+    EventLog Log;
 };

@@ -317,13 +317,6 @@ void SdlWindow::Click(int x, int y) {
     }
 }
 
-uint8_t SdlWindow::NextKeyCode() {
-    for (;;) {
-        const PlayerInput input = NextInput();
-        if (input.What == PlayerInput::Kind::Key) return input.Code;
-    }
-}
-
 PlayerInput SdlWindow::NextInput() {
     presentedAt_ = 0;
     PlayerInput input;

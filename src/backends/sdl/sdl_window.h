@@ -34,7 +34,6 @@ class SdlWindow : public Backend {
 
     bool OpenDisplay(char* cause, int causeSize) override;
     void Present() override;
-    uint8_t NextKeyCode() override;
     PlayerInput NextInput() override;
     void StartTone(int hz) override {
         presentedAt_ = 0;
@@ -46,8 +45,10 @@ class SdlWindow : public Backend {
     }
     void Wait(int ms) override;
     [[noreturn]] void EndProgram(int code) override;
-    void ShowNotice(const char* text) override;
-    void FlashNotice(const char* text, int ms) override;
+    // The notices in the title: the standing one until the next ("": none),
+    // a brief one over it for `ms` milliseconds ("": the brief one goes).
+    void ShowNotice(const char* text);
+    void FlashNotice(const char* text, int ms);
 
   private:
     void Handle(const SDL_Event& event);

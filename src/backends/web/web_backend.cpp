@@ -1,25 +1,15 @@
-// The web backend. It keeps no state of its own but whether it is quiet: the
-// input queue, the timers, the sound, the log, the notices and the kept game
-// are the page's.
+// The web backend. It keeps no state of its own: the input queue, the timers,
+// the sound, the log, the notices and the kept game are the page's.
 #include "backends/web/web_backend.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "backends/web/web_page.h"
-#include "platform/event_line.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
 namespace {
-
-constexpr size_t LineSize = 512;  // a text of 25 characters needs about 80
-
-void ReportNumber(const char* event, int value) {
-    char line[32];
-    FormatNumberEvent(line, sizeof line, event, value);
-    TorvelPageReport(line);
-}
 
 // ShownColours gives the 16 colour values' shown colours as R, G, B and an
 // opaque alpha.
@@ -76,7 +66,6 @@ bool WebBackend::OpenDisplay(char* cause, int causeSize) {
 }
 
 void WebBackend::Present() {
-    if (quiet_) return;
     // The picture the page was given last: only the rows changed since are
     // converted, and the page puts only those on its canvas.
     static ShownPicture shown;
@@ -84,68 +73,37 @@ void WebBackend::Present() {
     TorvelPageShow(shown.Rgba, rows.First, rows.Count);
 }
 
-// NextKeyCode passes over the clicks and new games: a reader of keys alone
-// never sees them.
-uint8_t WebBackend::NextKeyCode() {
-    for (;;) {
-        const PlayerInput input = NextInput();
-        if (input.What == PlayerInput::Kind::Key) return input.Code;
-    }
-}
-
 PlayerInput WebBackend::NextInput() {
     const int value = TorvelPageNextInput();
-    PlayerInput input;
-    if (value == TorvelPageNewGame) {
-        input = PlayerInput::NewGame();
-    } else if (value >= TorvelPageClick && value < TorvelPageClick + ScreenWidth * ScreenHeight) {
+    if (value == TorvelPageNewGame) return PlayerInput::NewGame();
+    if (value >= TorvelPageClick && value < TorvelPageClick + ScreenWidth * ScreenHeight) {
         const int pixel = value - TorvelPageClick;
-        input = PlayerInput::Click(pixel % ScreenWidth, pixel / ScreenWidth);
-    } else {
-        input = PlayerInput::Key(static_cast<uint8_t>(value));
+        return PlayerInput::Click(pixel % ScreenWidth, pixel / ScreenWidth);
     }
-    ReportInput(input);
-    return input;
-}
-
-void WebBackend::ReportInput(const PlayerInput& input) {
-    char line[32];
-    FormatInputEvent(line, sizeof line, input);
-    TorvelPageReport(line);
-}
-
-void WebBackend::ClickKeyRead(uint8_t code) {
-    ReportNumber("key", code);
+    return PlayerInput::Key(static_cast<uint8_t>(value));
 }
 
 void WebBackend::StartTone(int hz) {
-    ReportNumber("sound", hz);
-    if (!quiet_) TorvelPageTone(hz);
+    TorvelPageTone(hz);
 }
 
 void WebBackend::StopTone() {
-    TorvelPageReport("nosound");
-    if (!quiet_) TorvelPageQuiet();
+    TorvelPageQuiet();
 }
 
 void WebBackend::Wait(int ms) {
-    ReportNumber("delay", ms);
-    if (!quiet_) TorvelPageWait(ms);
+    TorvelPageWait(ms);
 }
 
 // The page goes on showing the screen under its notice: as the program left
 // it, not as it was at the last key read.
 void WebBackend::EndProgram(int code) {
-    quiet_ = false;
     Present();
-    ReportNumber("exit", code);
     TorvelPageEnd(code);
     for (;;) TorvelPageSuspend();
 }
 
-void WebBackend::TextDrawn(int x, int y, int colour, int size, const char* text) {
-    char line[LineSize];
-    FormatTextEvent(line, sizeof line, x, y, colour, size, text);
+void PageEventSink::Event(const char* line) {
     TorvelPageReport(line);
 }
 

@@ -1,40 +1,32 @@
 // WebBackend: the backend of the page. The screen goes to the page's canvas
 // in the palette's exact colours, keys, clicks and requests for a new game
 // come from the page's queue, tones from its oscillator, waits are its
-// timers; every event is also reported to the page as a line of the runner's
-// event log. The page keeps the lines only when asked to, and the program
-// cannot tell the difference. The page also shows the notices under its
-// screen, says lines for a screen reader and keeps a game in the browser.
+// timers. The page also keeps the event log's lines (PageEventSink) when asked
+// to, shows the notices under its screen, says lines for a screen reader and
+// keeps a game in the browser.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/event_log.h"
 #include "platform/graphics.h"
 
 class WebBackend : public Backend {
   public:
     bool OpenDisplay(char* cause, int causeSize) override;
     void Present() override;
-    uint8_t NextKeyCode() override;
     PlayerInput NextInput() override;
-    void ClickKeyRead(uint8_t code) override;
     void StartTone(int hz) override;
     void StopTone() override;
     void Wait(int ms) override;
     [[noreturn]] void EndProgram(int code) override;
-    void TextDrawn(int x, int y, int colour, int size, const char* text) override;
-    void ShowNotice(const char* text) override;
-    void FlashNotice(const char* text, int ms) override;
 
-    // While quiet, the screen, the tones and the waits are reported but not
-    // shown, sounded or waited for: a game replayed to where it was takes no
-    // time and makes no sound.
-    void SetQuiet(bool quiet) { quiet_ = quiet; }
-    // ReportInput reports an input the program read from elsewhere (a
-    // replay) as the page's own inputs are reported.
-    void ReportInput(const PlayerInput& input);
+    // The notices under the screen: the standing one until the next ("":
+    // none), a brief one over it for `ms` milliseconds ("": the brief one goes).
+    void ShowNotice(const char* text);
+    void FlashNotice(const char* text, int ms);
 
     // Say gives a screen reader a line to say.
     void Say(const char* text);
@@ -44,9 +36,12 @@ class WebBackend : public Backend {
     // Keep keeps `text` as the game in the browser ("": none); false when
     // the browser refused.
     bool Keep(const std::string& text);
+};
 
-  private:
-    bool quiet_ = false;
+// PageEventSink: the event log's lines, to the page.
+class PageEventSink : public EventSink {
+  public:
+    void Event(const char* line) override;
 };
 
 // ScreenRgba fills `rgba` (640 x 480 x 4 bytes) with the framebuffer as the

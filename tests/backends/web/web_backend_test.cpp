@@ -1,6 +1,6 @@
 // The web backend against a stand-in page: the page gets the runner's event
-// log line for line, the screen in the palette's exact colours whenever the
-// program is about to wait, and every tone, wait and the end in order.
+// log line for line (written by the event log before the backend), the screen in the palette's
+// exact colours whenever the program is about to wait, and every tone, wait and the end in order.
 #include "backends/web/web_backend.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "backends/web/stand_in_page.h"
-#include "key_script.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "play/program.h"
+#include "script/key_script.h"
 #include "state/position.h"
 
 namespace {
@@ -52,7 +52,7 @@ class WebBackendTest : public ::testing::Test {
         ResetProgramState();
         ResetGraphics();
         Page() = StandInPage{};
-        UseBackend(&backend);
+        log.Use();
     }
     void TearDown() override { UseBackend(nullptr); }
 
@@ -70,7 +70,11 @@ class WebBackendTest : public ::testing::Test {
         return false;
     }
 
+    // The backend under the event log, its lines to the page, as the page's
+    // session has it.
     WebBackend backend;
+    PageEventSink toPage;
+    EventLog log{backend, nullptr, &toPage};
 };
 
 TEST_F(WebBackendTest, TheLogOfGame1IsTheRunnersLog) {

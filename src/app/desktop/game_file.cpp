@@ -1,0 +1,197 @@
+// The game's file. The path is the player's own: it is opened as given, with
+// no shell and no other program between, never inherited by a child
+// (O_CLOEXEC), never taken as a controlling terminal, and only when it is a
+// regular file (opened without waiting, so that a FIFO cannot hang the start).
+// It is locked (flock, advisory) for as long as it is open, so that two games
+// never write their keys into one file.
+#include "app/desktop/game_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printable_text.h"
+
+const char GameFileHeader[] =
+    "# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
+    "# torvel --continue FILE goes on with it.\n";
+
+namespace {
+
+std::string Shown(const std::string& path) {
+    return PrintableText(path, 200);
+}
+
+// WriteFailure: why a write failed, as the player would put it.
+std::string WriteFailure(int error) {
+    return error == ENOSPC || error == EDQUOT ? "the disk is full" : std::strerror(error);
+}
+
+}  // namespace
+
+GameFile::~GameFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool GameFile::Open(const std::string& path, int flags, std::string& problem) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        problem = "cannot open " + Shown(path) + ": " +
+                  (error == EISDIR  ? "it is a folder"
+                   : error == ENXIO ? "it is not a regular file"
+                                    : std::strerror(error));
+        return false;
+    }
+    struct stat info {};
+    const char* refusal = nullptr;
+    if (fstat(fd, &info) != 0) {
+        refusal = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        refusal = "it is a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = "it is not a regular file";
+    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        refusal = errno == EWOULDBLOCK ? "its game is open elsewhere, in another torvel"
+                                       : std::strerror(errno);
+    }
+    if (refusal != nullptr) {
+        problem = "cannot use " + Shown(path) + ": " + refusal;
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    path_ = path;
+    size_ = info.st_size;
+    return true;
+}
+
+// OpenNew takes a file that holds no key (none at all, or comments and
+// blanks only, as a recording whose game never got a key): an empty game.
+bool GameFile::OpenNew(const std::string& path, std::string& problem) {
+    if (!Open(path, O_RDWR | O_CREAT | O_APPEND, problem)) return false;
+    if (size_ == 0) {
+        Write(GameFileHeader);
+        if (!failed_) return true;
+        problem = "cannot record to " + Shown(path) + ": " + WriteFailure(error_);
+        return Refuse();
+    }
+    std::string text;
+    if (!ReadWhole(text, problem)) return Refuse();
+    std::vector<PlayerInput> inputs;
+    KeyScriptError error;
+    if (!ParseKeyScript(text, inputs, error)) {
+        problem = Shown(path) + " holds something that is not a Torvel game: record to a new file";
+        return Refuse();
+    }
+    if (!inputs.empty()) {
+        problem = Shown(path) + " already holds a game: go on with it with --continue " +
+                  Shown(path) + ", or record to a new file";
+        return Refuse();
+    }
+    newlineFirst_ = !text.empty() && text.back() != '\n';
+    return true;
+}
+
+bool GameFile::OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inputs,
+                          std::string& problem) {
+    inputs.clear();
+    if (!Open(path, O_RDWR | O_APPEND, problem)) return false;
+    std::string text, why;
+    if (!ReadWhole(text, problem)) return Refuse();
+    if (!ReadRecording(text, inputs, why)) {
+        problem = Shown(path) + " " + why;
+        return Refuse();
+    }
+    GoOn();
+    newlineFirst_ = !text.empty() && text.back() != '\n';
+    return true;
+}
+
+// ReadWhole reads what the file holds; a file longer than any game is
+// refused unread.
+bool GameFile::ReadWhole(std::string& text, std::string& problem) {
+    auto tooLong = [&](off_t size) {
+        problem = "cannot use " + Shown(path_) + ": it is " + std::to_string(size) +
+                  " bytes long, more than a game of Torvel can be (16 MiB)";
+        return false;
+    };
+    if (size_ > MaxGameFileBytes) return tooLong(size_);
+    char chunk[65536];
+    for (off_t at = 0;;) {
+        if (at > MaxGameFileBytes) return tooLong(at);  // it grew while being read
+        const ssize_t got = pread(fd_, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            problem = "cannot read " + Shown(path_) + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) break;
+        text.append(chunk, static_cast<size_t>(got));
+        at += got;
+    }
+    size_ = static_cast<off_t>(text.size());
+    return true;
+}
+
+// Refuse closes the file, which is left as it was, and gives false.
+bool GameFile::Refuse() {
+    close(fd_);
+    fd_ = -1;
+    return false;
+}
+
+void GameFile::Restart() {
+    if (fd_ < 0 || failed_) return;
+    newlineFirst_ = false;
+    if (ftruncate(fd_, 0) != 0) {
+        Fail(errno, true);
+        return;
+    }
+    size_ = 0;
+    Write(GameFileHeader);
+}
+
+// Write adds the text with as few writes as the system allows (one, for a
+// regular file with room). A write that fails part way is taken back, so that
+// the file still ends with a whole token.
+void GameFile::Write(const std::string& given) {
+    if (given.empty() || fd_ < 0 || failed_) return;
+    const std::string text = newlineFirst_ ? "\n" + given : given;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd_, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            const int error = wrote < 0 ? errno : ENOSPC;
+            const bool whole = done == 0 || ftruncate(fd_, size_) == 0;
+            Fail(error, whole);
+            return;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    size_ += static_cast<off_t>(done);
+    newlineFirst_ = false;
+}
+
+// Fail stops the recording. `whole`: the file still ends with a whole key
+// (otherwise it may end in a token cut short).
+void GameFile::Fail(int error, bool whole) {
+    failed_ = true;
+    error_ = error;
+    // What stopped comes first: a title too long for its window is cut.
+    problem_ = "the game is no longer recorded: cannot write " + Shown(path_) + ": " +
+               WriteFailure(error) + (whole ? "" : " (its last line may be cut short)");
+}
+
+bool GameFile::TakeProblem(std::string& problem) {
+    if (problem_.empty()) return false;
+    problem = problem_;
+    problem_.clear();
+    return true;
+}

@@ -1,0 +1,64 @@
+// GameFile: the file of torvel --record and --continue, the store of the
+// window's session. It holds the game being played as a recording
+// (script/recording.h); each key is written to it with one unbuffered write
+// before the next key is read, so that a program killed at any moment loses
+// nothing. While it is open no other GameFile, in this program or another,
+// can open it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/common/game_store.h"
+#include "platform/backend.h"
+
+class GameFile : public GameStore {
+  public:
+    GameFile() = default;
+    GameFile(const GameFile&) = delete;
+    GameFile& operator=(const GameFile&) = delete;
+    ~GameFile() override;
+
+    // OpenNew opens a file for a new game: one that does not exist yet, or
+    // one that holds no key (an empty game: keys go on after what it holds);
+    // a file that holds a game, or something that is no key script, is
+    // refused and left as it is. False with `problem` set when it cannot be
+    // used.
+    bool OpenNew(const std::string& path, std::string& problem);
+    // OpenToGoOn opens a file that holds a game to go on with: its keys and
+    // clicks go to `inputs`. A file that is no valid key script, or whose game
+    // ends with Esc, is refused as it is, with the line and token named.
+    bool OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inputs,
+                    std::string& problem);
+
+    bool TakeProblem(std::string& problem) override;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+  private:
+    void Add(const std::string& lines) override { Write(lines); }
+    void Restart() override;
+    bool Open(const std::string& path, int flags, std::string& problem);
+    bool ReadWhole(std::string& text, std::string& problem);
+    bool Refuse();
+    void Write(const std::string& text);
+    void Fail(int error, bool whole);
+
+    int fd_ = -1;
+    std::string path_;
+    off_t size_ = 0;             // what the file holds
+    bool newlineFirst_ = false;  // the file's last line has no end yet
+    bool failed_ = false;
+    int error_ = 0;        // why it failed
+    std::string problem_;  // not yet taken
+};
+
+// The most a game's file may hold: far more than any real game (a key is a
+// few bytes), little enough to read back at once.
+constexpr off_t MaxGameFileBytes = 16 << 20;
+
+// The first line of a new recording, a comment.
+extern const char GameFileHeader[];

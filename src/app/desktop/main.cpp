@@ -1,0 +1,104 @@
+// torvel: the game in a real window.
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/common/session.h"
+#include "app/desktop/command_line.h"
+#include "app/desktop/event_log_file.h"
+#include "app/desktop/game_file.h"
+#include "app/desktop/window_front.h"
+#include "backends/sdl/sdl_window.h"
+#include "platform/backend.h"
+#include "platform/printable_text.h"
+#include "play/program.h"
+
+namespace {
+
+constexpr int BadUsage = 2;
+
+// Printed ends a --help or --version run: 0, or 1 when the text could not be
+// written (a full disk).
+int Printed() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "torvel: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
+// EventLog: with TORVEL_EVENT_LOG=FILE the game's events go to FILE as
+// torvel-headless prints them, so that a test can follow the real window.
+// -1 when it is not asked for; -2 when FILE cannot be written.
+int OpenEventLog() {
+    const char* path = std::getenv("TORVEL_EVENT_LOG");
+    if (path == nullptr || path[0] == '\0') return -1;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        std::fprintf(stderr, "torvel: cannot write the event log %s: %s\n",
+                     PrintableText(path, 200).c_str(), std::strerror(errno));
+        return -2;
+    }
+    return fd;
+}
+
+// TitleFront: the notices in the window's title.
+class TitleFront : public WindowFront {
+  public:
+    explicit TitleFront(SdlWindow& window) : window_(window) {}
+    void ShowStanding(const char* text) override { window_.ShowNotice(text); }
+    void FlashNotice(const char* text, int ms) override { window_.FlashNotice(text, ms); }
+
+  private:
+    SdlWindow& window_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine command = ParseCommandLine(argc, argv);
+    switch (command.Action) {
+        case CommandAction::ShowHelp:
+            std::fputs(TorvelUsage, stdout);
+            return Printed();
+        case CommandAction::ShowVersion:
+            std::printf("torvel %s\n", TORVEL_VERSION);
+            return Printed();
+        case CommandAction::BadUsage:
+            std::fprintf(stderr, "torvel: %s\n%s", command.Problem.c_str(), TorvelUsage);
+            return BadUsage;
+        case CommandAction::Play:
+            break;
+    }
+    // The game's file is checked before the window opens: a file that cannot
+    // be used is refused as it is, and nothing is played.
+    static GameFile file;
+    std::vector<PlayerInput> replay;
+    std::string problem;
+    if (!command.RecordFile.empty() && !file.OpenNew(command.RecordFile, problem)) {
+        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+        return BadUsage;
+    }
+    if (!command.ContinueFile.empty() && !file.OpenToGoOn(command.ContinueFile, replay, problem)) {
+        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+        return BadUsage;
+    }
+    const int log = OpenEventLog();
+    if (log == -2) return BadUsage;
+
+    static SdlWindow window;
+    window.StartInFullscreen(command.Fullscreen);
+    window.ScaleByWholeMultiples(command.IntegerScale);
+    static TitleFront front(window);
+    static Session session(window, front);
+    static EventLogFile logFile(log);
+    if (log >= 0) session.LogEvents(&logFile);
+    if (!command.ContinueFile.empty()) session.Replay(std::move(replay));
+    if (file.IsOpen()) session.Keep(&file);
+    session.Use();
+    RunProgram();
+}

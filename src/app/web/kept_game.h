@@ -1,0 +1,59 @@
+// KeptGame: the game the page keeps in the browser's storage, the store of
+// the page's session, so that a page reloaded or opened again goes on with
+// it. It is kept as a recording (script/recording.h), the form of torvel
+// --record's files, whole each time it grows.
+//
+// What the browser gives back is outside input (another page of the site, an
+// extension or the person may have changed it): it is checked whole before
+// any of it is played.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/common/game_store.h"
+#include "backends/web/web_backend.h"
+#include "platform/backend.h"
+
+// The most a kept game may hold, in bytes: thousands of moves, and little
+// beside the game's tables in the page's fixed memory when read back.
+constexpr int MaxKeptGameBytes = 64 * 1024;
+
+// The first line of every kept game, a comment: a text without it is not one.
+extern const char KeptGameHeader[];
+
+// ReadKeptGame checks a kept game: at most MaxKeptGameBytes, the header
+// first, then a recording to go on with. On success `inputs` holds its keys
+// and clicks; otherwise it is empty and `problem` says why, naming the line
+// and token.
+bool ReadKeptGame(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem);
+
+// KeptGameTooLong says why a kept game of `bytes` bytes is refused.
+std::string KeptGameTooLong(size_t bytes);
+
+class KeptGame : public GameStore {
+  public:
+    explicit KeptGame(WebBackend& page) : page_(page) {}
+
+    // GoOn goes on with a game read back (ReadKeptGame accepted it).
+    void GoOn(std::string text);
+    // Discard removes what the browser keeps.
+    void Discard();
+    bool TakeProblem(std::string& problem) override;
+    // The game as it is kept; empty before its first key.
+    const std::string& Text() const { return text_; }
+
+  private:
+    void Add(const std::string& lines) override;
+    void Restart() override;
+    // Stop stops keeping the game, and removes what was kept of it: a page
+    // opened again starts a new game rather than one from its past.
+    void Stop(const char* why);
+
+    WebBackend& page_;
+    std::string text_;
+    bool stopped_ = false;
+    std::string problem_;  // not yet taken
+};

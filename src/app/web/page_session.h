@@ -1,0 +1,48 @@
+// PageSession: the session of the page (app/common/session.h) over the
+// page's backend: the game kept in the browser, replayed at once when the
+// page is opened again and kept key by key as it goes on; the notices under
+// the screen; the panel's texts and a king taken said for a screen reader;
+// the event log to the page.
+#pragma once
+
+#include <string>
+
+#include "app/common/session.h"
+#include "app/web/kept_game.h"
+#include "backends/web/web_backend.h"
+
+class PageSession {
+  public:
+    // How long a message of the page's own stays under the screen.
+    static constexpr int MessageMs = 10000;
+
+    explicit PageSession(WebBackend& page);
+    PageSession(const PageSession&) = delete;
+    PageSession& operator=(const PageSession&) = delete;
+
+    // Start reads the game kept in the browser, before the program runs: a
+    // valid one is replayed first; one that cannot be used is discarded,
+    // and the page says why.
+    void Start();
+    // Use makes the session what the game runs on.
+    void Use() { session_.Use(); }
+
+  private:
+    class Front : public SessionFront {
+      public:
+        explicit Front(WebBackend& page) : page_(page) {}
+        void ShowNotice(const char* text) override;
+        void FlashNotice(const char* text, int ms) override { page_.FlashNotice(text, ms); }
+        void Say(const char* text) override { page_.Say(text); }
+        void Tell(const std::string& message) override;
+
+      private:
+        WebBackend& page_;
+    };
+
+    WebBackend& page_;
+    Front front_;
+    KeptGame kept_;
+    PageEventSink log_;
+    Session session_;
+};

@@ -1,0 +1,32 @@
+// A recording: the keys of one game as a key script, the form of the files of
+// torvel --record and --continue and of the game the page keeps, which
+// torvel-headless replays. What goes in: every key the game reads, a click as
+// the keys it stood for; not Esc, which ends the program and leaves the game
+// in the recording to go on with. A new game (F2) starts it afresh.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "script/key_script.h"
+
+// RecordingWriter: the text each key read adds to a recording.
+class RecordingWriter {
+  public:
+    // KeyRead gives the lines the key adds: "" for Esc (and an arrow's 0 held
+    // before it, which did nothing either), and while a 0 is held.
+    std::string KeyRead(uint8_t code);
+    // StartAfresh forgets a 0 held: a new game begins.
+    void StartAfresh() { writer_.Drop(); }
+
+  private:
+    KeyScriptWriter writer_;
+};
+
+// ReadRecording checks a recording to go on with: a valid key script without
+// Esc. On success `inputs` holds its keys and clicks; otherwise it is empty
+// and `problem` says why, naming the line ("line 3: ...").
+bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem);

@@ -1,0 +1,110 @@
+#include "app/web/game_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "play/program.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+constexpr uint8_t Up = 72, Down = 80, Left = 75, Right = 77, Enter = 13;
+
+class GameViewTest : public HeadlessTest {
+  protected:
+    // Plays `keys` from start-up until they run out: the game then waits for
+    // the next, as the page's game does when it is asked.
+    void Play(const std::vector<uint8_t>& arrowsAndKeys) {
+        std::vector<uint8_t> codes;
+        for (uint8_t key : arrowsAndKeys) {
+            if (key != Enter) codes.push_back(0);
+            codes.push_back(key);
+        }
+        ResetProgramState();
+        ResetGraphics();
+        backend.SetKeys(codes);
+        EXPECT_THROW(RunProgram(), KeysRanOut);
+    }
+};
+
+// The first four White moves of tests/data/game1.script; Black answers
+// 1... e7-e6, 2... b7-b6, 3... Nb8-c6, 4... d7xc6 (taking the bishop).
+const std::vector<uint8_t> FourMoves = {
+    Right, Right, Right, Right, Enter, Up,    Up,    Enter,                              // e2-e4
+    Left,  Down,  Down,  Enter, Up,    Up,    Enter,                                     // d2-d4
+    Right, Right, Down,  Down,  Down,  Enter, Left,  Left,  Left, Left, Up, Up, Up, Up,  // f1-b5
+    Enter, Enter, Right, Up,    Enter,                                                   // b5xc6
+};
+
+TEST_F(GameViewTest, AtStartUpTheSquaresHoldThePiecesAndTheCursorIsOnA2) {
+    Play({});
+    const struct {
+        int X, Y, Code;
+    } squares[] = {
+        {1, 1, Rook},      {2, 1, Knight},     {3, 1, Bishop},    {4, 1, Queen},
+        {5, 1, King},      {8, 2, Pawn},       {4, 4, 0},         {1, 3, 0},
+        {1, 7, Pawn + 10}, {4, 8, Queen + 10}, {5, 8, King + 10}, {7, 8, Knight + 10},
+        {0, 1, -1},        {9, 8, -1},         {1, 0, -1},        {8, 9, -1},
+    };
+    for (const auto& s : squares) EXPECT_EQ(TorvelViewSquare(s.X, s.Y), s.Code) << s.X << s.Y;
+    EXPECT_EQ(TorvelViewCursor(), 12);
+    EXPECT_EQ(TorvelViewChosen(), 0);
+    EXPECT_EQ(TorvelViewMoveNumber(), 0);
+    EXPECT_EQ(TorvelViewBlackMove(), 0);
+}
+
+TEST_F(GameViewTest, TheChosenPieceIsKnownOnlyWhileItsDestinationIsAwaited) {
+    Play({Right, Enter, Up, Up});
+    EXPECT_EQ(TorvelViewChosen(), 22);
+    EXPECT_EQ(TorvelViewCursor(), 24);
+    Play({Right, Enter, Enter});  // given back: "Cant Take your Own"
+    EXPECT_EQ(TorvelViewChosen(), 0);
+}
+
+TEST_F(GameViewTest, TheComputersMovesAreTheOnesItPlayed) {
+    Play({Right, Right, Right, Right, Enter, Up, Up, Enter});
+    EXPECT_EQ(TorvelViewMoveNumber(), 1);
+    EXPECT_EQ(TorvelViewBlackMove(), 57 + 100 * 56);  // e7 to e6
+    EXPECT_EQ(TorvelViewSquare(5, 6), Pawn + 10);
+    EXPECT_EQ(TorvelViewSquare(5, 4), Pawn);
+    EXPECT_EQ(TorvelViewSquare(5, 2), 0);
+
+    Play(FourMoves);
+    EXPECT_EQ(TorvelViewMoveNumber(), 4);
+    EXPECT_EQ(TorvelViewBlackMove(), 47 + 100 * 36 + 10000 * Bishop);  // d7 takes on c6
+    EXPECT_EQ(TorvelViewSquare(3, 6), Pawn + 10);
+    EXPECT_EQ(TorvelViewSquare(4, 7), 0);
+    EXPECT_EQ(TorvelViewCursor(), 36);  // where White's bishop took
+}
+
+// The answers come from the game's pieces and move text, never from Board,
+// which the search leaves showing positions of its own, and nothing is
+// written: the whole state is the same after every question.
+TEST_F(GameViewTest, TheAnswersReadTheGameAndChangeNothing) {
+    Play(FourMoves);
+    for (BoardCode& cell : Board.Cells) cell = Queen + 10;
+    const auto before = std::make_unique<ProgramState>(State);
+    int sum =
+        TorvelViewCursor() + TorvelViewChosen() + TorvelViewMoveNumber() + TorvelViewBlackMove();
+    for (int x = 0; x <= 9; ++x) {
+        for (int y = 0; y <= 9; ++y) sum += TorvelViewSquare(x, y);
+    }
+    EXPECT_NE(sum, 0);
+    EXPECT_EQ(std::memcmp(before.get(), &State, sizeof State), 0);
+    EXPECT_EQ(TorvelViewSquare(4, 4), Pawn);  // White's d-pawn, whatever Board says
+    EXPECT_EQ(TorvelViewSquare(2, 5), 0);     // the bishop that took on c6 was taken there
+}
+
+// A turn in which Black had no move leaves an empty "Black:" line: no move
+// is told, even where an earlier turn's move is still recorded.
+TEST_F(GameViewTest, ATurnWithoutABlackMoveTellsNone) {
+    Play(FourMoves);
+    ASSERT_NE(TorvelViewBlackMove(), 0);
+    BlackMoveText.Chars[0] = '\0';
+    EXPECT_EQ(TorvelViewBlackMove(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// The page's session against the stand-in page: the game kept in the
+// browser key by key and replayed at once when the page opens again, a kept
+// game that cannot be used discarded with a message, the notices and the
+// panel's news.
+#include "app/web/page_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_backend.h"
+#include "backends/web/stand_in_page.h"
+#include "backends/web/web_page.h"
+#include "platform/graphics.h"
+#include "play/program.h"
+#include "script/key_script.h"
+#include "state/position.h"
+#include "support/played_game.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const auto Script = ScriptInputs;
+
+// PageInputs: inputs as the page's queue gives them.
+std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
+    std::vector<int> values;
+    for (const PlayerInput& input : inputs) {
+        switch (input.What) {
+            case PlayerInput::Kind::Key:
+                values.push_back(input.Code);
+                break;
+            case PlayerInput::Kind::Click:
+                values.push_back(TorvelPageClick + input.Y * 640 + input.X);
+                break;
+            case PlayerInput::Kind::NewGame:
+                values.push_back(TorvelPageNewGame);
+                break;
+        }
+    }
+    return values;
+}
+
+std::vector<uint8_t> ShownRgba() {
+    std::vector<uint8_t> rgba(640 * 480 * 4);
+    ScreenRgba(rgba.data());
+    return rgba;
+}
+
+// Reference: the runner's log (without its eof) and screen for these inputs.
+Lines Reference(const std::vector<PlayerInput>& inputs, std::vector<uint8_t>* screen = nullptr) {
+    Lines log = RunnerLog(inputs);
+    if (screen != nullptr) *screen = ShownRgba();
+    if (!log.empty() && log.back() == "eof") log.pop_back();
+    return log;
+}
+
+bool Has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class PageSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Page() = StandInPage{}; }
+    void TearDown() override { UseBackend(nullptr); }
+
+    // Open plays the page opened with `kept` in the browser's storage and
+    // `inputs` from the player, until they run out or the game ends.
+    void Open(const std::string& kept, const std::vector<PlayerInput>& inputs) {
+        Page().Kept = kept;
+        Page().Inputs = PageInputs(inputs);
+        ResetProgramState();
+        ResetGraphics();
+        WebBackend page;
+        PageSession session(page);
+        session.Start();
+        session.Use();
+        try {
+            RunProgram();
+        } catch (const PageKeysRanOut&) {
+        } catch (const PageSuspended&) {
+        }
+        UseBackend(nullptr);
+    }
+};
+
+// KeysOf: the key codes in a script's text ("" holds none).
+const auto KeysOf = ScriptInputs;
+
+// Each key the game reads is kept before the next input is read, a click
+// as the keys it stood for, Esc not at all; what is kept replays to the
+// screen the game left.
+TEST_F(PageSessionTest, EachKeyIsKeptBeforeTheNextIsRead) {
+    const auto played = Script("click e2 click e4 up enter click a2 click a4 72 104 click b1");
+    Open("", Joined(played, Script("esc")));
+    const std::string withEsc = Page().Kept;
+    Page() = StandInPage{};
+    Open("", played);
+    const std::string kept = Page().Kept;
+    EXPECT_EQ(withEsc, kept) << "Esc is kept";
+    ASSERT_EQ(kept.rfind(KeptGameHeader, 0), 0u) << kept;
+    EXPECT_EQ(kept.find("click"), std::string::npos) << kept;
+    std::vector<uint8_t> replayed;
+    Reference(Script(kept), &replayed);
+    EXPECT_TRUE(Page().Shown == replayed) << "the kept game replays to another screen:\n" << kept;
+
+    const StandInPage& page = Page();
+    ASSERT_EQ(page.KeptAtEachRead.size(), page.LogSizeAtEachRead.size());
+    ASSERT_GT(page.KeptAtEachRead.size(), 10u);
+    for (size_t i = 0; i < page.KeptAtEachRead.size(); ++i) {
+        std::vector<PlayerInput> read;
+        for (size_t line = 0; line < page.LogSizeAtEachRead[i]; ++line) {
+            if (page.Log[line].rfind("key ", 0) == 0) {
+                read.push_back(PlayerInput::Key(std::stoi(page.Log[line].substr(4))));
+            }
+        }
+        if (!read.empty() && read.back() == PlayerInput::Key(0)) read.pop_back();
+        EXPECT_EQ(KeysOf(page.KeptAtEachRead[i]), read) << "at input " << i << ", kept:\n"
+                                                        << page.KeptAtEachRead[i];
+    }
+}
+
+// A kept game is replayed at once: nothing is shown, sounded or waited for
+// until the game asks for the player's first input; then the page shows the
+// position and the player goes on, the kept game growing from there. The
+// log and the screen are those of the whole game played plainly.
+TEST_F(PageSessionTest, AKeptGameIsReplayedAtOnceThenThePlayerGoesOn) {
+    const auto before = Script("right right right right enter up up enter left enter up enter");
+    Open("", before);
+    const std::string kept = Page().Kept;
+    std::vector<uint8_t> atReload;
+    Reference(before, &atReload);
+
+    const auto after = Script("click g1 click f3 up");
+    Page() = StandInPage{};
+    Open(kept, after);
+    std::vector<uint8_t> expected;
+    EXPECT_EQ(Page().Log, Reference(Joined(before, after), &expected));
+    EXPECT_TRUE(Page().Shown == expected);
+    std::vector<PlayerInput> read;
+    for (const std::string& line : Page().Log) {
+        if (line.rfind("key ", 0) == 0) read.push_back(PlayerInput::Key(std::stoi(line.substr(4))));
+    }
+    EXPECT_EQ(KeysOf(Page().Kept), read) << "the kept game grows from where it was";
+    const Lines& calls = Page().Calls;
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "show") << "the first call is the position shown";
+    EXPECT_EQ(calls[1], "key");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "tone 600"), 0) << "no start-up tone";
+    // What the page showed first is the position before the reload.
+    Page() = StandInPage{};
+    Open(kept, {});
+    EXPECT_TRUE(Page().Shown == atReload);
+}
+
+// A kept game that cannot be used is discarded before any of it is played:
+// the page says why, keeps nothing, and a new game starts from start-up.
+TEST_F(PageSessionTest, AKeptGameThatCannotBeUsedIsDiscardedWithAMessage) {
+    const std::string header = KeptGameHeader;
+    const struct {
+        const char* Name;
+        std::string Kept;
+        std::string Why;
+    } cases[] = {
+        {"not Torvel's", "right\nenter\n", "it is not a game kept by Torvel"},
+        {"a header cut short", header.substr(0, 20), "it is not a game kept by Torvel"},
+        {"a bad token", header + "right\nenter\nrigth\n",
+         "line 4: bad token \"rigth\" (expected up, down, left, right, enter, esc, click SQUARE "
+         "or a key code 0..255)"},
+        {"a code out of range", header + "300\n", "line 2: bad token \"300\""},
+        {"a click off the board", header + "click i9\n", "line 2: bad token \"i9\""},
+        {"bytes of another kind", header + "up\n\xff\x01<b>\n",
+         "line 3: bad token \"\\xFF\\x01<b>\""},
+        {"an Esc", header + "up\nesc\nup\n", "line 3: an Esc (key code 27) ends the game there"},
+        {"too long", header + std::string(MaxKeptGameBytes, '\n'),
+         "it is " + std::to_string(header.size() + MaxKeptGameBytes) +
+             " bytes long, more than the 65536 a kept game may be"},
+    };
+    const Lines startUp = Reference({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page() = StandInPage{};
+        Open(c.Kept, {});
+        EXPECT_EQ(Page().Kept, "");
+        EXPECT_EQ(Page().Log, startUp);
+        ASSERT_EQ(Page().Notices.size(), 1u);
+        const std::string& notice = Page().Notices[0];
+        const std::string start =
+            "flash 10000 the game kept in this browser could not be used, and a new game starts: ";
+        EXPECT_EQ(notice.rfind(start, 0), 0u) << notice;
+        EXPECT_EQ(notice.find(c.Why), start.size()) << notice;
+        ASSERT_FALSE(Page().Said.empty());
+        EXPECT_EQ("flash 10000 " + Page().Said[0], notice);
+    }
+}
+
+// The longest kept game is read back and played.
+TEST_F(PageSessionTest, AKeptGameOfTheLargestSizeIsReplayed) {
+    std::string kept = KeptGameHeader;
+    kept += std::string(MaxKeptGameBytes - kept.size() - 6, '\n') + "right\n";
+    Open(kept, {});
+    EXPECT_EQ(Page().Notices, Lines{});
+    EXPECT_EQ(Page().Log, Reference(Script("right")));
+}
+
+// F2 starts afresh: nothing is kept until the new game's first key.
+TEST_F(PageSessionTest, ANewGameKeepsNoneOfTheOldOne) {
+    Open("", Joined(Joined(Script("enter up up enter"), {PlayerInput::NewGame()}),
+                    Script("right enter")));
+    EXPECT_EQ(KeysOf(Page().Kept), Script("right enter"));
+    EXPECT_TRUE(Has(Page().Log, "newgame"));
+    const auto at = std::find(Page().KeptAtEachRead.begin(), Page().KeptAtEachRead.end(), "");
+    EXPECT_NE(at, Page().KeptAtEachRead.end());
+}
+
+// Storage that refuses (private browsing, a full quota) does not stop the
+// game: the page says so once, keeps nothing, and the game is as without.
+TEST_F(PageSessionTest, StorageThatRefusesIsToldOnceAndTheGameGoesOn) {
+    Page().KeepRefused = true;
+    const auto played = Script("right right right right enter up up enter up enter");
+    Open("", played);
+    EXPECT_EQ(Page().Log, Reference(played));
+    EXPECT_EQ(Page().Notices,
+              Lines{"flash 10000 the browser refused to keep this game: it goes on, but a reload "
+                    "of the page starts a new one"});
+}
+
+// A game too long to keep is no longer kept, and none of it stays.
+TEST_F(PageSessionTest, AGameTooLongToKeepIsToldAndNoneOfItStays) {
+    std::string kept = KeptGameHeader;
+    kept += std::string(MaxKeptGameBytes - kept.size() - 12, '\n');
+    Open(kept, Script("right right right"));
+    EXPECT_EQ(Page().Kept, "");
+    EXPECT_EQ(Page().Notices,
+              Lines{"flash 10000 the browser has no room to keep this game: it goes on, but a "
+                    "reload of the page starts a new one"});
+    EXPECT_EQ(Page().Log, Reference(Script("right right right")));
+}
+
+// The notices are the window's: a refusal for 3 s, a king taken until a new
+// game, which is also said; none of them while a kept game is replayed.
+TEST_F(PageSessionTest, NoticesAreShownAndAKingTakenIsSaid) {
+    // e2-e4, Ke1-e2, Ke2-e3: Black's queen takes the king on e3; then a refusal.
+    const auto losing = Script("click e2 click e4 click e1 click e2 click e2 click e3");
+    Open("", Joined(losing, Script("click a2 click a2")));
+    const std::string king = "your king has been taken (F2: new game)";
+    EXPECT_EQ(Page().Notices, (Lines{"notice " + king, "flash 3000 Cant Take your Own"}));
+    EXPECT_TRUE(Has(Page().Said, king));
+
+    const std::string kept = Page().Kept;
+    Page() = StandInPage{};
+    Open(kept, {PlayerInput::NewGame()});
+    EXPECT_EQ(Page().Notices, (Lines{"notice " + king, "notice ", "flash 0 "}))
+        << "the replay shows the king's notice once, the refusal not at all";
+}
+
+// The panel's news after a move and the computer's answer, and a refusal.
+TEST_F(PageSessionTest, ThePanelIsSaidAsTheGameWritesIt) {
+    Open("", Script("right right right right enter up up enter"));
+    const Lines& said = Page().Said;
+    ASSERT_EQ(said.size(), 8u) << ::testing::PrintToString(said);
+    EXPECT_EQ(said[0], "Choose a Piece");        // at start-up
+    EXPECT_EQ(said[1], "Choose a Field to Go");  // e2 chosen
+    EXPECT_EQ(said[2], "White: 1.  E2-E4");
+    // The values as the game drew them last, before it waited.
+    std::string black, value, expected, perfect;
+    for (const std::string& line : Page().Log) {
+        auto text = [&](const char* at) {
+            const size_t quote = line.find('"');
+            return line.rfind(at, 0) == 0 ? line.substr(quote + 1, line.size() - quote - 2) : "";
+        };
+        if (!text("text 480 238 1 2 ").empty()) black = text("text 480 238 1 2 ");
+        if (!text("text 520 267 12 2 ").empty()) value = text("text 520 267 12 2 ");
+        if (!text("text 520 294 12 2 ").empty()) expected = text("text 520 294 12 2 ");
+        if (!text("text 545 323 12 1 ").empty()) perfect = text("text 545 323 12 1 ").substr(1);
+    }
+    EXPECT_EQ(said[3], "Black: " + black);
+    EXPECT_EQ(said[4], "Value: " + value);
+    EXPECT_EQ(said[5], "Exp. Value: " + expected);
+    EXPECT_EQ(said[6], "Perfect Move: " + perfect);
+    EXPECT_EQ(said[7], "Choose a Piece");  // after the answer
+
+    // A refusal is said while it is on the screen; its erasure is no news.
+    Page() = StandInPage{};
+    Open("", Script("enter enter enter up up up enter"));
+    EXPECT_EQ(Page().Said,
+              (Lines{"Choose a Piece", "Choose a Field to Go", "Cant Take your Own",
+                     "Choose a Piece", "Choose a Field to Go", "Illegal Move", "Choose a Piece"}));
+}
+
+}  // namespace
