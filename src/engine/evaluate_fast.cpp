@@ -1,10 +1,7 @@
-// Position evaluation: material, pawn structure and piece mobility of
-// SearchPieces, seen from Black's side.
-//
-// Each side's total is its material, slot by slot, then the positional terms
-// of its pieces in slot order, every term added on its own, so that the last
-// bit of every score is fixed. Evaluate runs once per leaf of the search, so
-// it reaches that same double by a faster road wherever it can:
+// Evaluate: EvaluateByRules (evaluate_rules.cpp) made fast. It is the same
+// function, giving the same three doubles to the last bit (a test holds the
+// two together on many thousands of tables); it runs once per leaf of the
+// search, so it reaches those doubles by a faster road wherever it can:
 //
 // - Once a side's material total has reached 128 (its king's 150 sees to
 //   that), all the sums that follow lie in [128, 256), as long as the final
@@ -21,7 +18,7 @@
 //
 // A side that ends below 128 (its king taken) or at 256 or more, and a table
 // with two live pieces on one square (never the case in a game), are added
-// up the plain way: in doubles, term by term, reading the Board.
+// up by the rules themselves (PositionalTermsByRules).
 //
 // What the faster road rests on is checked by the build (the static_asserts
 // below): no term is negative; none lies halfway between two multiples of
@@ -30,13 +27,16 @@
 // total below 256 is fewer Units than a double holds exactly, and no side's
 // count overflows; and each trick on sets of squares gives, on every square,
 // what reading the squares one by one gives.
-#include "engine/evaluate.h"
-
+//
+// Its companions: search_board.h, the rebuild of Board it fuses with its count
+// of material, and the Boards it reads kept in ProgramState.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 
+#include "engine/evaluate.h"
+#include "engine/evaluate_terms.h"
 #include "engine/piece_moves.h"
 #include "engine/search_board.h"
 #include "state/position.h"
@@ -44,35 +44,6 @@
 unsigned long long EvaluateCalls = 0;
 
 namespace {
-
-// The terms, each as the evaluation adds it, named by what it rewards.
-//
-// A pawn's are the pawn rules 1 to 10, in the order they are added (the
-// numbers in the comments). "Ahead" is towards rank 1 for a Black pawn and
-// towards rank 8 for a White one; an officer is a piece other than a pawn;
-// (X, Y) is the pawn's square and f one rank ahead (-1 Black, +1 White).
-namespace Terms {
-// 1: the square ahead, (X, Y + f), is empty.
-constexpr Real PawnAheadEmpty = 0.04;
-// 2, 3: an enemy officer on (X + 1, Y + 2f), then one on (X - 1, Y + 2f): a
-// piece the pawn would attack after one step. 4: both at once.
-constexpr Real PawnEyesOfficer = 0.15, PawnEyesTwoOfficers = 1.5;
-// 5, 6: an enemy officer on (X + 1, Y + f), then one on (X - 1, Y + f): a
-// piece the pawn attacks. 7: both at once, a fork.
-constexpr Real PawnAttacksOfficer = 0.33, PawnForksTwoOfficers = 2.55;
-// 8: one step from the last rank with the square on rank Y - 1 empty: Black
-// on rank 2, White on rank 7 (for White that square is the one behind it).
-// 9: Black on rank 3 with the square ahead empty, two steps from the last
-// rank; White on rank 8 with the square behind it empty.
-constexpr Real PawnOneFromLastRank = 5.0, PawnTwoFromLastRank = 1.4;
-// 10: on its starting rank (Black 7, White 2) with both squares ahead empty.
-constexpr Real PawnDoubleStepOpen = 0.02;
-// A knight's, for each of its squares on the board: empty, or an enemy piece.
-constexpr Real KnightEmpty = 0.05, KnightEnemy = 0.10;
-// A ray of length N adds N times its step: rook and queen along the file and
-// the rank, bishop and queen along the diagonals.
-constexpr Real StraightStep = 0.02, DiagonalStep = 0.03;
-}  // namespace Terms
 
 constexpr Real AllTerms[] = {
     Terms::PawnAheadEmpty,      Terms::PawnEyesOfficer,      Terms::PawnEyesTwoOfficers,
@@ -154,12 +125,10 @@ template <int Dx, int Dy>
 // reaches them all. By kind, the material values; by cell of the Board, its
 // square as a set (none for the border). Per square: the knight's squares on
 // the board; the squares of the diagonal (X+k, Y+k) and of the anti-diagonal
-// (X-k, Y+k) through it. By side and cell, the forward diagonal squares of
-// the pawn rows 2 to 7 that lie on the board.
+// (X-k, Y+k) through it.
 struct SquareTables {
     Real Material[8];
     Squares OfCell[BoardStride * BoardStride];
-    Squares PawnNear[3][BoardStride * BoardStride];
     Squares KnightTargets[64];
     Squares Diagonal[64], AntiDiagonal[64];
     // Where the lines through each square begin in a (position << 8) | line
@@ -177,13 +146,6 @@ constexpr SquareTables MakeSquareTables() {
         for (int y = 1; y <= 8; ++y) {
             const int s = SquareOf(x, y);
             t.OfCell[BoardIndex(x, y)] = Squares{1} << s;
-            for (int side : {WhiteSide, BlackSide})
-                for (int dx : {-1, +1})
-                    for (int dy : {1, 2}) {
-                        const int tx = x + dx, ty = y + (side == BlackSide ? -dy : dy);
-                        if (OnBoard(tx, ty))
-                            t.PawnNear[side][BoardIndex(x, y)] |= Squares{1} << SquareOf(tx, ty);
-                    }
             for (const auto& jump : KnightJumps)
                 if (OnBoard(x + jump[0], y + jump[1]))
                     t.KnightTargets[s] |= Squares{1} << SquareOf(x + jump[0], y + jump[1]);
@@ -361,165 +323,6 @@ static_assert(SeeingReadsEverySquare<0, +1>() && SeeingReadsEverySquare<0, +2>()
 static_assert(SeeingReadsEverySquare<+1, +2>() && SeeingReadsEverySquare<-1, +2>());
 static_assert(SeeingReadsEverySquare<+1, +1>() && SeeingReadsEverySquare<-1, +1>());
 
-// ---- Term by term, in doubles ---------------------------------------------
-// Square tests past the edge read the Board's OffBoard border, two squares
-// wide, which is neither empty nor a piece of either side.
-
-bool IsWhiteOfficer(BoardCode code) {
-    return code >= 2 && code <= 9;
-}
-bool IsBlackOfficer(BoardCode code) {
-    return code >= 12 && code <= 19;
-}
-
-// OfficerTerms: the pawn rules 2 to 7, for a pawn with an enemy piece on a
-// forward diagonal square. Rare, so it may branch.
-template <int Side>
-Real OfficerTerms(Real score, const BoardCode* at) {
-    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
-    const auto officer = Side == BlackSide ? IsWhiteOfficer : IsBlackOfficer;
-    const bool right2 = officer(at[BoardStep(+1, 2 * f)]),
-               left2 = officer(at[BoardStep(-1, 2 * f)]);
-    const bool right1 = officer(at[BoardStep(+1, f)]), left1 = officer(at[BoardStep(-1, f)]);
-    if (right2) score += Terms::PawnEyesOfficer;
-    if (left2) score += Terms::PawnEyesOfficer;
-    if (right2 && left2) score += Terms::PawnEyesTwoOfficers;
-    if (right1) score += Terms::PawnAttacksOfficer;
-    if (left1) score += Terms::PawnAttacksOfficer;
-    if (right1 && left1) score += Terms::PawnForksTwoOfficers;
-    return score;
-}
-
-// The pawn rules 8 to 10, [side][applies][rank]: the rank decides which of
-// them can apply to a pawn, at most one, and where its condition fails it
-// adds +0.0, the same sum as nothing. Black: rank 2 and rank 3 with the square
-// ahead empty, rank 7 with the two squares ahead empty. White: rank 7 and
-// rank 8 with the square behind empty (not a mirror image of Black's), rank 2
-// with the two squares ahead empty. A Black pawn on d7 with d6 and d5 empty
-// adds LastRankTerms[Black][1][7], PawnDoubleStepOpen; with d5 held, [0][7].
-constexpr Real LastRankTerms[3][2][9] = {
-    {},
-    {{},
-     {0.0, 0.0, Terms::PawnDoubleStepOpen, 0.0, 0.0, 0.0, 0.0, Terms::PawnOneFromLastRank,
-      Terms::PawnTwoFromLastRank}},
-    {{},
-     {0.0, 0.0, Terms::PawnOneFromLastRank, Terms::PawnTwoFromLastRank, 0.0, 0.0, 0.0,
-      Terms::PawnDoubleStepOpen, 0.0}}};
-constexpr Real AheadEmptyTerm[2] = {0.0, Terms::PawnAheadEmpty};
-
-// PawnTerms adds the ten pawn rules for a pawn of `Side` on cell `cell`, rank
-// y; `enemies` are the squares of the other side's pieces. Black pawns
-// advance towards rank 1, White pawns towards rank 8.
-template <int Side>
-Real PawnTerms(Real score, std::ptrdiff_t cell, int y, Squares enemies) {
-    constexpr int f = Side == BlackSide ? -1 : +1;
-    const BoardCode* at = &Board.Cells[cell];
-    const bool ahead = at[BoardStep(0, f)] == 0;
-    score += AheadEmptyTerm[ahead];
-    if (Tables.PawnNear[Side][cell] & enemies) score = OfficerTerms<Side>(score, at);
-    const bool start = y == (Side == BlackSide ? 7 : 2);
-    const bool last = Side == BlackSide ? ahead : at[BoardStep(0, -1)] == 0;
-    const bool twoAhead = ahead & (at[BoardStep(0, 2 * f)] == 0);
-    return score + LastRankTerms[Side][start ? twoAhead : last][y];
-}
-
-// KnightSteps: the offsets in Board.Cells of the knight's eight squares, in
-// their order. KnightValues[side][code + 1]: what such a square adds, 0.05
-// empty, 0.10 an enemy piece, +0.0 a piece of the knight's side or the border
-// (the same sum as skipping the square).
-constexpr int KnightSteps[8] = {BoardStep(KnightJumps[0][0], KnightJumps[0][1]),
-                                BoardStep(KnightJumps[1][0], KnightJumps[1][1]),
-                                BoardStep(KnightJumps[2][0], KnightJumps[2][1]),
-                                BoardStep(KnightJumps[3][0], KnightJumps[3][1]),
-                                BoardStep(KnightJumps[4][0], KnightJumps[4][1]),
-                                BoardStep(KnightJumps[5][0], KnightJumps[5][1]),
-                                BoardStep(KnightJumps[6][0], KnightJumps[6][1]),
-                                BoardStep(KnightJumps[7][0], KnightJumps[7][1])};
-struct KnightSquareValues {
-    Real Of[3][21];  // codes -1..19
-};
-constexpr KnightSquareValues MakeKnightValues() {
-    KnightSquareValues v{};
-    for (int code = -1; code <= 19; ++code) {
-        v.Of[WhiteSide][code + 1] = code == 0    ? Terms::KnightEmpty
-                                    : code >= 11 ? Terms::KnightEnemy
-                                                 : 0.0;
-        v.Of[BlackSide][code + 1] = code == 0                ? Terms::KnightEmpty
-                                    : code >= 1 && code <= 9 ? Terms::KnightEnemy
-                                                             : 0.0;
-    }
-    return v;
-}
-constexpr KnightSquareValues KnightValues = MakeKnightValues();
-
-template <int Side>
-Real KnightTerms(Real score, std::ptrdiff_t cell) {
-    const BoardCode* at = &Board.Cells[cell];
-    const Real* value = KnightValues.Of[Side] + 1;
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) score += value[at[KnightSteps[k]]];
-    return score;
-}
-
-// Ray values N x 0.02 (straight) and N x 0.03 (diagonal), [N] for N 1..8.
-struct RayValues {
-    Real Of[9];
-};
-constexpr RayValues MakeRayValues(Real weight) {
-    RayValues v{};
-    for (int n = 1; n <= 8; ++n) v.Of[n] = n * weight;
-    return v;
-}
-constexpr RayValues StraightRay = MakeRayValues(Terms::StraightStep),
-                    DiagonalRay = MakeRayValues(Terms::DiagonalStep);
-
-// The straight rays of a rook or queen on square s: towards file 8, file 1,
-// rank 1, rank 8.
-Real StraightRays(Real score, Squares occupied, int s) {
-    const int rank = RankIndex(occupied, s), file = FileIndex(occupied, s);
-    score += StraightRay.Of[Rays.Up[rank]];
-    score += StraightRay.Of[Rays.Down[rank]];
-    score += StraightRay.Of[Rays.Down[file]];
-    return score + StraightRay.Of[Rays.Up[file]];
-}
-
-// The diagonal rays of a bishop or queen on square s: (X+N, Y+N), (X-N,
-// Y+N), (X-N, Y-N), (X+N, Y-N).
-Real DiagonalRays(Real score, Squares occupied, int s) {
-    const int diagonal = DiagonalIndex(occupied, s), anti = AntiDiagonalIndex(occupied, s);
-    score += DiagonalRay.Of[Rays.Up[diagonal]];
-    score += DiagonalRay.Of[Rays.Up[anti]];
-    score += DiagonalRay.Of[Rays.Down[diagonal]];
-    return score + DiagonalRay.Of[Rays.Down[anti]];
-}
-
-// PieceTerms adds a piece's positional terms: pawn or knight terms, then the
-// straight rays of a rook or queen, then the diagonal rays of a bishop or
-// queen. Kings, captured pieces and the all-zero records before start-up
-// have none.
-template <int Side>
-Real PieceTerms(Real score, const PieceRecord& piece, Squares occupied, Squares enemies) {
-    const int kind = piece.Kind;
-    if (kind < Pawn || kind > Queen) return score;
-    const std::ptrdiff_t cell = BoardIndex(piece.X, piece.Y);
-    const int s = SquareOf(piece.X, piece.Y);
-    if (kind == Pawn) return PawnTerms<Side>(score, cell, piece.Y, enemies);
-    if (kind == Knight) return KnightTerms<Side>(score, cell);
-    if (kind != Bishop) score = StraightRays(score, occupied, s);
-    if (kind != Rook) score = DiagonalRays(score, occupied, s);
-    return score;
-}
-
-// TermByTerm: the side's positional terms added to its material, slot by
-// slot. `occupied` are all the pieces' squares, `enemies` the other side's.
-template <int Side>
-[[gnu::noinline]] Real TermByTerm(Real material, Squares occupied, Squares enemies) {
-    Real score = material;
-    for (int slot = 1; slot <= 16; ++slot)
-        score = PieceTerms<Side>(score, SearchPieces[Side][slot], occupied, enemies);
-    return score;
-}
-
 // ---- In units of 2^-45 ----------------------------------------------------
 using Units = int64_t;
 constexpr Real UnitsFloor = 128.0;  // a material total from which a side is counted in Units
@@ -689,7 +492,7 @@ template <int Side>
             static_cast<Units>(material * UnitsPerOne) + PositionalUnits<Side>(own, enemy);
         if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
     }
-    return TermByTerm<Side>(material, own.All() | enemy.All(), enemy.All());
+    return PositionalTermsByRules(Side, material);
 }
 
 // EvaluatePosition is Evaluate's work, written once and built into each
