@@ -226,8 +226,10 @@ TEST_F(ThirdPlyTest, PassesOverWhatCanNoLongerBeAccepted) {
     ReplyBest = first;  // reached by the first follow-up
     const unsigned long long calls = EvaluateCalls;
     Search();
-    const std::vector<Move> expected = {{1, 1, 5, 1, 4, false}, {2, 4, 5, 4, 4, false},
-                                        {2, 4, 5, 5, 4, true},  {3, 8, 7, 8, 6, false},
+    const std::vector<Move> expected = {{1, 1, 5, 1, 4, false},
+                                        {2, 4, 5, 4, 4, false},
+                                        {2, 4, 5, 5, 4, true},
+                                        {3, 8, 7, 8, 6, false},
                                         {3, 8, 7, 8, 5, false}};
     ASSERT_EQ(TriedAt(3), expected);
     const bool evaluated[] = {true, false, false, false, true};
