@@ -30,6 +30,7 @@
 //
 // Its companions: search_board.h, the rebuild of Board it fuses with its count
 // of material, and the Boards it reads kept in ProgramState.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -412,6 +413,99 @@ constexpr Units MostOfAPiece() {
 }
 static_assert(16 * MostOfAPiece() < std::numeric_limits<Units>::max() - UnitsLimit);
 
+// ---- The binades below 128: a side without its king -----------------------
+// What holds in [128, 256) holds in every binade [2^k, 2^(k+1)), where the
+// doubles are the multiples of 2^(k-52): a side whose king is taken (its
+// material below 128) whose material and total lie in one binade is counted
+// in units of that binade, where no term lies halfway between two of them.
+constexpr int LowBinades = 7;  // [1, 2) to [64, 128)
+
+// BinadeUnits: the terms in units of 2^(k-52), and the rays' products N x
+// step for N 1..8.
+struct BinadeUnits {
+    Real PerOne;  // units in 1.0: 2^(52-k)
+    bool Exact;   // no term lies halfway between two units
+    Units PawnAheadEmpty, PawnEyesOfficer, PawnEyesTwoOfficers, PawnAttacksOfficer,
+        PawnForksTwoOfficers, PawnOneFromLastRank, PawnTwoFromLastRank, PawnDoubleStepOpen,
+        KnightEmpty, KnightEnemy;
+    Units Straight[9], Diagonal[9];
+};
+constexpr bool HalfwayIn(Real term, Real perOne) {
+    const Real scaled = term * perOne;  // exact: a power of two
+    return scaled - static_cast<Real>(static_cast<Units>(scaled)) == 0.5;
+}
+constexpr Units ToUnitsIn(Real term, Real perOne) {
+    const Real scaled = term * perOne;
+    const auto whole = static_cast<Units>(scaled);
+    return whole + (scaled - static_cast<Real>(whole) > 0.5 ? 1 : 0);
+}
+constexpr BinadeUnits MakeBinadeUnits(int k) {
+    BinadeUnits b{};
+    b.PerOne = 1.0;
+    for (int i = 0; i < 52 - k; ++i) b.PerOne *= 2.0;
+    b.Exact = true;
+    for (Real term : AllTerms) b.Exact = b.Exact && !HalfwayIn(term, b.PerOne);
+    for (int n = 1; n <= 8; ++n) {
+        b.Exact = b.Exact && !HalfwayIn(n * Terms::StraightStep, b.PerOne) &&
+                  !HalfwayIn(n * Terms::DiagonalStep, b.PerOne);
+        b.Straight[n] = ToUnitsIn(n * Terms::StraightStep, b.PerOne);
+        b.Diagonal[n] = ToUnitsIn(n * Terms::DiagonalStep, b.PerOne);
+    }
+    b.PawnAheadEmpty = ToUnitsIn(Terms::PawnAheadEmpty, b.PerOne);
+    b.PawnEyesOfficer = ToUnitsIn(Terms::PawnEyesOfficer, b.PerOne);
+    b.PawnEyesTwoOfficers = ToUnitsIn(Terms::PawnEyesTwoOfficers, b.PerOne);
+    b.PawnAttacksOfficer = ToUnitsIn(Terms::PawnAttacksOfficer, b.PerOne);
+    b.PawnForksTwoOfficers = ToUnitsIn(Terms::PawnForksTwoOfficers, b.PerOne);
+    b.PawnOneFromLastRank = ToUnitsIn(Terms::PawnOneFromLastRank, b.PerOne);
+    b.PawnTwoFromLastRank = ToUnitsIn(Terms::PawnTwoFromLastRank, b.PerOne);
+    b.PawnDoubleStepOpen = ToUnitsIn(Terms::PawnDoubleStepOpen, b.PerOne);
+    b.KnightEmpty = ToUnitsIn(Terms::KnightEmpty, b.PerOne);
+    b.KnightEnemy = ToUnitsIn(Terms::KnightEnemy, b.PerOne);
+    return b;
+}
+struct LowBinadeTable {
+    BinadeUnits Of[LowBinades];
+};
+constexpr LowBinadeTable MakeLowBinades() {
+    LowBinadeTable t{};
+    for (int k = 0; k < LowBinades; ++k) t.Of[k] = MakeBinadeUnits(k);
+    return t;
+}
+constexpr LowBinadeTable LowBinade = MakeLowBinades();
+constexpr BinadeUnits TopBinade = MakeBinadeUnits(7);
+// [128, 256) read as a binade gives the Units above.
+static_assert(TopBinade.PerOne == UnitsPerOne && TopBinade.Exact &&
+              TopBinade.PawnAheadEmpty == TermUnits::PawnAheadEmpty &&
+              TopBinade.Straight[8] == ToUnits(8 * Terms::StraightStep));
+// No count overflows in the finest binade either: material below 2^53 units
+// and sixteen pieces of at most a pawn's, a knight's or a queen's terms.
+constexpr Units MostOfAPieceIn(const BinadeUnits& b) {
+    const Units pawn = b.PawnAheadEmpty + 2 * b.PawnEyesOfficer + b.PawnEyesTwoOfficers +
+                       2 * b.PawnAttacksOfficer + b.PawnForksTwoOfficers + b.PawnOneFromLastRank +
+                       b.PawnTwoFromLastRank + b.PawnDoubleStepOpen;
+    const Units knight = 8 * b.KnightEnemy, queen = 8 * b.Diagonal[8] + 8 * b.Straight[8];
+    return pawn > knight ? (pawn > queen ? pawn : queen) : (knight > queen ? knight : queen);
+}
+static_assert(16 * MostOfAPieceIn(LowBinade.Of[0]) <
+              std::numeric_limits<Units>::max() - UnitsLimit);
+
+// The scales the positional terms are counted in: the top binade, whose two
+// rays of a line are one look-up, and any binade below it.
+struct TopScale {
+    static constexpr const BinadeUnits& Of = TopBinade;
+    static Units StraightLine(int index) { return StraightLines.At[index]; }
+    static Units DiagonalLine(int index) { return DiagonalLines.At[index]; }
+};
+struct LowScale {
+    const BinadeUnits& Of;
+    Units StraightLine(int index) const {
+        return Of.Straight[Rays.Up[index]] + Of.Straight[Rays.Down[index]];
+    }
+    Units DiagonalLine(int index) const {
+        return Of.Diagonal[Rays.Up[index]] + Of.Diagonal[Rays.Down[index]];
+    }
+};
+
 // The squares of one side's pieces, by kind.
 struct SidePieces {
     Squares OfKind[8];  // [kind 1..6]
@@ -425,78 +519,116 @@ struct SidePieces {
 // as its count of pawns times its term. `empty` are the empty squares,
 // `enemyOfficers` the other side's pieces other than pawns.
 template <int Side>
-[[gnu::always_inline]] inline Units PawnUnits(Squares pawns, Squares empty, Squares enemyOfficers) {
-    using namespace TermUnits;
+[[gnu::always_inline]] inline Units PawnUnits(const BinadeUnits& u, Squares pawns, Squares empty,
+                                              Squares enemyOfficers) {
     constexpr int f = Side == BlackSide ? -1 : +1;  // one rank ahead
     const Squares ahead = pawns & Seeing<0, f>(empty);
     const Squares right2 = pawns & Seeing<+1, 2 * f>(enemyOfficers);
     const Squares left2 = pawns & Seeing<-1, 2 * f>(enemyOfficers);
     const Squares right1 = pawns & Seeing<+1, f>(enemyOfficers);
     const Squares left1 = pawns & Seeing<-1, f>(enemyOfficers);
-    Units units = Count(ahead) * PawnAheadEmpty;
+    Units units = Count(ahead) * u.PawnAheadEmpty;
     if (right2 | left2 | right1 | left1) {
-        units += (Count(right2) + Count(left2)) * PawnEyesOfficer +
-                 Count(right2 & left2) * PawnEyesTwoOfficers;
-        units += (Count(right1) + Count(left1)) * PawnAttacksOfficer +
-                 Count(right1 & left1) * PawnForksTwoOfficers;
+        units += (Count(right2) + Count(left2)) * u.PawnEyesOfficer +
+                 Count(right2 & left2) * u.PawnEyesTwoOfficers;
+        units += (Count(right1) + Count(left1)) * u.PawnAttacksOfficer +
+                 Count(right1 & left1) * u.PawnForksTwoOfficers;
     }
     if constexpr (Side == BlackSide) {
-        units += Count(ahead & RankOf(2)) * PawnOneFromLastRank +
-                 Count(ahead & RankOf(3)) * PawnTwoFromLastRank;
-        units += Count(ahead & RankOf(7) & Seeing<0, -2>(empty)) * PawnDoubleStepOpen;
+        units += Count(ahead & RankOf(2)) * u.PawnOneFromLastRank +
+                 Count(ahead & RankOf(3)) * u.PawnTwoFromLastRank;
+        units += Count(ahead & RankOf(7) & Seeing<0, -2>(empty)) * u.PawnDoubleStepOpen;
     } else {
         const Squares behind = pawns & Seeing<0, -1>(empty);
-        units += Count(behind & RankOf(7)) * PawnOneFromLastRank +
-                 Count(behind & RankOf(8)) * PawnTwoFromLastRank;
-        units += Count(ahead & RankOf(2) & Seeing<0, +2>(empty)) * PawnDoubleStepOpen;
+        units += Count(behind & RankOf(7)) * u.PawnOneFromLastRank +
+                 Count(behind & RankOf(8)) * u.PawnTwoFromLastRank;
+        units += Count(ahead & RankOf(2) & Seeing<0, +2>(empty)) * u.PawnDoubleStepOpen;
     }
     return units;
 }
 
-// PositionalUnits: all the positional terms of one side.
-template <int Side>
-[[gnu::always_inline]] inline Units PositionalUnits(const SidePieces& own,
+// PositionalUnits: all the positional terms of one side, in the units of
+// `scale`.
+template <int Side, typename Scale>
+[[gnu::always_inline]] inline Units PositionalUnits(const Scale& scale, const SidePieces& own,
                                                     const SidePieces& enemy) {
+    const BinadeUnits& u = scale.Of;
     const Squares enemies = enemy.All();
     const Squares occupied = own.All() | enemies;
     const Squares empty = ~occupied;
-    Units units = PawnUnits<Side>(own.OfKind[Pawn], empty, enemies & ~enemy.OfKind[Pawn]);
+    Units units = PawnUnits<Side>(u, own.OfKind[Pawn], empty, enemies & ~enemy.OfKind[Pawn]);
     for (Squares knights = own.OfKind[Knight]; knights; knights = WithoutLowest(knights)) {
         const Squares targets = Tables.KnightTargets[LowestSquare(knights)];
-        units += Count(targets & empty) * TermUnits::KnightEmpty +
-                 Count(targets & enemies) * TermUnits::KnightEnemy;
+        units += Count(targets & empty) * u.KnightEmpty + Count(targets & enemies) * u.KnightEnemy;
     }
     for (Squares straight = own.OfKind[Rook] | own.OfKind[Queen]; straight;
          straight = WithoutLowest(straight)) {
         const int s = LowestSquare(straight);
         units +=
-            StraightLines.At[RankIndex(occupied, s)] + StraightLines.At[FileIndex(occupied, s)];
+            scale.StraightLine(RankIndex(occupied, s)) + scale.StraightLine(FileIndex(occupied, s));
     }
     for (Squares diagonal = own.OfKind[Bishop] | own.OfKind[Queen]; diagonal;
          diagonal = WithoutLowest(diagonal)) {
         const int s = LowestSquare(diagonal);
-        units += DiagonalLines.At[DiagonalIndex(occupied, s)] +
-                 DiagonalLines.At[AntiDiagonalIndex(occupied, s)];
+        units += scale.DiagonalLine(DiagonalIndex(occupied, s)) +
+                 scale.DiagonalLine(AntiDiagonalIndex(occupied, s));
     }
     return units;
 }
 
-// SideTotal: the side's material plus its positional terms, in Units where
-// they give the same double, else term by term.
+// LowBinadeTotal: a side below 128 counted in the units of its material's
+// binade, else by the rules. Out of the way of the common case, so built as
+// its own function in each of the two versions of the work (below).
 template <int Side>
+[[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy) {
+    if (material >= 1.0) {
+        const BinadeUnits& binade = LowBinade.Of[std::ilogb(material)];
+        if (binade.Exact) {
+            // 2^(k+1) is 2^53 units of its binade, as 256 is UnitsLimit Units.
+            const Units total = static_cast<Units>(material * binade.PerOne) +
+                                PositionalUnits<Side>(LowScale{binade}, own, enemy);
+            if (total < UnitsLimit) return static_cast<Real>(total) / binade.PerOne;
+        }
+    }
+    return PositionalTermsByRules(Side, material);
+}
+template <int Side>
+[[gnu::noinline]] Real LowBinadeTotalBySteps(Real material, const SidePieces& own,
+                                             const SidePieces& enemy) {
+    return LowBinadeTotal<Side>(material, own, enemy);
+}
+#if defined(__x86_64__) || defined(__i386__)
+template <int Side>
+[[gnu::noinline, gnu::target("popcnt")]] Real LowBinadeTotalAtOnce(Real material,
+                                                                   const SidePieces& own,
+                                                                   const SidePieces& enemy) {
+    return LowBinadeTotal<Side>(material, own, enemy);
+}
+#endif
+
+// SideTotal: the side's material plus its positional terms, in the units of
+// its material's binade where they give the same double, else by the rules.
+template <int Side, bool CountingAtOnce>
 [[gnu::always_inline]] inline Real SideTotal(Real material, const SidePieces& own,
                                              const SidePieces& enemy, bool oneToASquare) {
     if (oneToASquare && material >= UnitsFloor && material < UnitsCeiling) {
         // Exact: a double in [128, 256) is a whole number of Units.
-        const Units total =
-            static_cast<Units>(material * UnitsPerOne) + PositionalUnits<Side>(own, enemy);
+        const Units total = static_cast<Units>(material * UnitsPerOne) +
+                            PositionalUnits<Side>(TopScale{}, own, enemy);
         if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
+    } else if (oneToASquare && material < UnitsFloor) {
+#if defined(__x86_64__) || defined(__i386__)
+        if constexpr (CountingAtOnce) return LowBinadeTotalAtOnce<Side>(material, own, enemy);
+#endif
+        return LowBinadeTotalBySteps<Side>(material, own, enemy);
     }
     return PositionalTermsByRules(Side, material);
 }
 
 // EvaluatePosition is Evaluate's work, written once and built into each
 // version below.
+template <bool CountingAtOnce>
 [[gnu::always_inline]] inline void EvaluatePosition() {
     // BuildSearchBoard, adding up each side's material slot by slot on the
     // way and noting where its pieces stand. Captured pieces (Kind -1) and
@@ -513,8 +645,8 @@ template <int Side>
     // Two live pieces on one square make one square of the sets: the count of
     // squares falls short of the count of pieces.
     const bool oneToASquare = Count(black.All() | white.All()) == pieces;
-    BlackScore = SideTotal<BlackSide>(blackMaterial, black, white, oneToASquare);
-    WhiteScore = SideTotal<WhiteSide>(whiteMaterial, white, black, oneToASquare);
+    BlackScore = SideTotal<BlackSide, CountingAtOnce>(blackMaterial, black, white, oneToASquare);
+    WhiteScore = SideTotal<WhiteSide, CountingAtOnce>(whiteMaterial, white, black, oneToASquare);
     EvalScore = BlackScore - WhiteScore;
 }
 
@@ -524,10 +656,10 @@ template <int Side>
 // work is built twice, once with that instruction, and each call takes the
 // version the processor runs.
 [[gnu::target("popcnt")]] void EvaluateCountingAtOnce() {
-    EvaluatePosition();
+    EvaluatePosition<true>();
 }
 void EvaluateCountingBySteps() {
-    EvaluatePosition();
+    EvaluatePosition<false>();
 }
 const bool ProcessorCounts = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
 #endif
@@ -542,6 +674,6 @@ void Evaluate() {
     else
         EvaluateCountingBySteps();
 #else
-    EvaluatePosition();
+    EvaluatePosition<false>();
 #endif
 }

@@ -114,12 +114,19 @@ Real PieceTerms(int side, const PieceRecord& piece, Real total) {
     return total;
 }
 
+// SideTerms: every piece's terms, slot by slot. (Built whole for each side:
+// the fast version calls it at every leaf where a king has been taken.)
+template <int Side>
+[[gnu::flatten]] Real SideTerms(Real total) {
+    for (int slot = 1; slot <= 16; ++slot)
+        total = PieceTerms(Side, SearchPieces[Side][slot], total);
+    return total;
+}
+
 }  // namespace
 
 Real PositionalTermsByRules(int side, Real total) {
-    for (int slot = 1; slot <= 16; ++slot)
-        total = PieceTerms(side, SearchPieces[side][slot], total);
-    return total;
+    return side == BlackSide ? SideTerms<BlackSide>(total) : SideTerms<WhiteSide>(total);
 }
 
 void EvaluateByRules() {
