@@ -16,7 +16,11 @@
 //   "pawns with the square ahead empty" is a shift and a mask, the term
 //   that many times its value.
 //
-// A side that ends below 128 (its king taken) or at 256 or more, and a table
+// - The same holds in every binade [2^k, 2^(k+1)), in units of 2^(k-52): a
+//   side whose king is taken (its material below 128) is counted in the units
+//   of its material's binade when its total stays in that binade.
+//
+// A side whose total leaves its material's binade, one below 1, and a table
 // with two live pieces on one square (never the case in a game), are added
 // up by the rules themselves (PositionalTermsByRules).
 //
