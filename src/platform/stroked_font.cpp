@@ -72,7 +72,7 @@ void DrawStrokes(uint8_t* pixels, int64_t width, int64_t height, int64_t x, int6
 // pixels lie in the box from its origin to (the advances, the cell's height)
 // in pixels. Texts whose box fits the scratch picture, of at most
 // LongestCachedText characters and RunsPerText runs, are kept.
-constexpr int ScratchWidth = 640, ScratchHeight = 40;
+constexpr int ScratchWidth = 640, ScratchHeight = 40;  // a width of whole eights
 constexpr int LongestCachedText = 31;
 constexpr int CachedTexts = 32;
 constexpr int RunsPerText = 512;
@@ -102,8 +102,17 @@ bool Rasterise(CachedText& entry, const char* text, int size, int64_t width, int
     bool fits = true;
     for (int row = 0; row < height; ++row) {
         uint8_t* line = Cache.Scratch[row];
-        for (int x = 0; x < width; ++x) {
-            if (line[x] == 0) continue;
+        for (int x = 0; x < width;) {
+            uint64_t eight = 0;  // stroked text is mostly empty: skip it eight pixels at a time
+            if (x % 8 == 0) std::memcpy(&eight, line + x, sizeof eight);
+            if (x % 8 == 0 && eight == 0) {
+                x += 8;
+                continue;
+            }
+            if (line[x] == 0) {
+                ++x;
+                continue;
+            }
             const int left = x;
             while (x < width && line[x] != 0) line[x++] = 0;
             if (count == RunsPerText) {
