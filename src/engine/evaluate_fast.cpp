@@ -18,7 +18,8 @@
 //
 // - The same holds in every binade [2^k, 2^(k+1)), in units of 2^(k-52): a
 //   side whose king is taken (its material below 128) is counted in the units
-//   of its material's binade when its total stays in that binade.
+//   of its material's binade when its total stays in that binade and it
+//   collects no term that lies halfway between two of those units.
 //
 // A side whose total leaves its material's binade, one below 1, and a table
 // with two live pieces on one square (never the case in a game), are added
@@ -34,7 +35,7 @@
 //
 // Its companions: search_board.h, the rebuild of Board it fuses with its count
 // of material, and the Boards it reads kept in ProgramState.
-#include <cmath>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -467,12 +468,40 @@ constexpr BinadeUnits MakeBinadeUnits(int k) {
     b.KnightEnemy = ToUnitsIn(Terms::KnightEnemy, b.PerOne);
     return b;
 }
+// HalfwayTerms: for binade k, 1 for each term (and ray product) that lies
+// halfway between two of its units, 0 for the others: counted like the
+// terms, a side's total of them is 0 exactly when it collects none.
+constexpr BinadeUnits MakeHalfwayTerms(int k) {
+    const BinadeUnits units = MakeBinadeUnits(k);
+    const auto halfway = [&](Real term) -> Units { return HalfwayIn(term, units.PerOne) ? 1 : 0; };
+    BinadeUnits b{};
+    b.PerOne = units.PerOne;
+    for (int n = 1; n <= 8; ++n) {
+        b.Straight[n] = halfway(n * Terms::StraightStep);
+        b.Diagonal[n] = halfway(n * Terms::DiagonalStep);
+    }
+    b.PawnAheadEmpty = halfway(Terms::PawnAheadEmpty);
+    b.PawnEyesOfficer = halfway(Terms::PawnEyesOfficer);
+    b.PawnEyesTwoOfficers = halfway(Terms::PawnEyesTwoOfficers);
+    b.PawnAttacksOfficer = halfway(Terms::PawnAttacksOfficer);
+    b.PawnForksTwoOfficers = halfway(Terms::PawnForksTwoOfficers);
+    b.PawnOneFromLastRank = halfway(Terms::PawnOneFromLastRank);
+    b.PawnTwoFromLastRank = halfway(Terms::PawnTwoFromLastRank);
+    b.PawnDoubleStepOpen = halfway(Terms::PawnDoubleStepOpen);
+    b.KnightEmpty = halfway(Terms::KnightEmpty);
+    b.KnightEnemy = halfway(Terms::KnightEnemy);
+    return b;
+}
 struct LowBinadeTable {
     BinadeUnits Of[LowBinades];
+    BinadeUnits HalfwayTerms[LowBinades];
 };
 constexpr LowBinadeTable MakeLowBinades() {
     LowBinadeTable t{};
-    for (int k = 0; k < LowBinades; ++k) t.Of[k] = MakeBinadeUnits(k);
+    for (int k = 0; k < LowBinades; ++k) {
+        t.Of[k] = MakeBinadeUnits(k);
+        t.HalfwayTerms[k] = MakeHalfwayTerms(k);
+    }
     return t;
 }
 constexpr LowBinadeTable LowBinade = MakeLowBinades();
@@ -587,8 +616,13 @@ template <int Side>
 [[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
                                                   const SidePieces& enemy) {
     if (material >= 1.0) {
-        const BinadeUnits& binade = LowBinade.Of[std::ilogb(material)];
-        if (binade.Exact) {
+        // The binade: the double's exponent (material is in [1, 128)).
+        const int k = static_cast<int>((std::bit_cast<uint64_t>(material) >> 52) & 0x7ff) - 1023;
+        const BinadeUnits& binade = LowBinade.Of[k];
+        // A binade where some terms lie halfway between two units serves a
+        // side that collects none of them.
+        if (binade.Exact ||
+            PositionalUnits<Side>(LowScale{LowBinade.HalfwayTerms[k]}, own, enemy) == 0) {
             // 2^(k+1) is 2^53 units of its binade, as 256 is UnitsLimit Units.
             const Units total = static_cast<Units>(material * binade.PerOne) +
                                 PositionalUnits<Side>(LowScale{binade}, own, enemy);

@@ -118,8 +118,11 @@ Real PieceTerms(int side, const PieceRecord& piece, Real total) {
 // the fast version calls it at every leaf where a king has been taken.)
 template <int Side>
 [[gnu::flatten]] Real SideTerms(Real total) {
-    for (int slot = 1; slot <= 16; ++slot)
-        total = PieceTerms(Side, SearchPieces[Side][slot], total);
+    for (int slot = 1; slot <= 16; ++slot) {
+        const PieceRecord& piece = SearchPieces[Side][slot];
+        if (piece.Kind < Pawn || piece.Kind == King) continue;  // no terms at all
+        total = PieceTerms(Side, piece, total);
+    }
     return total;
 }
 
