@@ -82,7 +82,9 @@ struct Run {
 };
 struct CachedText {
     uint64_t LastUse;  // 0: the entry is free
+    uint32_t Hash;     // of Size and Chars, compared first
     int Size;
+    int Width, Height;  // the box the pixels lie in, from the origin
     char Chars[LongestCachedText + 1];
     int RunCount;
     Run Runs[RunsPerText];
@@ -130,16 +132,21 @@ bool Rasterise(CachedText& entry, const char* text, int size, int64_t width, int
 // CachedFor: the entry holding the text's runs, made now if need be (in the
 // entry used longest ago); null for a text that is not kept.
 const CachedText* CachedFor(const char* text, int size) {
-    const size_t length = std::strlen(text);
-    if (length > LongestCachedText) return nullptr;
+    size_t length = 0;
     int64_t advance = 0;
-    for (const char* c = text; *c != '\0'; ++c) advance += GlyphFor(*c).Right - GlyphFor(*c).Left;
+    uint32_t hash = 2166136261u ^ static_cast<uint32_t>(size);  // FNV-1a
+    for (const char* c = text; *c != '\0'; ++c, ++length) {
+        advance += GlyphFor(*c).Right - GlyphFor(*c).Left;
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    }
+    if (length > LongestCachedText) return nullptr;
     const int64_t width = ToPixels(advance, size) + 1, height = ToPixels(-CellTop * 2, size) + 1;
     if (width > ScratchWidth || height > ScratchHeight) return nullptr;
     ++Cache.Uses;
     CachedText* oldest = &Cache.Texts[0];
     for (CachedText& entry : Cache.Texts) {
-        if (entry.LastUse != 0 && entry.Size == size && std::strcmp(entry.Chars, text) == 0) {
+        if (entry.Hash == hash && entry.LastUse != 0 && entry.Size == size &&
+            std::strcmp(entry.Chars, text) == 0) {
             entry.LastUse = Cache.Uses;
             return &entry;
         }
@@ -147,7 +154,10 @@ const CachedText* CachedFor(const char* text, int size) {
     }
     oldest->LastUse = 0;
     if (!Rasterise(*oldest, text, size, width, height)) return nullptr;
+    oldest->Hash = hash;
     oldest->Size = size;
+    oldest->Width = static_cast<int>(width);
+    oldest->Height = static_cast<int>(height);
     std::memcpy(oldest->Chars, text, length + 1);
     oldest->LastUse = Cache.Uses;
     return oldest;
@@ -157,6 +167,15 @@ const CachedText* CachedFor(const char* text, int size) {
 // screen.
 void FillRuns(const CachedText& entry, int x, int y, uint8_t value) {
     uint8_t(*pixels)[ScreenWidth] = MutableGraphics().Pixels;
+    if (x >= 0 && y >= 0 && x + entry.Width <= ScreenWidth && y + entry.Height <= ScreenHeight) {
+        // The whole box on the screen, as for every text of the game: no clipping.
+        for (int i = 0; i < entry.RunCount; ++i) {
+            const Run& run = entry.Runs[i];
+            uint8_t* at = &pixels[y + run.Row][x + run.Left];
+            for (int n = 0; n < run.Length; ++n) at[n] = value;
+        }
+        return;
+    }
     for (int i = 0; i < entry.RunCount; ++i) {
         const Run& run = entry.Runs[i];
         const int64_t row = int64_t{y} + run.Row;
@@ -164,7 +183,9 @@ void FillRuns(const CachedText& entry, int x, int y, uint8_t value) {
         int64_t left = int64_t{x} + run.Left, right = left + run.Length;  // right excluded
         if (left < 0) left = 0;
         if (right > ScreenWidth) right = ScreenWidth;
-        if (left < right) std::memset(&pixels[row][left], value, static_cast<size_t>(right - left));
+        // Runs of stroked text are a few pixels long: filled in place rather
+        // than by a call.
+        for (int64_t x = left; x < right; ++x) pixels[row][x] = value;
     }
 }
 
