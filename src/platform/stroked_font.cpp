@@ -167,7 +167,8 @@ const CachedText* CachedFor(const char* text, int size) {
 // screen.
 void FillRuns(const CachedText& entry, int x, int y, uint8_t value) {
     uint8_t(*pixels)[ScreenWidth] = MutableGraphics().Pixels;
-    if (x >= 0 && y >= 0 && x + entry.Width <= ScreenWidth && y + entry.Height <= ScreenHeight) {
+    if (x >= 0 && y >= 0 && int64_t{x} + entry.Width <= ScreenWidth &&
+        int64_t{y} + entry.Height <= ScreenHeight) {
         // The whole box on the screen, as for every text of the game: no clipping.
         for (int i = 0; i < entry.RunCount; ++i) {
             const Run& run = entry.Runs[i];
