@@ -35,9 +35,9 @@
 //
 // Its companions: search_board.h, the rebuild of Board it fuses with its count
 // of material, and the Boards it reads kept in ProgramState.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -617,7 +617,9 @@ template <int Side>
                                                   const SidePieces& enemy) {
     if (material >= 1.0) {
         // The binade: the double's exponent (material is in [1, 128)).
-        const int k = static_cast<int>((std::bit_cast<uint64_t>(material) >> 52) & 0x7ff) - 1023;
+        uint64_t bits;
+        std::memcpy(&bits, &material, sizeof bits);
+        const int k = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
         const BinadeUnits& binade = LowBinade.Of[k];
         // A binade where some terms lie halfway between two units serves a
         // side that collects none of them.
