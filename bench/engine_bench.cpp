@@ -1,12 +1,16 @@
 // The engine: Evaluate alone, and the computer's whole turn (ComputerMove,
-// panel drawing included) on the fixed set of turns from real games.
+// panel drawing included) on the fixed set of turns from real games, beside
+// the same turn as the rules read, straight (PlainComputerMove), its
+// reference.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "bench_support.h"
 #include "engine/evaluate.h"
 #include "engine/search.h"
+#include "plain_turn.h"
 #include "play/computer_move.h"
 #include "state/position.h"
 #include "turn_snapshot.h"
@@ -65,6 +69,35 @@ void ComputerTurn(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ComputerTurn)->Apply([](auto* b) {
+    WithRange(b)->DenseRange(0, BenchTurnCount - 1)->Unit(benchmark::kMicrosecond);
+});
+
+// PlainTurn plays turn `range(0)` as the rules read, after checking that it
+// gives what the game's turn gives: the move, the panel's last perfect move,
+// the expected line and RootBest to the last bit.
+void PlainTurn(benchmark::State& state) {
+    const TurnSnapshot& turn = BenchTurns[state.range(0)];
+    StartScreen();
+    RestoreTurn(turn);
+    DrawGamePieces(turn.SelectedSlot);
+    ComputerMove();
+    const ProgramState game = State;
+    RestoreTurn(turn);
+    PlainComputerMove();
+    const bool same = std::memcmp(&game.RootBest, &RootBest, sizeof RootBest) == 0 &&
+                      std::memcmp(&game.GamePieces, &GamePieces, sizeof GamePieces) == 0 &&
+                      std::memcmp(game.BestLine, BestLine, sizeof BestLine) == 0 &&
+                      std::strcmp(game.BlackMoveText.Chars, BlackMoveText.Chars) == 0 &&
+                      std::strcmp(game.PerfectMoveText.Chars, PerfectMoveText.Chars) == 0;
+    if (!same) state.SkipWithError("the plain turn differs from the game's");
+    for (auto _ : state) {
+        RestoreTurn(turn);
+        PlainComputerMove();
+    }
+    UseBackend(nullptr);
+    state.SetLabel(turn.Name);
+}
+BENCHMARK(PlainTurn)->Apply([](auto* b) {
     WithRange(b)->DenseRange(0, BenchTurnCount - 1)->Unit(benchmark::kMicrosecond);
 });
 

@@ -95,8 +95,25 @@ def main():
         per_eval.append(runs[name]["median"]["time_per_eval"] * 1e9)
         slowest = max(slowest, ns(runs[name]["median"]))
     rows.append(["Computer's turn, median per evaluated position", "%.0f ns" % statistics.median(per_eval),
-                 "", "over the %d turns" % len(turns), "<= 200 ns"])
+                 "", "over the %d turns" % len(turns), ""])
     rows.append(["Computer's turn, slowest position", show(slowest), "", "", "<= 4 ms"])
+    # Each turn beside its reference, the same turn as the rules read (PlainTurn).
+    game_sum = plain_sum = 0.0
+    for name in turns:
+        index = name.split("/")[1]
+        plain = "PlainTurn/" + index
+        if plain not in runs:
+            continue
+        label = runs[name]["median"].get("label", name)
+        add("Reference: the same turn as the rules read, straight", plain, "")
+        game, reference = ns(runs[name]["median"]), ns(runs[plain]["median"])
+        game_sum += game
+        plain_sum += reference
+        rows.append(["Turn over its plain reading: " + label, "%.3f" % (game / reference), "",
+                     "medians", "<= 0.25"])
+    if plain_sum > 0:
+        rows.append(["Turns, all %d, over their plain reading" % len(turns), "%.3f" % (game_sum / plain_sum),
+                     "", "sums of the medians", "<= 0.25"])
     add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
     for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
         add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")

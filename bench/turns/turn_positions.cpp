@@ -14,7 +14,7 @@
 // clang-format off
 const TurnSnapshot BenchTurns[] = {
     // White 16 pieces (8 pawns, 1 queen), Black 16 (8 pawns, 1 queen); 8 Black pawn
-    // moves; the turn calls Evaluate 5244 times.
+    // moves; the turn calls Evaluate 3571 times.
     {"opening: game1.script move 1",
      {{{1, 2, 1}, {2, 2, 1}, {3, 2, 1}, {4, 2, 1}, {5, 4, 1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1},
        {1, 1, 3}, {2, 1, 2}, {3, 1, 4}, {4, 1, 5}, {5, 1, 6}, {6, 1, 4}, {7, 1, 2}, {8, 1, 3}}},
@@ -24,7 +24,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 0, 0, 0, false, 0}, {0, 0, 0, 0, 0, false, 0}, {0, 0, 0, 0, 0, false, 0}},
      "", ""},
     // White 16 pieces (8 pawns, 1 queen), Black 16 (8 pawns, 1 queen); 7 Black pawn
-    // moves; the turn calls Evaluate 12205 times.
+    // moves; the turn calls Evaluate 7229 times.
     {"opening: game1.script move 3",
      {{{1, 2, 1}, {2, 2, 1}, {3, 2, 1}, {4, 4, 1}, {5, 4, 1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1},
        {1, 1, 3}, {2, 1, 2}, {3, 1, 4}, {4, 1, 5}, {5, 1, 6}, {2, 5, 4}, {7, 1, 2}, {8, 1, 3}}},
@@ -34,7 +34,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 2, 6, 2, false, 0}, {2, 2, 2, 3, 2, false, 0}, {7, 7, 7, 5, 7, false, 0}},
      "2.  D2-D4", "2.  B7-B6"},
     // White 16 pieces (8 pawns, 1 queen), Black 16 (8 pawns, 1 queen); 7 Black pawn
-    // moves; the turn calls Evaluate 17258 times.
+    // moves; the turn calls Evaluate 9318 times.
     {"opening: seed 1 move 5",
      {{{1, 4, 1}, {2, 3, 1}, {3, 2, 1}, {4, 2, 1}, {5, 4, 1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1},
        {1, 1, 3}, {3, 3, 2}, {3, 1, 4}, {4, 1, 5}, {5, 1, 6}, {6, 1, 4}, {7, 1, 2}, {8, 1, 3}}},
@@ -44,7 +44,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 1, 6, 1, false, 0}, {8, 2, 8, 4, 8, false, 0}, {1, 7, 1, 6, 1, false, 0}},
      "4.  E3-E4", "4.  A7-A6"},
     // White 14 pieces (7 pawns, 1 queen), Black 14 (7 pawns, 1 queen); 6 Black pawn
-    // moves; the turn calls Evaluate 14121 times.
+    // moves; the turn calls Evaluate 7538 times.
     {"middlegame, queens: game1.script move 6",
      {{{1, 2, 1}, {2, 2, 1}, {3, 2, 1}, {-1, 4, -1}, {5, 4, 1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1},
        {1, 1, 3}, {2, 1, 2}, {3, 1, 4}, {6, 7, 5}, {5, 1, 6}, {-1, 6, -1}, {7, 1, 2}, {8, 1, 3}}},
@@ -54,7 +54,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 4, 4, 12, true, 4}, {8, 5, 6, 7, 12, true, 0}, {7, 7, 7, 5, 7, false, 0}},
      "5. QD1-H5", "5.QD8:D4"},
     // White 13 pieces (6 pawns, 1 queen), Black 15 (7 pawns, 1 queen); 7 Black pawn
-    // moves; the turn calls Evaluate 19597 times.
+    // moves; the turn calls Evaluate 10163 times.
     {"middlegame, queens, open lines: seed 11 move 10",
      {{{-1, 4, -1}, {2, 6, 1}, {3, 3, 1}, {-1, 3, -1}, {5, 3, 1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1},
        {1, 1, 3}, {2, 1, 2}, {3, 1, 4}, {1, 4, 5}, {5, 1, 6}, {-1, 5, -1}, {7, 1, 2}, {8, 1, 3}}},
@@ -64,7 +64,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 4, 3, 10, true, 4}, {1, 4, 1, 7, 12, true, 0}, {7, 7, 7, 5, 7, false, 0}},
      "9.  D2-D3", "9.HE5:D3"},
     // White 13 pieces (6 pawns, 1 queen), Black 13 (6 pawns, 1 queen); 6 Black pawn
-    // moves; the turn calls Evaluate 16568 times.
+    // moves; the turn calls Evaluate 11102 times.
     {"middlegame, queens, open lines: seed 9 move 12",
      {{{1, 2, 1}, {1, 3, 1}, {3, 4, 1}, {4, 2, 1}, {-1, 5, -1}, {-1, 5, -1}, {7, 2, 1}, {8, 2, 1},
        {2, 1, 3}, {-1, 3, -1}, {3, 1, 4}, {4, 1, 5}, {6, 2, 6}, {6, 1, 4}, {7, 1, 2}, {8, 1, 3}}},
@@ -74,7 +74,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 4, 8, 13, false, 0}, {6, 2, 5, 3, 13, false, 0}, {7, 7, 7, 5, 7, false, 0}},
      "11.RB2:B7", "11. KE8-D8"},
     // White 11 pieces (6 pawns, 0 queen), Black 12 (6 pawns, 0 queen); 5 Black pawn
-    // moves; the turn calls Evaluate 7941 times.
+    // moves; the turn calls Evaluate 4469 times.
     {"middlegame, no queens: game1.script move 11",
      {{{1, 2, 1}, {2, 2, 1}, {3, 2, 1}, {-1, 4, -1}, {-1, 4, -1}, {6, 2, 1}, {7, 2, 1}, {8, 2, 1},
        {1, 1, 3}, {3, 3, 2}, {3, 1, 4}, {-1, 7, -1}, {-1, 1, -1}, {-1, 6, -1}, {3, 6, 2}, {5, 1, 3}}},
@@ -84,7 +84,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 5, 8, 13, false, 0}, {5, 5, 6, 7, 15, true, 0}, {7, 7, 7, 5, 7, false, 0}},
      "10. HF3-E5", "10. KF7-E8"},
     // White 6 pieces (1 pawns, 1 queen), Black 6 (3 pawns, 1 queen); 3 Black pawn
-    // moves; the turn calls Evaluate 4017 times.
+    // moves; the turn calls Evaluate 3033 times.
     {"endgame, queens, few pawns: seed 11 move 22",
      {{{-1, 4, -1}, {-1, 6, -1}, {-1, 3, -1}, {-1, 3, -1}, {-1, 3, -1}, {-1, 2, -1}, {-1, 2, -1}, {8, 2, 1},
        {1, 4, 3}, {3, 4, 2}, {-1, 1, -1}, {8, 7, 5}, {-1, 1, -1}, {-1, 5, -1}, {7, 1, 2}, {8, 1, 3}}},
@@ -94,7 +94,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 1, 6, 1, false, 0}, {1, 4, 3, 4, 9, true, 0}, {2, 7, 2, 5, 2, false, 0}},
      "21.QG3:D3", "21.  A7-A6"},
     // White 3 pieces (1 pawns, 0 queen), Black 8 (3 pawns, 0 queen); 3 Black pawn
-    // moves; the turn calls Evaluate 4657 times.
+    // moves; the turn calls Evaluate 2891 times.
     {"endgame, few pawns: seed 2 move 45",
      {{{-1, 5, -1}, {-1, 5, -1}, {-1, 4, -1}, {-1, 6, -1}, {-1, 6, -1}, {7, 3, 1}, {-1, 2, -1}, {-1, 6, -1},
        {2, 3, 3}, {5, 1, 2}, {-1, 2, -1}, {-1, 1, -1}, {-1, 1, -1}, {-1, 2, -1}, {-1, 1, -1}, {-1, 1, -1}}},
@@ -104,7 +104,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 4, 4, 14, false, 0}, {5, 3, 5, 4, 9, true, 0}, {5, 4, 6, 3, 5, true, 0}},
      "44. RD3-E3", "44. BG7-D4"},
     // White 7 pieces (2 pawns, 0 queen), Black 5 (2 pawns, 0 queen); 2 Black pawn
-    // moves; the turn calls Evaluate 2419 times.
+    // moves; the turn calls Evaluate 1546 times.
     {"endgame, few pawns: seed 4 move 29",
      {{{-1, 4, -1}, {-1, 4, -1}, {-1, 4, -1}, {7, 6, 1}, {-1, 4, -1}, {-1, 3, -1}, {-1, 3, -1}, {8, 3, 1},
        {3, 7, 3}, {2, 1, 2}, {5, 3, 4}, {-1, 2, -1}, {-1, 1, -1}, {3, 4, 4}, {-1, 1, -1}, {8, 1, 3}}},
@@ -114,7 +114,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 5, 3, 5, false, 0}, {7, 6, 7, 7, 4, false, 0}, {4, 7, 4, 5, 4, false, 0}},
      "28. F5:G6", "28.  E4-E3"},
     // White 8 pieces (5 pawns, 0 queen), Black 8 (2 pawns, 0 queen); 0 Black pawn
-    // moves; the turn calls Evaluate 200 times.
+    // moves; the turn calls Evaluate 41 times.
     {"no Black pawn move: seed 76 move 34",
      {{{-1, 6, -1}, {-1, 4, -1}, {3, 5, 1}, {4, 4, 1}, {-1, 4, -1}, {5, 5, 1}, {7, 3, 1}, {8, 5, 1},
        {4, 7, 3}, {-1, 3, -1}, {-1, 5, -1}, {-1, 1, -1}, {-1, 1, -1}, {-1, 1, -1}, {7, 1, 2}, {8, 1, 3}}},
@@ -124,7 +124,7 @@ const TurnSnapshot BenchTurns[] = {
      {{0, 0, 7, 4, 7, false, 0}, {5, 5, 5, 6, 6, false, 0}, {3, 6, 4, 5, 4, true, 0}},
      "33.  H4-H5", "33.  G5-G4"},
     // White 6 pieces (4 pawns, 0 queen), Black 5 (1 pawns, 0 queen); 0 Black pawn
-    // moves; the turn calls Evaluate 38 times.
+    // moves; the turn calls Evaluate 1 times.
     {"no Black pawn move: seed 23 move 56",
      {{{1, 4, 1}, {2, 3, 1}, {-1, 2, -1}, {4, 4, 1}, {-1, 5, -1}, {6, 3, 1}, {-1, 5, -1}, {-1, 4, -1},
        {-1, 1, -1}, {-1, 8, -1}, {-1, 1, -1}, {-1, 1, -1}, {-1, 1, -1}, {8, 1, 4}, {5, 3, 2}, {-1, 3, -1}}},

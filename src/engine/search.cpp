@@ -60,9 +60,10 @@ int LiveWhiteSlotInSearch(int x, int y) {
 }
 
 // Report tells the test seam, when one is set, of a move just tried.
-void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value) {
+void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value,
+            bool evaluated = true) {
     if (TriedMoveProbe)
-        TriedMoveProbe(TriedMove{ply, slot, fromX, fromY, toX, toY, capture, value});
+        TriedMoveProbe(TriedMove{ply, slot, fromX, fromY, toX, toY, capture, value, evaluated});
 }
 
 // ---- The third ply ------------------------------------------------------
@@ -90,9 +91,30 @@ void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool cap
     }
 }
 
+// A single step or a capture is accepted only when ReplyBest > FollowUpBest,
+// FollowUpBest taken before the move. While the third ply runs, ReplyBest
+// does not change (the reply search writes it after the call returns) and
+// FollowUpBest only rises (an accepted move raises it, nothing else writes
+// it), so once that test fails it fails for every later single step and
+// capture of the call, whatever their scores: they are passed over without
+// Evaluate. Evaluate's own results (EvalScore, BlackScore, WhiteScore and
+// Board) are working values that nobody reads before the next Evaluate or
+// rebuild writes them, so the ply's results, BestLine[3] and FollowUpBest,
+// are what they would be. Double steps have no test against ReplyBest and
+// are always evaluated.
+bool CanStillBeAccepted() {
+    return ReplyBest > FollowUpBest;
+}
+
+// PassOver tells the test seam of a follow-up that could not be accepted.
+void PassOver(int slot, int fromX, int fromY, int toX, int toY, bool capture) {
+    Report(3, slot, fromX, fromY, toX, toY, capture, 0.0, false);
+}
+
 // FollowUpCapture tries the Black pawn of `slot` on (x, y) taking the White
 // piece on (tx, ty): the lowest live White slot there is removed.
 void FollowUpCapture(int slot, int x, int y, int tx, int ty) {
+    if (!CanStillBeAccepted()) return PassOver(slot, x, y, tx, ty, true);
     SearchPieces[WhiteSide][LiveWhiteSlotInSearch(tx, ty)].Kind = Captured;
     SearchPieces[BlackSide][slot].X = static_cast<int16_t>(tx);
     SearchPieces[BlackSide][slot].Y = static_cast<int16_t>(ty);
@@ -239,10 +261,14 @@ void SearchThirdPly() {
             built = true;
         }
         if (at[x][y - 1] == 0) {
-            pawn.Y = static_cast<int16_t>(y - 1);
-            Evaluate();
-            pawn.Y = static_cast<int16_t>(y);
-            ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
+            if (CanStillBeAccepted()) {
+                pawn.Y = static_cast<int16_t>(y - 1);
+                Evaluate();
+                pawn.Y = static_cast<int16_t>(y);
+                ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
+            } else {
+                PassOver(slot, x, y, x, y - 1, false);
+            }
         }
         if (y == 7 && at[x][6] == 0 && at[x][5] == 0) {
             pawn.Y = 5;

@@ -11,6 +11,9 @@ struct TriedMove {
     int FromX, FromY, ToX, ToY;
     bool Capture;
     Real Value;  // ReplyBest (ply 1), FollowUpBest (ply 2) or EvalScore (ply 3)
+    // False for a follow-up passed over without Evaluate, as one that could
+    // no longer be accepted (its Value is then 0).
+    bool Evaluated;
 };
 
 extern void (*TriedMoveProbe)(const TriedMove& move);

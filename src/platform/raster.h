@@ -24,6 +24,10 @@ inline void PlotPixel(int64_t x, int64_t y, uint8_t value) {
 // clipped to the screen. The pixels depend only on the two end points, not
 // on their order, and are the same whatever part of the line is visible.
 void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value);
+// RasterLineOn draws the same line on a picture of its own, `width` x
+// `height` values row by row, clipped to it.
+void RasterLineOn(uint8_t* pixels, int64_t width, int64_t height, int64_t x1, int64_t y1,
+                  int64_t x2, int64_t y2, uint8_t value);
 
 // The value drawing operations paint with: the drawing colour.
 inline uint8_t InkValue() {

@@ -27,6 +27,11 @@ Wide FloorDiv(Wide num, Wide den) {
 }  // namespace
 
 void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
+    RasterLineOn(MutableGraphics().Pixels[0], ScreenWidth, ScreenHeight, x1, y1, x2, y2, value);
+}
+
+void RasterLineOn(uint8_t* pixels, int64_t width, int64_t height, int64_t x1, int64_t y1,
+                  int64_t x2, int64_t y2, uint8_t value) {
     int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2;
     int64_t dy = y2 > y1 ? y2 - y1 : y1 - y2;
     bool xMajor = dx >= dy;
@@ -38,12 +43,12 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
         std::swap(a1, a2);
         std::swap(b1, b2);
     }
-    int64_t majorSize = xMajor ? ScreenWidth : ScreenHeight;
+    int64_t majorSize = xMajor ? width : height;
     int64_t from = std::max<int64_t>(a1, 0), to = std::min<int64_t>(a2, majorSize - 1);
     if (from > to) return;
     int64_t da = a2 - a1, db = b2 - b1;
     if (da == 0) {  // a single point
-        PlotPixel(x1, y1, value);
+        if (x1 >= 0 && x1 < width && y1 >= 0 && y1 < height) pixels[y1 * width + x1] = value;
         return;
     }
     int64_t den = 2 * da;
@@ -54,7 +59,10 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
     int64_t b = 0, rest = 0;  // 0 <= rest < den
     const int64_t lead = from - a1;
     constexpr int64_t Small = int64_t{1} << 30;
-    if (lead < Small && da < Small && db > -Small && db < Small) {
+    if (lead == 0) {  // the line starts on the screen: no division
+        b = b1;
+        rest = da;
+    } else if (lead < Small && da < Small && db > -Small && db < Small) {
         const int64_t num = 2 * lead * db + da;
         int64_t q = num / den;
         rest = num % den;
@@ -71,14 +79,13 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
     }
     // The major coordinate stays on the screen from `from` to `to`; only the
     // minor one can leave it.
-    uint8_t(*pixels)[ScreenWidth] = MutableGraphics().Pixels;
-    const int64_t minorSize = xMajor ? ScreenHeight : ScreenWidth;
+    const int64_t minorSize = xMajor ? height : width;
     for (int64_t a = from; a <= to; ++a) {
         if (b >= 0 && b < minorSize) {
             if (xMajor)
-                pixels[b][a] = value;
+                pixels[b * width + a] = value;
             else
-                pixels[a][b] = value;
+                pixels[a * width + b] = value;
         }
         rest += 2 * db;  // |2 db| <= den, so one correction brings it back
         if (rest >= den) {

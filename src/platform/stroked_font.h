@@ -18,3 +18,8 @@ constexpr int8_t PenUp = -128;
 // Glyphs for character codes 32..127.
 extern const StrokedGlyph TriplexGlyphs[96];
 extern const StrokePoint TriplexPoints[];
+
+// OutTextXYByStrokes draws a text as OutTextXY does, stroke by stroke, with
+// none of the pixels OutTextXY keeps of the texts drawn last: the definition
+// of its pixels, for the tests and the benchmarks' plain reference.
+void OutTextXYByStrokes(int x, int y, const char* text);

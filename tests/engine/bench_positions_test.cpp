@@ -34,17 +34,17 @@ void PrintTo(const BenchPosition& p, std::ostream* out) {
 // clang-format off
 const BenchPosition Positions[] = {
     // the opening
-    {0,  "1.  E7-E6",  " D2-D4", " B7-B5", -0.12000000000000455, 5244},
-    {2,  "5.  G7-G6",  " H2-H4", " B7-B5", 0.11000000000001364,  17258},
+    {0,  "1.  E7-E6",  " D2-D4", " B7-B5", -0.12000000000000455, 3571},
+    {2,  "5.  G7-G6",  " H2-H4", " B7-B5", 0.11000000000001364,  9318},
     // the middlegame with queens: a capture by the king, one by a knight
-    {3,  "6.KE8:F7",   "HG1-E2", " G7-G5", 9.7199999999999704,   14121},
-    {4,  "10.HD3:E1",  "QA4:E8", " G7-G5", 5.5999999999999943,   19597},
+    {3,  "6.KE8:F7",   "HG1-E2", " G7-G5", 9.7199999999999704,   7538},
+    {4,  "10.HD3:E1",  "QA4:E8", " G7-G5", 5.5999999999999943,   10163},
     // the middlegame without queens
-    {6,  "11.  B6-B5", "RE1:E6", " B5-B4", 148.65000000000012,   7941},
+    {6,  "11.  B6-B5", "RE1:E6", " B5-B4", 148.65000000000012,   4469},
     // an endgame with few pawns
-    {8,  "45. BH3-F1", "RB3-E3", " E4-E3", 161.60000000000005,   4657},
+    {8,  "45. BH3-F1", "RB3-E3", " E4-E3", 161.60000000000005,   2891},
     // no Black pawn move in the game position
-    {10, "34. RA5-B5", " E5-E6", " C6:D5", -300.0,               200},
+    {10, "34. RA5-B5", " E5-E6", " C6:D5", -300.0,               41},
 };
 // clang-format on
 

@@ -39,18 +39,23 @@ class EvaluateTest : public ::testing::TestWithParam<EvalCase> {
     void SetUp() override { ResetProgramState(); }
 };
 
+// The rules' own reading and the game's fast one, each against the terms
+// the case lists.
 TEST_P(EvaluateTest, TermsInOrder) {
     const EvalCase& c = GetParam();
-    SetPieces(SearchPieces, {});
-    for (const Placed& p : c.Pieces)
-        SearchPieces[p.Side][p.Slot] = {static_cast<int16_t>(p.X), static_cast<int16_t>(p.Y),
-                                        static_cast<int16_t>(p.Kind)};
-    const PieceTable before = SearchPieces;
-    Evaluate();
-    EXPECT_EQ(BlackScore, SumOf(c.Black));
-    EXPECT_EQ(WhiteScore, SumOf(c.White));
-    EXPECT_EQ(EvalScore, SumOf(c.Black) - SumOf(c.White));
-    EXPECT_TRUE(SameTable(SearchPieces, before));
+    for (void (*evaluate)() : {&EvaluateByRules, &Evaluate}) {
+        SetPieces(SearchPieces, {});
+        for (const Placed& p : c.Pieces)
+            SearchPieces[p.Side][p.Slot] = {static_cast<int16_t>(p.X), static_cast<int16_t>(p.Y),
+                                            static_cast<int16_t>(p.Kind)};
+        const PieceTable before = SearchPieces;
+        evaluate();
+        const char* which = evaluate == &Evaluate ? "Evaluate" : "EvaluateByRules";
+        EXPECT_EQ(BlackScore, SumOf(c.Black)) << which;
+        EXPECT_EQ(WhiteScore, SumOf(c.White)) << which;
+        EXPECT_EQ(EvalScore, SumOf(c.Black) - SumOf(c.White)) << which;
+        EXPECT_TRUE(SameTable(SearchPieces, before)) << which;
+    }
 }
 
 // Side lists: the initial position's terms of one side (both sides collect
@@ -212,94 +217,12 @@ TEST(EvaluateCalls, CountsEveryCallAndLeavesBoardShowingTheTable) {
     EXPECT_EQ(EvaluateCalls, before + 2);
 }
 
-// ---- Against the rules read one by one -------------------------------------
-// A second, plain reading of the evaluation: every square test with its own
-// bounds test, every term added in order. Evaluate must give the same three
-// doubles, bit for bit, on positions of every sort: game-like ones (kings on
-// the board, totals in the range where it counts in a faster way), positions
-// with a king taken, with any kinds, with heavy material whose totals cross
-// 256 on the way, and with two live pieces on one square.
-
-bool On(int x, int y) {
-    return x >= 1 && x <= 8 && y >= 1 && y <= 8;
-}
-int CodeAt(int x, int y) {
-    return On(x, y) ? Board[x][y] : -100;  // off the board: no class at all
-}
-bool EmptyAt(int x, int y) {
-    return On(x, y) && CodeAt(x, y) == 0;
-}
-bool OfficerOf(int side, int x, int y) {
-    const int code = CodeAt(x, y);
-    return side == W ? code >= 2 && code <= 9 : code >= 12 && code <= 19;
-}
-bool PieceOf(int side, int x, int y) {
-    const int code = CodeAt(x, y);
-    return side == W ? code >= 1 && code <= 9 : code >= 11;
-}
-
-Real ReferenceSide(int side) {
-    const int enemy = side == W ? B : W;
-    Real total = 0.0;
-    for (int i = 1; i <= 16; ++i)
-        if (SearchPieces[side][i].Kind >= 0) total += PieceValues[SearchPieces[side][i].Kind];
-    for (int i = 1; i <= 16; ++i) {
-        const int x = SearchPieces[side][i].X, y = SearchPieces[side][i].Y,
-                  kind = SearchPieces[side][i].Kind;
-        if (kind == Pawn) {
-            const int f = side == B ? -1 : +1;
-            const bool r2 = OfficerOf(enemy, x + 1, y + 2 * f),
-                       l2 = OfficerOf(enemy, x - 1, y + 2 * f);
-            const bool r1 = OfficerOf(enemy, x + 1, y + f), l1 = OfficerOf(enemy, x - 1, y + f);
-            if (EmptyAt(x, y + f)) total += 0.04;
-            if (r2) total += 0.15;
-            if (l2) total += 0.15;
-            if (r2 && l2) total += 1.5;
-            if (r1) total += 0.33;
-            if (l1) total += 0.33;
-            if (r1 && l1) total += 2.55;
-            if (side == B) {
-                if (y == 2 && EmptyAt(x, y - 1)) total += 5.0;
-                if (y == 3 && EmptyAt(x, y - 1)) total += 1.4;
-                if (y == 7 && EmptyAt(x, y - 1) && EmptyAt(x, y - 2)) total += 0.02;
-            } else {
-                if (y == 7 && EmptyAt(x, y - 1)) total += 5.0;
-                if (y == 8 && EmptyAt(x, y - 1)) total += 1.4;
-                if (y == 2 && EmptyAt(x, y + 1) && EmptyAt(x, y + 2)) total += 0.02;
-            }
-        }
-        if (kind == Knight) {
-            const int jumps[8][2] = {{2, -1}, {1, -2}, {-1, -2}, {-2, -1},
-                                     {-1, 2}, {-2, 1}, {2, 1},   {1, 2}};
-            for (const auto& j : jumps) {
-                if (!On(x + j[0], y + j[1])) continue;
-                if (EmptyAt(x + j[0], y + j[1]))
-                    total += 0.05;
-                else if (PieceOf(enemy, x + j[0], y + j[1]))
-                    total += 0.10;
-            }
-        }
-        const auto ray = [&](int dx, int dy, Real weight) {
-            int n = 0;
-            do ++n;
-            while (On(x + n * dx, y + n * dy) && CodeAt(x + n * dx, y + n * dy) == 0);
-            total += n * weight;
-        };
-        if (kind == Rook || kind == Queen) {
-            ray(+1, 0, 0.02);
-            ray(-1, 0, 0.02);
-            ray(0, -1, 0.02);
-            ray(0, +1, 0.02);
-        }
-        if (kind == Bishop || kind == Queen) {
-            ray(+1, +1, 0.03);
-            ray(-1, +1, 0.03);
-            ray(-1, -1, 0.03);
-            ray(+1, -1, 0.03);
-        }
-    }
-    return total;
-}
+// ---- Evaluate against the rules ---------------------------------------------
+// Evaluate must give the three doubles EvaluateByRules gives, bit for bit, on
+// positions of every sort: game-like ones (kings on the board, totals in the
+// range where it counts in a faster way), positions with a king taken, with
+// any kinds, with heavy material whose totals cross 256 on the way, and with
+// two live pieces on one square.
 
 enum class Family { GameLike, KingTaken, AnyKinds, Heavy, SharedSquares };
 
@@ -338,11 +261,11 @@ TEST_P(EvaluateAgainstRules, SameDoublesAsTermByTerm) {
     std::mt19937 random(1234 + static_cast<int>(GetParam()));
     for (int n = 0; n < 20000; ++n) {
         const PieceTable table = RandomTable(GetParam(), random);
+        ResetProgramState();
         SearchPieces = table;
-        BuildSearchBoard();
+        EvaluateByRules();
         const BoardGrid built = Board;
-        const Real black = ReferenceSide(B), white = ReferenceSide(W);
-        Board = BoardGrid{};  // Evaluate builds its own
+        const Real black = BlackScore, white = WhiteScore, score = EvalScore;
         ResetProgramState();
         SearchPieces = table;
         Evaluate();
@@ -351,7 +274,7 @@ TEST_P(EvaluateAgainstRules, SameDoublesAsTermByTerm) {
         ASSERT_EQ(std::memcmp(&Board, &built, sizeof Board), 0) << "position " << n;
         ASSERT_EQ(BlackScore, black) << "position " << n;
         ASSERT_EQ(WhiteScore, white) << "position " << n;
-        ASSERT_EQ(EvalScore, black - white) << "position " << n;
+        ASSERT_EQ(EvalScore, score) << "position " << n;
         ASSERT_TRUE(SameTable(SearchPieces, table));
     }
 }
@@ -378,8 +301,8 @@ TEST(EvaluateAgainstRules, TotalsAcross256) {
         for (int q = 0; q < queens; ++q)
             pieces.push_back({B, q < 12 ? q + 1 : q + 2, 1 + q % 8, 3 + q / 8 * 2, Queen});
         SetPieces(SearchPieces, pieces);
-        BuildSearchBoard();
-        const Real black = ReferenceSide(B);
+        EvaluateByRules();
+        const Real black = BlackScore;
         Evaluate();
         EXPECT_EQ(BlackScore, black) << queens << " queens";
         if (queens == 11) {

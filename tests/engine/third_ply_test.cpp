@@ -199,6 +199,47 @@ TEST_F(ThirdPlyTest, StopsRaisingOnceReplyBestIsReached) {
     EXPECT_EQ(LineOf(BestLine[3]), (Move{7, 7, 7, 7, 7, true}));
 }
 
+// Once FollowUpBest has reached ReplyBest no single step or capture can be
+// accepted: they are passed over without Evaluate, while a double step, which
+// has no test against ReplyBest, is still evaluated and accepted.
+TEST_F(ThirdPlyTest, PassesOverWhatCanNoLongerBeAccepted) {
+    // Pawn 1 on a5 steps first; pawn 2 on d5 could step or take the knight on
+    // e4; pawn 3 on h7 has its double step, which scores higher (row 10 lost,
+    // but the rook on g3 is eyed from h5: row 3).
+    const std::initializer_list<Placed> start = {{B, 1, 1, 5, Pawn},
+                                                 {B, 2, 4, 5, Pawn},
+                                                 {B, 3, 8, 7, Pawn},
+                                                 {W, 10, 5, 4, Knight},
+                                                 {W, 9, 7, 3, Rook}};
+    const Real first = ScoreOf({{B, 1, 1, 4, Pawn},
+                                {B, 2, 4, 5, Pawn},
+                                {B, 3, 8, 7, Pawn},
+                                {W, 10, 5, 4, Knight},
+                                {W, 9, 7, 3, Rook}});
+    const Real dbl = ScoreOf({{B, 1, 1, 5, Pawn},
+                              {B, 2, 4, 5, Pawn},
+                              {B, 3, 8, 5, Pawn},
+                              {W, 10, 5, 4, Knight},
+                              {W, 9, 7, 3, Rook}});
+    ASSERT_GT(dbl, first);
+    SetPieces(SearchPieces, start);
+    ReplyBest = first;  // reached by the first follow-up
+    const unsigned long long calls = EvaluateCalls;
+    Search();
+    const std::vector<Move> expected = {{1, 1, 5, 1, 4, false},
+                                        {2, 4, 5, 4, 4, false},
+                                        {2, 4, 5, 5, 4, true},
+                                        {3, 8, 7, 8, 6, false},
+                                        {3, 8, 7, 8, 5, false}};
+    ASSERT_EQ(TriedAt(3), expected);
+    const bool evaluated[] = {true, false, false, false, true};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(TriedMoves[i].Move.Evaluated, evaluated[i]) << expected[i];
+    EXPECT_EQ(EvaluateCalls - calls, 2u);
+    EXPECT_EQ(FollowUpBest, dbl);
+    EXPECT_EQ(LineOf(BestLine[3]), expected[4]);
+}
+
 TEST_F(ThirdPlyTest, EqualScoresKeepTheFirstTried) {
     // Pawns on b5 and g5 of an empty board: both steps score the same.
     SetPieces(SearchPieces, {{B, 2, 2, 5, Pawn}, {B, 7, 7, 5, Pawn}});

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/pixel_probe.h"
+#include "platform/raster.h"
 #include "platform/stroked_font.h"
 #include "support/headless_fixture.h"
 
@@ -148,6 +151,50 @@ TEST_F(TextFitTest, TextsStayInsideTheirBoxes) {
         EXPECT_GT(box.Top, top) << text;
         EXPECT_LT(box.Right, right) << text;
         EXPECT_LT(box.Bottom, bottom) << text;
+    }
+}
+
+// OutTextXY draws a text it drew lately from the pixels it kept of it: the
+// screen must be the one its strokes give, with the text anywhere, partly off
+// the screen, at every size, kept or not (too long, too large, or pushed out
+// by newer texts), and the same lines told to the backend.
+TEST_F(TextFitTest, KeptTextsGiveThePixelsOfTheirStrokes) {
+    std::vector<std::string> texts = {"",
+                                      "Choose a Piece",
+                                      "My Move...Thinking",
+                                      "-125.00",
+                                      "12.    ...    ...",
+                                      " E7-E5",
+                                      "HG8:F6",
+                                      "0123456789 !\"#$%&'()*+,-./:;<=>?@",
+                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdef",
+                                      "ghijklmnopqrstuvwxyz{|}~\x7f\x01\xff"};
+    for (int i = 0; i < 40; ++i) texts.push_back(std::to_string(i * 37) + ".    ...");
+    const int places[][2] = {{415, 375}, {0, 0}, {-31, 5}, {600, 470}, {300, -9}, {633, 200}};
+    const int sizes[] = {2, 1, 3, 2, 5, 10};
+    static GraphicsState byStrokes;
+    std::vector<std::string> strokeLines;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t t = 0; t < texts.size(); ++t) {
+            const auto& place = places[(t + round) % 6];
+            const int size = sizes[(t / 6 + round) % 6];
+            const char* text = texts[t].c_str();
+            SetTextStyle(TriplexFont, HorizDir, size);
+            SetColor(static_cast<int>((t + round) % 16));
+            // The stroke-drawn screen, then the same screen drawn by OutTextXY.
+            const GraphicsState before = Graphics();
+            log.Lines.clear();
+            OutTextXYByStrokes(place[0], place[1], text);
+            byStrokes = Graphics();
+            strokeLines = log.Lines;
+            std::memcpy(MutableGraphics().Pixels, before.Pixels, sizeof before.Pixels);
+            log.Lines.clear();
+            OutTextXY(place[0], place[1], text);
+            ASSERT_EQ(std::memcmp(Graphics().Pixels, byStrokes.Pixels, sizeof byStrokes.Pixels), 0)
+                << "\"" << texts[t] << "\" size " << size << " at " << place[0] << "," << place[1]
+                << ", round " << round;
+            EXPECT_EQ(log.Lines, strokeLines);
+        }
     }
 }
 

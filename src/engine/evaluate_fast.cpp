@@ -1,10 +1,7 @@
-// Position evaluation: material, pawn structure and piece mobility of
-// SearchPieces, seen from Black's side.
-//
-// Each side's total is its material, slot by slot, then the positional terms
-// of its pieces in slot order, every term added on its own, so that the last
-// bit of every score is fixed. Evaluate runs once per leaf of the search, so
-// it reaches that same double by a faster road wherever it can:
+// Evaluate: EvaluateByRules (evaluate_rules.cpp) made fast. It is the same
+// function, giving the same three doubles to the last bit (a test holds the
+// two together on many thousands of tables); it runs once per leaf of the
+// search, so it reaches those doubles by a faster road wherever it can:
 //
 // - Once a side's material total has reached 128 (its king's 150 sees to
 //   that), all the sums that follow lie in [128, 256), as long as the final
@@ -19,9 +16,14 @@
 //   "pawns with the square ahead empty" is a shift and a mask, the term
 //   that many times its value.
 //
-// A side that ends below 128 (its king taken) or at 256 or more, and a table
+// - The same holds in every binade [2^k, 2^(k+1)), in units of 2^(k-52): a
+//   side whose king is taken (its material below 128) is counted in the units
+//   of its material's binade when its total stays in that binade and it
+//   collects no term that lies halfway between two of those units.
+//
+// A side whose total leaves its material's binade, one below 1, and a table
 // with two live pieces on one square (never the case in a game), are added
-// up the plain way: in doubles, term by term, reading the Board.
+// up by the rules themselves (PositionalTermsByRules).
 //
 // What the faster road rests on is checked by the build (the static_asserts
 // below): no term is negative; none lies halfway between two multiples of
@@ -30,13 +32,17 @@
 // total below 256 is fewer Units than a double holds exactly, and no side's
 // count overflows; and each trick on sets of squares gives, on every square,
 // what reading the squares one by one gives.
-#include "engine/evaluate.h"
-
+//
+// Its companions: search_board.h, the rebuild of Board it fuses with its count
+// of material, and the Boards it reads kept in ProgramState.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
+#include "engine/evaluate.h"
+#include "engine/evaluate_terms.h"
 #include "engine/piece_moves.h"
 #include "engine/search_board.h"
 #include "state/position.h"
@@ -44,35 +50,6 @@
 unsigned long long EvaluateCalls = 0;
 
 namespace {
-
-// The terms, each as the evaluation adds it, named by what it rewards.
-//
-// A pawn's are the pawn rules 1 to 10, in the order they are added (the
-// numbers in the comments). "Ahead" is towards rank 1 for a Black pawn and
-// towards rank 8 for a White one; an officer is a piece other than a pawn;
-// (X, Y) is the pawn's square and f one rank ahead (-1 Black, +1 White).
-namespace Terms {
-// 1: the square ahead, (X, Y + f), is empty.
-constexpr Real PawnAheadEmpty = 0.04;
-// 2, 3: an enemy officer on (X + 1, Y + 2f), then one on (X - 1, Y + 2f): a
-// piece the pawn would attack after one step. 4: both at once.
-constexpr Real PawnEyesOfficer = 0.15, PawnEyesTwoOfficers = 1.5;
-// 5, 6: an enemy officer on (X + 1, Y + f), then one on (X - 1, Y + f): a
-// piece the pawn attacks. 7: both at once, a fork.
-constexpr Real PawnAttacksOfficer = 0.33, PawnForksTwoOfficers = 2.55;
-// 8: one step from the last rank with the square on rank Y - 1 empty: Black
-// on rank 2, White on rank 7 (for White that square is the one behind it).
-// 9: Black on rank 3 with the square ahead empty, two steps from the last
-// rank; White on rank 8 with the square behind it empty.
-constexpr Real PawnOneFromLastRank = 5.0, PawnTwoFromLastRank = 1.4;
-// 10: on its starting rank (Black 7, White 2) with both squares ahead empty.
-constexpr Real PawnDoubleStepOpen = 0.02;
-// A knight's, for each of its squares on the board: empty, or an enemy piece.
-constexpr Real KnightEmpty = 0.05, KnightEnemy = 0.10;
-// A ray of length N adds N times its step: rook and queen along the file and
-// the rank, bishop and queen along the diagonals.
-constexpr Real StraightStep = 0.02, DiagonalStep = 0.03;
-}  // namespace Terms
 
 constexpr Real AllTerms[] = {
     Terms::PawnAheadEmpty,      Terms::PawnEyesOfficer,      Terms::PawnEyesTwoOfficers,
@@ -154,12 +131,10 @@ template <int Dx, int Dy>
 // reaches them all. By kind, the material values; by cell of the Board, its
 // square as a set (none for the border). Per square: the knight's squares on
 // the board; the squares of the diagonal (X+k, Y+k) and of the anti-diagonal
-// (X-k, Y+k) through it. By side and cell, the forward diagonal squares of
-// the pawn rows 2 to 7 that lie on the board.
+// (X-k, Y+k) through it.
 struct SquareTables {
     Real Material[8];
     Squares OfCell[BoardStride * BoardStride];
-    Squares PawnNear[3][BoardStride * BoardStride];
     Squares KnightTargets[64];
     Squares Diagonal[64], AntiDiagonal[64];
     // Where the lines through each square begin in a (position << 8) | line
@@ -177,13 +152,6 @@ constexpr SquareTables MakeSquareTables() {
         for (int y = 1; y <= 8; ++y) {
             const int s = SquareOf(x, y);
             t.OfCell[BoardIndex(x, y)] = Squares{1} << s;
-            for (int side : {WhiteSide, BlackSide})
-                for (int dx : {-1, +1})
-                    for (int dy : {1, 2}) {
-                        const int tx = x + dx, ty = y + (side == BlackSide ? -dy : dy);
-                        if (OnBoard(tx, ty))
-                            t.PawnNear[side][BoardIndex(x, y)] |= Squares{1} << SquareOf(tx, ty);
-                    }
             for (const auto& jump : KnightJumps)
                 if (OnBoard(x + jump[0], y + jump[1]))
                     t.KnightTargets[s] |= Squares{1} << SquareOf(x + jump[0], y + jump[1]);
@@ -361,165 +329,6 @@ static_assert(SeeingReadsEverySquare<0, +1>() && SeeingReadsEverySquare<0, +2>()
 static_assert(SeeingReadsEverySquare<+1, +2>() && SeeingReadsEverySquare<-1, +2>());
 static_assert(SeeingReadsEverySquare<+1, +1>() && SeeingReadsEverySquare<-1, +1>());
 
-// ---- Term by term, in doubles ---------------------------------------------
-// Square tests past the edge read the Board's OffBoard border, two squares
-// wide, which is neither empty nor a piece of either side.
-
-bool IsWhiteOfficer(BoardCode code) {
-    return code >= 2 && code <= 9;
-}
-bool IsBlackOfficer(BoardCode code) {
-    return code >= 12 && code <= 19;
-}
-
-// OfficerTerms: the pawn rules 2 to 7, for a pawn with an enemy piece on a
-// forward diagonal square. Rare, so it may branch.
-template <int Side>
-Real OfficerTerms(Real score, const BoardCode* at) {
-    constexpr int f = Side == BlackSide ? -1 : +1;  // one rank forward
-    const auto officer = Side == BlackSide ? IsWhiteOfficer : IsBlackOfficer;
-    const bool right2 = officer(at[BoardStep(+1, 2 * f)]),
-               left2 = officer(at[BoardStep(-1, 2 * f)]);
-    const bool right1 = officer(at[BoardStep(+1, f)]), left1 = officer(at[BoardStep(-1, f)]);
-    if (right2) score += Terms::PawnEyesOfficer;
-    if (left2) score += Terms::PawnEyesOfficer;
-    if (right2 && left2) score += Terms::PawnEyesTwoOfficers;
-    if (right1) score += Terms::PawnAttacksOfficer;
-    if (left1) score += Terms::PawnAttacksOfficer;
-    if (right1 && left1) score += Terms::PawnForksTwoOfficers;
-    return score;
-}
-
-// The pawn rules 8 to 10, [side][applies][rank]: the rank decides which of
-// them can apply to a pawn, at most one, and where its condition fails it
-// adds +0.0, the same sum as nothing. Black: rank 2 and rank 3 with the square
-// ahead empty, rank 7 with the two squares ahead empty. White: rank 7 and
-// rank 8 with the square behind empty (not a mirror image of Black's), rank 2
-// with the two squares ahead empty. A Black pawn on d7 with d6 and d5 empty
-// adds LastRankTerms[Black][1][7], PawnDoubleStepOpen; with d5 held, [0][7].
-constexpr Real LastRankTerms[3][2][9] = {
-    {},
-    {{},
-     {0.0, 0.0, Terms::PawnDoubleStepOpen, 0.0, 0.0, 0.0, 0.0, Terms::PawnOneFromLastRank,
-      Terms::PawnTwoFromLastRank}},
-    {{},
-     {0.0, 0.0, Terms::PawnOneFromLastRank, Terms::PawnTwoFromLastRank, 0.0, 0.0, 0.0,
-      Terms::PawnDoubleStepOpen, 0.0}}};
-constexpr Real AheadEmptyTerm[2] = {0.0, Terms::PawnAheadEmpty};
-
-// PawnTerms adds the ten pawn rules for a pawn of `Side` on cell `cell`, rank
-// y; `enemies` are the squares of the other side's pieces. Black pawns
-// advance towards rank 1, White pawns towards rank 8.
-template <int Side>
-Real PawnTerms(Real score, std::ptrdiff_t cell, int y, Squares enemies) {
-    constexpr int f = Side == BlackSide ? -1 : +1;
-    const BoardCode* at = &Board.Cells[cell];
-    const bool ahead = at[BoardStep(0, f)] == 0;
-    score += AheadEmptyTerm[ahead];
-    if (Tables.PawnNear[Side][cell] & enemies) score = OfficerTerms<Side>(score, at);
-    const bool start = y == (Side == BlackSide ? 7 : 2);
-    const bool last = Side == BlackSide ? ahead : at[BoardStep(0, -1)] == 0;
-    const bool twoAhead = ahead & (at[BoardStep(0, 2 * f)] == 0);
-    return score + LastRankTerms[Side][start ? twoAhead : last][y];
-}
-
-// KnightSteps: the offsets in Board.Cells of the knight's eight squares, in
-// their order. KnightValues[side][code + 1]: what such a square adds, 0.05
-// empty, 0.10 an enemy piece, +0.0 a piece of the knight's side or the border
-// (the same sum as skipping the square).
-constexpr int KnightSteps[8] = {BoardStep(KnightJumps[0][0], KnightJumps[0][1]),
-                                BoardStep(KnightJumps[1][0], KnightJumps[1][1]),
-                                BoardStep(KnightJumps[2][0], KnightJumps[2][1]),
-                                BoardStep(KnightJumps[3][0], KnightJumps[3][1]),
-                                BoardStep(KnightJumps[4][0], KnightJumps[4][1]),
-                                BoardStep(KnightJumps[5][0], KnightJumps[5][1]),
-                                BoardStep(KnightJumps[6][0], KnightJumps[6][1]),
-                                BoardStep(KnightJumps[7][0], KnightJumps[7][1])};
-struct KnightSquareValues {
-    Real Of[3][21];  // codes -1..19
-};
-constexpr KnightSquareValues MakeKnightValues() {
-    KnightSquareValues v{};
-    for (int code = -1; code <= 19; ++code) {
-        v.Of[WhiteSide][code + 1] = code == 0    ? Terms::KnightEmpty
-                                    : code >= 11 ? Terms::KnightEnemy
-                                                 : 0.0;
-        v.Of[BlackSide][code + 1] = code == 0                ? Terms::KnightEmpty
-                                    : code >= 1 && code <= 9 ? Terms::KnightEnemy
-                                                             : 0.0;
-    }
-    return v;
-}
-constexpr KnightSquareValues KnightValues = MakeKnightValues();
-
-template <int Side>
-Real KnightTerms(Real score, std::ptrdiff_t cell) {
-    const BoardCode* at = &Board.Cells[cell];
-    const Real* value = KnightValues.Of[Side] + 1;
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) score += value[at[KnightSteps[k]]];
-    return score;
-}
-
-// Ray values N x 0.02 (straight) and N x 0.03 (diagonal), [N] for N 1..8.
-struct RayValues {
-    Real Of[9];
-};
-constexpr RayValues MakeRayValues(Real weight) {
-    RayValues v{};
-    for (int n = 1; n <= 8; ++n) v.Of[n] = n * weight;
-    return v;
-}
-constexpr RayValues StraightRay = MakeRayValues(Terms::StraightStep),
-                    DiagonalRay = MakeRayValues(Terms::DiagonalStep);
-
-// The straight rays of a rook or queen on square s: towards file 8, file 1,
-// rank 1, rank 8.
-Real StraightRays(Real score, Squares occupied, int s) {
-    const int rank = RankIndex(occupied, s), file = FileIndex(occupied, s);
-    score += StraightRay.Of[Rays.Up[rank]];
-    score += StraightRay.Of[Rays.Down[rank]];
-    score += StraightRay.Of[Rays.Down[file]];
-    return score + StraightRay.Of[Rays.Up[file]];
-}
-
-// The diagonal rays of a bishop or queen on square s: (X+N, Y+N), (X-N,
-// Y+N), (X-N, Y-N), (X+N, Y-N).
-Real DiagonalRays(Real score, Squares occupied, int s) {
-    const int diagonal = DiagonalIndex(occupied, s), anti = AntiDiagonalIndex(occupied, s);
-    score += DiagonalRay.Of[Rays.Up[diagonal]];
-    score += DiagonalRay.Of[Rays.Up[anti]];
-    score += DiagonalRay.Of[Rays.Down[diagonal]];
-    return score + DiagonalRay.Of[Rays.Down[anti]];
-}
-
-// PieceTerms adds a piece's positional terms: pawn or knight terms, then the
-// straight rays of a rook or queen, then the diagonal rays of a bishop or
-// queen. Kings, captured pieces and the all-zero records before start-up
-// have none.
-template <int Side>
-Real PieceTerms(Real score, const PieceRecord& piece, Squares occupied, Squares enemies) {
-    const int kind = piece.Kind;
-    if (kind < Pawn || kind > Queen) return score;
-    const std::ptrdiff_t cell = BoardIndex(piece.X, piece.Y);
-    const int s = SquareOf(piece.X, piece.Y);
-    if (kind == Pawn) return PawnTerms<Side>(score, cell, piece.Y, enemies);
-    if (kind == Knight) return KnightTerms<Side>(score, cell);
-    if (kind != Bishop) score = StraightRays(score, occupied, s);
-    if (kind != Rook) score = DiagonalRays(score, occupied, s);
-    return score;
-}
-
-// TermByTerm: the side's positional terms added to its material, slot by
-// slot. `occupied` are all the pieces' squares, `enemies` the other side's.
-template <int Side>
-[[gnu::noinline]] Real TermByTerm(Real material, Squares occupied, Squares enemies) {
-    Real score = material;
-    for (int slot = 1; slot <= 16; ++slot)
-        score = PieceTerms<Side>(score, SearchPieces[Side][slot], occupied, enemies);
-    return score;
-}
-
 // ---- In units of 2^-45 ----------------------------------------------------
 using Units = int64_t;
 constexpr Real UnitsFloor = 128.0;  // a material total from which a side is counted in Units
@@ -609,6 +418,127 @@ constexpr Units MostOfAPiece() {
 }
 static_assert(16 * MostOfAPiece() < std::numeric_limits<Units>::max() - UnitsLimit);
 
+// ---- The binades below 128: a side without its king -----------------------
+// What holds in [128, 256) holds in every binade [2^k, 2^(k+1)), where the
+// doubles are the multiples of 2^(k-52): a side whose king is taken (its
+// material below 128) whose material and total lie in one binade is counted
+// in units of that binade, where no term lies halfway between two of them.
+constexpr int LowBinades = 7;  // [1, 2) to [64, 128)
+
+// BinadeUnits: the terms in units of 2^(k-52), and the rays' products N x
+// step for N 1..8.
+struct BinadeUnits {
+    Real PerOne;  // units in 1.0: 2^(52-k)
+    bool Exact;   // no term lies halfway between two units
+    Units PawnAheadEmpty, PawnEyesOfficer, PawnEyesTwoOfficers, PawnAttacksOfficer,
+        PawnForksTwoOfficers, PawnOneFromLastRank, PawnTwoFromLastRank, PawnDoubleStepOpen,
+        KnightEmpty, KnightEnemy;
+    Units Straight[9], Diagonal[9];
+};
+constexpr bool HalfwayIn(Real term, Real perOne) {
+    const Real scaled = term * perOne;  // exact: a power of two
+    return scaled - static_cast<Real>(static_cast<Units>(scaled)) == 0.5;
+}
+constexpr Units ToUnitsIn(Real term, Real perOne) {
+    const Real scaled = term * perOne;
+    const auto whole = static_cast<Units>(scaled);
+    return whole + (scaled - static_cast<Real>(whole) > 0.5 ? 1 : 0);
+}
+constexpr BinadeUnits MakeBinadeUnits(int k) {
+    BinadeUnits b{};
+    b.PerOne = 1.0;
+    for (int i = 0; i < 52 - k; ++i) b.PerOne *= 2.0;
+    b.Exact = true;
+    for (Real term : AllTerms) b.Exact = b.Exact && !HalfwayIn(term, b.PerOne);
+    for (int n = 1; n <= 8; ++n) {
+        b.Exact = b.Exact && !HalfwayIn(n * Terms::StraightStep, b.PerOne) &&
+                  !HalfwayIn(n * Terms::DiagonalStep, b.PerOne);
+        b.Straight[n] = ToUnitsIn(n * Terms::StraightStep, b.PerOne);
+        b.Diagonal[n] = ToUnitsIn(n * Terms::DiagonalStep, b.PerOne);
+    }
+    b.PawnAheadEmpty = ToUnitsIn(Terms::PawnAheadEmpty, b.PerOne);
+    b.PawnEyesOfficer = ToUnitsIn(Terms::PawnEyesOfficer, b.PerOne);
+    b.PawnEyesTwoOfficers = ToUnitsIn(Terms::PawnEyesTwoOfficers, b.PerOne);
+    b.PawnAttacksOfficer = ToUnitsIn(Terms::PawnAttacksOfficer, b.PerOne);
+    b.PawnForksTwoOfficers = ToUnitsIn(Terms::PawnForksTwoOfficers, b.PerOne);
+    b.PawnOneFromLastRank = ToUnitsIn(Terms::PawnOneFromLastRank, b.PerOne);
+    b.PawnTwoFromLastRank = ToUnitsIn(Terms::PawnTwoFromLastRank, b.PerOne);
+    b.PawnDoubleStepOpen = ToUnitsIn(Terms::PawnDoubleStepOpen, b.PerOne);
+    b.KnightEmpty = ToUnitsIn(Terms::KnightEmpty, b.PerOne);
+    b.KnightEnemy = ToUnitsIn(Terms::KnightEnemy, b.PerOne);
+    return b;
+}
+// HalfwayTerms: for binade k, 1 for each term (and ray product) that lies
+// halfway between two of its units, 0 for the others: counted like the
+// terms, a side's total of them is 0 exactly when it collects none.
+constexpr BinadeUnits MakeHalfwayTerms(int k) {
+    const BinadeUnits units = MakeBinadeUnits(k);
+    const auto halfway = [&](Real term) -> Units { return HalfwayIn(term, units.PerOne) ? 1 : 0; };
+    BinadeUnits b{};
+    b.PerOne = units.PerOne;
+    for (int n = 1; n <= 8; ++n) {
+        b.Straight[n] = halfway(n * Terms::StraightStep);
+        b.Diagonal[n] = halfway(n * Terms::DiagonalStep);
+    }
+    b.PawnAheadEmpty = halfway(Terms::PawnAheadEmpty);
+    b.PawnEyesOfficer = halfway(Terms::PawnEyesOfficer);
+    b.PawnEyesTwoOfficers = halfway(Terms::PawnEyesTwoOfficers);
+    b.PawnAttacksOfficer = halfway(Terms::PawnAttacksOfficer);
+    b.PawnForksTwoOfficers = halfway(Terms::PawnForksTwoOfficers);
+    b.PawnOneFromLastRank = halfway(Terms::PawnOneFromLastRank);
+    b.PawnTwoFromLastRank = halfway(Terms::PawnTwoFromLastRank);
+    b.PawnDoubleStepOpen = halfway(Terms::PawnDoubleStepOpen);
+    b.KnightEmpty = halfway(Terms::KnightEmpty);
+    b.KnightEnemy = halfway(Terms::KnightEnemy);
+    return b;
+}
+struct LowBinadeTable {
+    BinadeUnits Of[LowBinades];
+    BinadeUnits HalfwayTerms[LowBinades];
+};
+constexpr LowBinadeTable MakeLowBinades() {
+    LowBinadeTable t{};
+    for (int k = 0; k < LowBinades; ++k) {
+        t.Of[k] = MakeBinadeUnits(k);
+        t.HalfwayTerms[k] = MakeHalfwayTerms(k);
+    }
+    return t;
+}
+constexpr LowBinadeTable LowBinade = MakeLowBinades();
+constexpr BinadeUnits TopBinade = MakeBinadeUnits(7);
+// [128, 256) read as a binade gives the Units above.
+static_assert(TopBinade.PerOne == UnitsPerOne && TopBinade.Exact &&
+              TopBinade.PawnAheadEmpty == TermUnits::PawnAheadEmpty &&
+              TopBinade.Straight[8] == ToUnits(8 * Terms::StraightStep));
+// No count overflows in the finest binade either: material below 2^53 units
+// and sixteen pieces of at most a pawn's, a knight's or a queen's terms.
+constexpr Units MostOfAPieceIn(const BinadeUnits& b) {
+    const Units pawn = b.PawnAheadEmpty + 2 * b.PawnEyesOfficer + b.PawnEyesTwoOfficers +
+                       2 * b.PawnAttacksOfficer + b.PawnForksTwoOfficers + b.PawnOneFromLastRank +
+                       b.PawnTwoFromLastRank + b.PawnDoubleStepOpen;
+    const Units knight = 8 * b.KnightEnemy, queen = 8 * b.Diagonal[8] + 8 * b.Straight[8];
+    return pawn > knight ? (pawn > queen ? pawn : queen) : (knight > queen ? knight : queen);
+}
+static_assert(16 * MostOfAPieceIn(LowBinade.Of[0]) <
+              std::numeric_limits<Units>::max() - UnitsLimit);
+
+// The scales the positional terms are counted in: the top binade, whose two
+// rays of a line are one look-up, and any binade below it.
+struct TopScale {
+    static constexpr const BinadeUnits& Of = TopBinade;
+    static Units StraightLine(int index) { return StraightLines.At[index]; }
+    static Units DiagonalLine(int index) { return DiagonalLines.At[index]; }
+};
+struct LowScale {
+    const BinadeUnits& Of;
+    Units StraightLine(int index) const {
+        return Of.Straight[Rays.Up[index]] + Of.Straight[Rays.Down[index]];
+    }
+    Units DiagonalLine(int index) const {
+        return Of.Diagonal[Rays.Up[index]] + Of.Diagonal[Rays.Down[index]];
+    }
+};
+
 // The squares of one side's pieces, by kind.
 struct SidePieces {
     Squares OfKind[8];  // [kind 1..6]
@@ -622,78 +552,123 @@ struct SidePieces {
 // as its count of pawns times its term. `empty` are the empty squares,
 // `enemyOfficers` the other side's pieces other than pawns.
 template <int Side>
-[[gnu::always_inline]] inline Units PawnUnits(Squares pawns, Squares empty, Squares enemyOfficers) {
-    using namespace TermUnits;
+[[gnu::always_inline]] inline Units PawnUnits(const BinadeUnits& u, Squares pawns, Squares empty,
+                                              Squares enemyOfficers) {
     constexpr int f = Side == BlackSide ? -1 : +1;  // one rank ahead
     const Squares ahead = pawns & Seeing<0, f>(empty);
     const Squares right2 = pawns & Seeing<+1, 2 * f>(enemyOfficers);
     const Squares left2 = pawns & Seeing<-1, 2 * f>(enemyOfficers);
     const Squares right1 = pawns & Seeing<+1, f>(enemyOfficers);
     const Squares left1 = pawns & Seeing<-1, f>(enemyOfficers);
-    Units units = Count(ahead) * PawnAheadEmpty;
+    Units units = Count(ahead) * u.PawnAheadEmpty;
     if (right2 | left2 | right1 | left1) {
-        units += (Count(right2) + Count(left2)) * PawnEyesOfficer +
-                 Count(right2 & left2) * PawnEyesTwoOfficers;
-        units += (Count(right1) + Count(left1)) * PawnAttacksOfficer +
-                 Count(right1 & left1) * PawnForksTwoOfficers;
+        units += (Count(right2) + Count(left2)) * u.PawnEyesOfficer +
+                 Count(right2 & left2) * u.PawnEyesTwoOfficers;
+        units += (Count(right1) + Count(left1)) * u.PawnAttacksOfficer +
+                 Count(right1 & left1) * u.PawnForksTwoOfficers;
     }
     if constexpr (Side == BlackSide) {
-        units += Count(ahead & RankOf(2)) * PawnOneFromLastRank +
-                 Count(ahead & RankOf(3)) * PawnTwoFromLastRank;
-        units += Count(ahead & RankOf(7) & Seeing<0, -2>(empty)) * PawnDoubleStepOpen;
+        units += Count(ahead & RankOf(2)) * u.PawnOneFromLastRank +
+                 Count(ahead & RankOf(3)) * u.PawnTwoFromLastRank;
+        units += Count(ahead & RankOf(7) & Seeing<0, -2>(empty)) * u.PawnDoubleStepOpen;
     } else {
         const Squares behind = pawns & Seeing<0, -1>(empty);
-        units += Count(behind & RankOf(7)) * PawnOneFromLastRank +
-                 Count(behind & RankOf(8)) * PawnTwoFromLastRank;
-        units += Count(ahead & RankOf(2) & Seeing<0, +2>(empty)) * PawnDoubleStepOpen;
+        units += Count(behind & RankOf(7)) * u.PawnOneFromLastRank +
+                 Count(behind & RankOf(8)) * u.PawnTwoFromLastRank;
+        units += Count(ahead & RankOf(2) & Seeing<0, +2>(empty)) * u.PawnDoubleStepOpen;
     }
     return units;
 }
 
-// PositionalUnits: all the positional terms of one side.
-template <int Side>
-[[gnu::always_inline]] inline Units PositionalUnits(const SidePieces& own,
+// PositionalUnits: all the positional terms of one side, in the units of
+// `scale`.
+template <int Side, typename Scale>
+[[gnu::always_inline]] inline Units PositionalUnits(const Scale& scale, const SidePieces& own,
                                                     const SidePieces& enemy) {
+    const BinadeUnits& u = scale.Of;
     const Squares enemies = enemy.All();
     const Squares occupied = own.All() | enemies;
     const Squares empty = ~occupied;
-    Units units = PawnUnits<Side>(own.OfKind[Pawn], empty, enemies & ~enemy.OfKind[Pawn]);
+    Units units = PawnUnits<Side>(u, own.OfKind[Pawn], empty, enemies & ~enemy.OfKind[Pawn]);
     for (Squares knights = own.OfKind[Knight]; knights; knights = WithoutLowest(knights)) {
         const Squares targets = Tables.KnightTargets[LowestSquare(knights)];
-        units += Count(targets & empty) * TermUnits::KnightEmpty +
-                 Count(targets & enemies) * TermUnits::KnightEnemy;
+        units += Count(targets & empty) * u.KnightEmpty + Count(targets & enemies) * u.KnightEnemy;
     }
     for (Squares straight = own.OfKind[Rook] | own.OfKind[Queen]; straight;
          straight = WithoutLowest(straight)) {
         const int s = LowestSquare(straight);
         units +=
-            StraightLines.At[RankIndex(occupied, s)] + StraightLines.At[FileIndex(occupied, s)];
+            scale.StraightLine(RankIndex(occupied, s)) + scale.StraightLine(FileIndex(occupied, s));
     }
     for (Squares diagonal = own.OfKind[Bishop] | own.OfKind[Queen]; diagonal;
          diagonal = WithoutLowest(diagonal)) {
         const int s = LowestSquare(diagonal);
-        units += DiagonalLines.At[DiagonalIndex(occupied, s)] +
-                 DiagonalLines.At[AntiDiagonalIndex(occupied, s)];
+        units += scale.DiagonalLine(DiagonalIndex(occupied, s)) +
+                 scale.DiagonalLine(AntiDiagonalIndex(occupied, s));
     }
     return units;
 }
 
-// SideTotal: the side's material plus its positional terms, in Units where
-// they give the same double, else term by term.
+// LowBinadeTotal: a side below 128 counted in the units of its material's
+// binade, else by the rules. Out of the way of the common case, so built as
+// its own function in each of the two versions of the work (below).
 template <int Side>
+[[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy) {
+    if (material >= 1.0) {
+        // The binade: the double's exponent (material is in [1, 128)).
+        uint64_t bits;
+        std::memcpy(&bits, &material, sizeof bits);
+        const int k = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+        const BinadeUnits& binade = LowBinade.Of[k];
+        // A binade where some terms lie halfway between two units serves a
+        // side that collects none of them.
+        if (binade.Exact ||
+            PositionalUnits<Side>(LowScale{LowBinade.HalfwayTerms[k]}, own, enemy) == 0) {
+            // 2^(k+1) is 2^53 units of its binade, as 256 is UnitsLimit Units.
+            const Units total = static_cast<Units>(material * binade.PerOne) +
+                                PositionalUnits<Side>(LowScale{binade}, own, enemy);
+            if (total < UnitsLimit) return static_cast<Real>(total) / binade.PerOne;
+        }
+    }
+    return PositionalTermsByRules(Side, material);
+}
+template <int Side>
+[[gnu::noinline]] Real LowBinadeTotalBySteps(Real material, const SidePieces& own,
+                                             const SidePieces& enemy) {
+    return LowBinadeTotal<Side>(material, own, enemy);
+}
+#if defined(__x86_64__) || defined(__i386__)
+template <int Side>
+[[gnu::noinline, gnu::target("popcnt")]] Real LowBinadeTotalAtOnce(Real material,
+                                                                   const SidePieces& own,
+                                                                   const SidePieces& enemy) {
+    return LowBinadeTotal<Side>(material, own, enemy);
+}
+#endif
+
+// SideTotal: the side's material plus its positional terms, in the units of
+// its material's binade where they give the same double, else by the rules.
+template <int Side, bool CountingAtOnce>
 [[gnu::always_inline]] inline Real SideTotal(Real material, const SidePieces& own,
                                              const SidePieces& enemy, bool oneToASquare) {
     if (oneToASquare && material >= UnitsFloor && material < UnitsCeiling) {
         // Exact: a double in [128, 256) is a whole number of Units.
-        const Units total =
-            static_cast<Units>(material * UnitsPerOne) + PositionalUnits<Side>(own, enemy);
+        const Units total = static_cast<Units>(material * UnitsPerOne) +
+                            PositionalUnits<Side>(TopScale{}, own, enemy);
         if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
+    } else if (oneToASquare && material < UnitsFloor) {
+#if defined(__x86_64__) || defined(__i386__)
+        if constexpr (CountingAtOnce) return LowBinadeTotalAtOnce<Side>(material, own, enemy);
+#endif
+        return LowBinadeTotalBySteps<Side>(material, own, enemy);
     }
-    return TermByTerm<Side>(material, own.All() | enemy.All(), enemy.All());
+    return PositionalTermsByRules(Side, material);
 }
 
 // EvaluatePosition is Evaluate's work, written once and built into each
 // version below.
+template <bool CountingAtOnce>
 [[gnu::always_inline]] inline void EvaluatePosition() {
     // BuildSearchBoard, adding up each side's material slot by slot on the
     // way and noting where its pieces stand. Captured pieces (Kind -1) and
@@ -710,8 +685,8 @@ template <int Side>
     // Two live pieces on one square make one square of the sets: the count of
     // squares falls short of the count of pieces.
     const bool oneToASquare = Count(black.All() | white.All()) == pieces;
-    BlackScore = SideTotal<BlackSide>(blackMaterial, black, white, oneToASquare);
-    WhiteScore = SideTotal<WhiteSide>(whiteMaterial, white, black, oneToASquare);
+    BlackScore = SideTotal<BlackSide, CountingAtOnce>(blackMaterial, black, white, oneToASquare);
+    WhiteScore = SideTotal<WhiteSide, CountingAtOnce>(whiteMaterial, white, black, oneToASquare);
     EvalScore = BlackScore - WhiteScore;
 }
 
@@ -721,10 +696,10 @@ template <int Side>
 // work is built twice, once with that instruction, and each call takes the
 // version the processor runs.
 [[gnu::target("popcnt")]] void EvaluateCountingAtOnce() {
-    EvaluatePosition();
+    EvaluatePosition<true>();
 }
 void EvaluateCountingBySteps() {
-    EvaluatePosition();
+    EvaluatePosition<false>();
 }
 const bool ProcessorCounts = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
 #endif
@@ -739,6 +714,6 @@ void Evaluate() {
     else
         EvaluateCountingBySteps();
 #else
-    EvaluatePosition();
+    EvaluatePosition<false>();
 #endif
 }
