@@ -1,8 +1,9 @@
 // The page's kept game.
 #include "app/kept_game.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/format_text.h"
 
 const char KeptGameHeader[] =
     "# Torvel: the keys of the game kept by the page, as a torvel-headless script.\n";
@@ -15,7 +16,7 @@ constexpr uint8_t KeyEsc = 27;
 template <typename... Values>
 void Say(std::string& problem, const char* format, Values... values) {
     char text[256];
-    std::snprintf(text, sizeof text, format, values...);
+    FormatText(text, sizeof text, format, values...);
     problem = text;
 }
 

@@ -1,9 +1,10 @@
 // The session around the game in the page.
 #include "app/page_session.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/format_text.h"
 
 void PageSession::Start() {
     std::string text;
@@ -103,10 +104,10 @@ void PageSession::StopKeeping(const char* why) {
     keeping_ = false;
     page_.Keep("");
     char text[128];
-    std::snprintf(text, sizeof text,
-                  "the browser %s keep this game: it goes on, but a reload of the page starts a "
-                  "new one",
-                  why);
+    FormatText(text, sizeof text,
+               "the browser %s keep this game: it goes on, but a reload of the page starts a "
+               "new one",
+               why);
     Message(text);
 }
 

@@ -3,14 +3,14 @@
 // stay zero while it runs.
 #include "platform/event_line.h"
 
-#include <cstdio>
+#include "platform/format_text.h"
 
 // FormatTextEvent: a text too long for `out` is cut, never between a
 // backslash and the character it escapes, and the line still ends in a quote.
 void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize,
                      const char* text) {
     if (size == 0) return;
-    int head = std::snprintf(out, size, "text %d %d %d %d \"", x, y, colour, textSize);
+    int head = FormatText(out, size, "text %d %d %d %d \"", x, y, colour, textSize);
     if (head < 0 || static_cast<size_t>(head) + 2 > size) {  // no room for the closing quote
         out[0] = '\0';
         return;
@@ -29,7 +29,7 @@ void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textS
 
 void FormatNumberEvent(char* out, size_t size, const char* event, int value) {
     if (size == 0) return;
-    std::snprintf(out, size, "%s %d", event, value);
+    FormatText(out, size, "%s %d", event, value);
 }
 
 void FormatInputEvent(char* out, size_t size, const PlayerInput& input) {
@@ -39,10 +39,10 @@ void FormatInputEvent(char* out, size_t size, const PlayerInput& input) {
             FormatNumberEvent(out, size, "key", input.Code);
             break;
         case PlayerInput::Kind::Click:
-            std::snprintf(out, size, "click %d %d", input.X, input.Y);
+            FormatText(out, size, "click %d %d", input.X, input.Y);
             break;
         case PlayerInput::Kind::NewGame:
-            std::snprintf(out, size, "newgame");
+            FormatText(out, size, "newgame");
             break;
     }
 }

@@ -3,8 +3,9 @@
 // stay zero while it runs under this backend.
 #include "backends/headless/headless_backend.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/format_text.h"
 
 namespace {
 constexpr size_t LineSize = 512;  // a text of 25 characters needs about 80
@@ -33,8 +34,8 @@ void HeadlessBackend::Emit(const char* line) {
 bool HeadlessBackend::OpenDisplay(char* cause, int causeSize) {
     if (!displayMissing_) return true;
     if (causeSize > 0) {
-        std::snprintf(cause, static_cast<size_t>(causeSize),
-                      "no display: the headless display is switched off");
+        FormatText(cause, static_cast<size_t>(causeSize),
+                   "no display: the headless display is switched off");
     }
     return false;
 }

@@ -3,11 +3,11 @@
 // are the page's.
 #include "backends/web/web_backend.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "backends/web/web_page.h"
 #include "platform/event_line.h"
+#include "platform/format_text.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -43,8 +43,8 @@ void ScreenRgba(uint8_t* rgba) {
 bool WebBackend::OpenDisplay(char* cause, int causeSize) {
     if (TorvelPageOpen() != 0) return true;
     if (causeSize > 0) {
-        std::snprintf(cause, static_cast<size_t>(causeSize),
-                      "no display: the page cannot draw on its canvas");
+        FormatText(cause, static_cast<size_t>(causeSize),
+                   "no display: the page cannot draw on its canvas");
     }
     return false;
 }
