@@ -16,6 +16,9 @@ import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
 
+// How long the page's own messages stay in the notice line.
+const MessageMs = 10000;
+
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
 const canvas = document.getElementById('screen');
@@ -23,7 +26,7 @@ const line = new NoticeLine(document.getElementById('line'));
 const said = new SaidLines(document.getElementById('said'));
 const page = {
     screen: new Screen(canvas, document.getElementById('stage')),
-    speaker: new Speaker(),
+    speaker: new Speaker((text) => line.flash(text, MessageMs)),
     log: new EventLog(options.has('log')),
     fast: options.has('fast'),
     input: null,
@@ -40,13 +43,18 @@ page.input = new Input({ start: askForGame, command: runCommand, gesture: () => 
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
 loadProgram().then(() => {
-    // Everything the page needs is loaded: a new build may take over.
-    keepOffline(() => window.torvelState === 'ready');
     if (keptGame() !== '') {
         beginGame(false);
     } else {
         setState('ready');
         if (startAsked) beginGame(true);
+    }
+    // Everything the page needs is loaded: a new build may take over. A
+    // browser that refuses offline play still plays.
+    try {
+        keepOffline(() => window.torvelState === 'ready');
+    } catch (error) {
+        line.flash(`no offline play: ${error.message}`, MessageMs);
     }
 }, (error) => showNotice(`Torvel could not be loaded: ${error.message}`));
 
