@@ -1,6 +1,8 @@
 // The session around the game in the page.
 #include "app/page_session.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <utility>
 
@@ -23,8 +25,11 @@ void PageSession::Start() {
         return;
     }
     if (!page_.Keep("")) keeping_ = false;
-    Message(("the game kept in this browser could not be used, and a new game starts: " + problem)
-                .c_str());
+    // The player is told in a player's words; why, in the recording's terms,
+    // goes to the browser's console for whoever looks into it.
+    const std::string why = "torvel: the kept game was discarded: " + problem + "\n";
+    (void)!write(STDERR_FILENO, why.data(), why.size());
+    Message("the game kept in this browser could not be read back, so a new game starts");
 }
 
 bool PageSession::OpenDisplay(char* cause, int causeSize) {

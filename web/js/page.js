@@ -21,6 +21,9 @@ const MessageMs = 10000;
 
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
+// On a touch screen a game is started with a tap.
+const asking = matchMedia('(pointer: coarse)').matches ? 'Tap' : 'Click or press a key';
+if (asking === 'Tap') notice.textContent = 'Tap to play';
 const canvas = document.getElementById('screen');
 const line = new NoticeLine(document.getElementById('line'));
 const said = new SaidLines(document.getElementById('said'));
@@ -95,7 +98,7 @@ function endGame(code, error) {
     page.speaker.quiet();
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
-    showNotice(`The game has ended${why}. Click or press a key for a new game.`);
+    showNotice(`The game has ended${why}. ${asking} for a new game.`);
 }
 
 function runCommand(name) {
