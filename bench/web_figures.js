@@ -45,6 +45,7 @@ function serve() {
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
         '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
     const sent = [];
+    const gzipped = new Map();  // made once: the time to ready is not the server's
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         if (name === '/reference.html') {
@@ -75,7 +76,8 @@ function serve() {
             // Sent gzipped, as static hosts send what compresses.
             if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && path.extname(file) !== '.png') {
                 headers['Content-Encoding'] = 'gzip';
-                body = zlib.gzipSync(body, { level: 9 });
+                if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 9 }));
+                body = gzipped.get(file);
             }
             response.writeHead(200, headers).end(body);
         });

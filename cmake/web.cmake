@@ -44,7 +44,9 @@ list(TRANSFORM TORVEL_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(TORVEL_ROLLUP rollup REQUIRED)
 find_program(TORVEL_TERSER terser REQUIRED)
 set(TORVEL_PACK_JS ${TORVEL_TERSER} --module --compress --mangle --output)
+# The folder holds the bundle alone: no module of an older build is left in it.
 add_custom_command(OUTPUT ${TORVEL_SITE}/js/page.js
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TORVEL_SITE}/js
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TORVEL_SITE}/js
     COMMAND ${TORVEL_ROLLUP} --silent --format es --external ../torvel.js
         --file ${CMAKE_BINARY_DIR}/page-bundle.js ${PROJECT_SOURCE_DIR}/web/js/page.js
