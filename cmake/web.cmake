@@ -25,7 +25,10 @@ target_link_libraries(torvel_web PRIVATE torvel_app torvel_play torvel_web_backe
 target_link_options(torvel_web PRIVATE
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
     -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
-    -sMALLOC=emmalloc)
+    -sMALLOC=emmalloc
+    # Of the module's settings the page hands over only these: the glue that
+    # reads the others is left out.
+    "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]" -sDYNCALLS=0)
 
 # The page's own files, copied as they are; the templates (*.in) are filled
 # in below.
