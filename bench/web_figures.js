@@ -2,10 +2,15 @@
 // as rows of the README's performance table (scripts/bench-web.sh runs it):
 //   - the transfer size of everything the page loads, gzipped (gzip -9),
 //     its service worker's fetches included;
+//   - what of that is what: each file, and the program's code, data and
+//     the rest of its sections;
 //   - the time from navigation to the page shown and ready to play (its first
 //     contentful paint, the program compiled), beside a page of one line of
 //     text from the same server; and from the start key to the start-up
 //     picture, as on the desktop;
+//   - the same first visit over a slow phone network (Chromium's emulation:
+//     150 ms a round trip, 1.6 Mbit/s down), beside one file of the size
+//     the page sent until ready, over the same network;
 //   - the CPU of the whole browser (all of Chromium's processes) over 10 s
 //     while the game waits for a key, beside a blank page;
 //   - the recorded bench turns, natively and as WebAssembly under Node, in
@@ -40,10 +45,21 @@ function serve() {
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
         '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
     const sent = [];
+    const gzipped = new Map();  // made once: the time to ready is not the server's
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         if (name === '/reference.html') {
             response.writeHead(200, { 'Content-Type': 'text/html' }).end(Reference);
+            return;
+        }
+        // One file of the size asked for, as it goes over the network.
+        const sized = name.match(/^\/reference-(\d+)\.html$/);
+        if (sized) {
+            const size = Number(sized[1]);
+            const body = Buffer.alloc(size, 'x');
+            Buffer.from('<!doctype html><title>Reference</title><!--').copy(body);
+            body.write('-->', size - 3);
+            response.writeHead(200, { 'Content-Type': 'text/html' }).end(body);
             return;
         }
         const file = name.startsWith(SubPath) && !name.includes('..') ? name.slice(SubPath.length) || 'index.html' : null;
@@ -53,10 +69,17 @@ function serve() {
                 return;
             }
             sent.push({ name: file, body });
-            response.writeHead(200, {
+            const headers = {
                 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                 'Last-Modified': fs.statSync(path.join(site, file)).mtime.toUTCString(),
-            }).end(body);
+            };
+            // Sent gzipped, as static hosts send what compresses.
+            if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && path.extname(file) !== '.png') {
+                headers['Content-Encoding'] = 'gzip';
+                if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 9 }));
+                body = gzipped.get(file);
+            }
+            response.writeHead(200, headers).end(body);
         });
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
@@ -148,6 +171,78 @@ async function start(browser, server) {
         startUp: times.startUp - times.startKey, plainPaint };
 }
 
+// wasmParts splits a WebAssembly file into its code, its data and the rest
+// (types, imports, exports, tables), each gzipped on its own.
+function wasmParts(bytes) {
+    const parts = { code: [], data: [], rest: [] };
+    let at = 8;
+    const leb = () => {
+        let value = 0, shift = 0, byte;
+        do {
+            byte = bytes[at++];
+            value += (byte & 0x7f) * 2 ** shift;
+            shift += 7;
+        } while (byte & 0x80);
+        return value;
+    };
+    while (at < bytes.length) {
+        const id = bytes[at++];
+        const size = leb();
+        const part = id === 10 ? 'code' : id === 11 ? 'data' : 'rest';
+        parts[part].push(bytes.subarray(at, at + size));
+        at += size;
+    }
+    const sizes = {};
+    for (const [name, chunks] of Object.entries(parts)) {
+        const all = Buffer.concat(chunks);
+        sizes[name] = { bytes: all.length, gzipped: zlib.gzipSync(all, { level: 9 }).length };
+    }
+    return sizes;
+}
+
+// The slow phone network, as Chromium emulates it: latency is added to each
+// request's round trip; throughput in bytes a second.
+const SlowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+
+async function slowPage(browser) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', SlowNetwork);
+    return { context, page };
+}
+
+// slowVisit times a first visit over the slow network to the page ready to
+// play; and, beside it, a page of one file of the bytes the page's own
+// visit took until then.
+async function slowVisit(browser, server) {
+    const { context, page } = await slowPage(browser);
+    await page.addInitScript(recordTimes);
+    let counting = true;
+    const sizing = [];
+    page.on('requestfinished', (request) => {
+        if (counting) sizing.push(request.sizes().catch(() => null));
+    });
+    await page.goto(`${server.origin}${SubPath}`);
+    await page.waitForFunction(() => window.torvelState === 'ready', null, { timeout: 60000 });
+    const paint = await firstPaint(page);
+    const ready = await page.evaluate(() => window.times.ready);
+    const wasmAsked = await page.evaluate(() => {
+        const entry = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/torvel.wasm'));
+        return entry ? entry.startTime : null;
+    });
+    counting = false;
+    const bytes = (await Promise.all(sizing)).reduce((sum, sizes) =>
+        sum + (sizes ? sizes.responseBodySize + sizes.responseHeadersSize : 0), 0);
+    await context.close();
+    const reference = await slowPage(browser);
+    await reference.page.goto(`${server.origin}/reference-${Math.max(bytes, 100)}.html`, { waitUntil: 'load' });
+    const loaded = await reference.page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+    await reference.context.close();
+    return { shown: Math.max(paint, ready), reference: loaded, bytes, wasmAsked };
+}
+
 // Every process of the browsers this program started, by pid.
 function browserProcesses() {
     const parents = new Map();
@@ -236,6 +331,9 @@ function row(figure, values, show, target = '') {
     console.error(`Loading and starting the page, ${runs} times...`);
     const starts = [];
     for (let i = 0; i < runs; ++i) starts.push(await start(browser, server));
+    console.error(`The first visit over a slow network, ${runs} times beside one file of its size...`);
+    const slow = [];
+    for (let i = 0; i < runs; ++i) slow.push(await slowVisit(browser, server));
     await browser.close();
 
     console.error(`Idle CPU, ${runs} times ${IdleSeconds} s with the game and with a blank page...`);
@@ -260,8 +358,11 @@ function row(figure, values, show, target = '') {
     const list = files.map((f) => `${f.name} ${(f.gzipped / 1024).toFixed(1)}`).join(', ');
     console.log('| Figure | Median | Range | Target |');
     console.log('|---|---|---|---|');
-    console.log(`| Page: everything it loads, gzipped (${files.length} files, ${(raw / 1024).toFixed(0)} KB unpacked; KB: ${list}) | ${(total / 1024).toFixed(1)} KB | | ≤ 64 KB |`);
+    console.log(`| Page: everything it loads, gzipped (${files.length} files, ${(raw / 1024).toFixed(0)} KB unpacked; KB: ${list}) | ${(total / 1024).toFixed(1)} KB | | ≤ 56 KB |`);
     row('Page: navigation to the screen shown, ready to play (first paint; program compiled)', starts.map((s) => s.shown), ms, '≤ 150 ms');
+    row('Page, first visit over a slow network (150 ms round trip, 1.6 Mbit/s down): navigation to ready to play', slow.map((v) => v.shown), ms);
+    row(`Reference: one file of the bytes it took (${(median(slow.map((v) => v.bytes)) / 1024).toFixed(1)} KB) over the same network`, slow.map((v) => v.reference), ms);
+    row('Page over a slow network: ready to play over the one file', slow.map((v) => v.shown / v.reference), times, '≤ 1.3 ×');
     row('Reference: navigation to the first paint of a page of one line of text', starts.map((s) => s.plainPaint), ms);
     row('Page: start key to the start-up picture (after the 80 ms tone)', starts.map((s) => s.startUp), ms);
     row(`Page: CPU of the whole browser while the game waits ${IdleSeconds} s for a key`, idleGame, pct, '≤ blank page + 0.3');
@@ -271,6 +372,16 @@ function row(figure, values, show, target = '') {
     row('Bench turns: WebAssembly over native, sums of the medians, pair by pair', wasm.map((t, i) => t.median / native[i].median), times, '≤ 1.6 ×');
     row('Bench turns: WebAssembly over native, sums of the fastest plays, pair by pair', wasm.map((t, i) => t.fastest / native[i].fastest), times, '≤ 1.6 ×');
     console.log(`\nPage minus blank page, CPU: ${(median(idleGame) - median(idleBlank)).toFixed(2)} percentage points (medians)`);
+    console.log(`Over the slow network the program was asked for ${ms(median(slow.map((v) => v.wasmAsked)))} after navigation (median)`);
+    console.log('\nThe first visit, gzipped, file by file:');
+    for (const f of [...files].sort((a, b) => b.gzipped - a.gzipped)) {
+        console.log(`  ${f.name.padEnd(28)} ${(f.gzipped / 1024).toFixed(1).padStart(6)} KB  (${(f.bytes / 1024).toFixed(1)} KB unpacked)`);
+    }
+    const program = wasmParts(fs.readFileSync(path.join(site, 'torvel.wasm')));
+    console.log('torvel.wasm, each part gzipped on its own:');
+    for (const [name, part] of Object.entries(program)) {
+        console.log(`  ${name.padEnd(28)} ${(part.gzipped / 1024).toFixed(1).padStart(6)} KB  (${(part.bytes / 1024).toFixed(1)} KB unpacked)`);
+    }
 })().catch((error) => {
     console.error(`web_figures.js: ${error.stack || error}`);
     process.exit(1);

@@ -30,29 +30,43 @@ list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 target_link_options(torvel_web PRIVATE -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
     -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
-    -sMALLOC=emmalloc)
+    -sMALLOC=emmalloc
+    # Of the module's settings the page hands over only these: the glue that
+    # reads the others is left out.
+    "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]" -sDYNCALLS=0)
 
 # The page's own files, copied as they are; the templates (*.in) are filled
 # in below.
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
     ${PROJECT_SOURCE_DIR}/web/*)
 list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "\\.in$")
-# The scripts go minified by Debian's terser (comments, indentation and long
-# local names are for their readers and were most of what the page loaded);
-# each is an ES module, whose exported names stay as they are.
+# The page's modules go as one (Debian's rollup), so that a browser asks for
+# them all at once rather than a round of requests for each level of
+# imports, minified by Debian's terser (comments, indentation and long local
+# names are for their readers and were most of what the page loaded). The
+# program's own module (torvel.js) stays a file of its own.
+set(TORVEL_SCRIPTS ${TORVEL_PAGE_FILES})
+list(FILTER TORVEL_SCRIPTS INCLUDE REGEX "^js/.*\\.js$")
+list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "^js/.*\\.js$")
+list(TRANSFORM TORVEL_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/)
+find_program(TORVEL_ROLLUP rollup REQUIRED)
 find_program(TORVEL_TERSER terser REQUIRED)
 set(TORVEL_PACK_JS ${TORVEL_TERSER} --module --compress --mangle --output)
-set(copied "")
+# The folder holds the bundle alone: no module of an older build is left in it.
+add_custom_command(OUTPUT ${TORVEL_SITE}/js/page.js
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TORVEL_SITE}/js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TORVEL_SITE}/js
+    COMMAND ${TORVEL_ROLLUP} --silent --format es --external ../torvel.js
+        --file ${CMAKE_BINARY_DIR}/page-bundle.js ${PROJECT_SOURCE_DIR}/web/js/page.js
+    COMMAND ${TORVEL_PACK_JS} ${TORVEL_SITE}/js/page.js ${CMAKE_BINARY_DIR}/page-bundle.js
+    DEPENDS ${TORVEL_SCRIPTS}
+    COMMENT "Putting the page's modules together")
+set(copied ${TORVEL_SITE}/js/page.js)
 foreach(file ${TORVEL_PAGE_FILES})
-    if(file MATCHES "\\.js$")
-        set(command ${TORVEL_PACK_JS} ${TORVEL_SITE}/${file} ${PROJECT_SOURCE_DIR}/web/${file})
-    else()
-        set(command ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file})
-    endif()
     get_filename_component(folder ${TORVEL_SITE}/${file} DIRECTORY)
     add_custom_command(OUTPUT ${TORVEL_SITE}/${file}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-        COMMAND ${command}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${file} ${TORVEL_SITE}/${file}
         DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
     list(APPEND copied ${TORVEL_SITE}/${file})
 endforeach()

@@ -16,7 +16,7 @@ packages=(
 )
 # The page: Debian's emscripten (which brings its clang and Node.js) and
 # binaryen; python3 serves it (web.sh --serve).
-web=(cmake make hershey-fonts-data emscripten binaryen python3 terser)
+web=(cmake make hershey-fonts-data emscripten binaryen python3 terser rollup)
 case "${1:-}" in
     "") ;;
     --package)

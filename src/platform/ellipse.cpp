@@ -60,8 +60,8 @@ struct Outline {
 // LargestBelow: the largest t >= 0 with (k t)^2 < limit, or 0 when none.
 int64_t LargestBelow(Wide k, Wide limit) {
     if (limit <= 0) return 0;
-    auto t = static_cast<int64_t>(std::sqrt(static_cast<long double>(limit)) /
-                                  static_cast<long double>(k));
+    // A first guess, made exact by the steps after it.
+    auto t = static_cast<int64_t>(std::sqrt(static_cast<double>(limit)) / static_cast<double>(k));
     while (t > 0 && (k * t) * (k * t) >= limit) --t;
     while ((k * (t + 1)) * (k * (t + 1)) < limit) ++t;
     return t;
@@ -79,8 +79,7 @@ int64_t NearestMinor(int64_t m, int64_t rm, int64_t rn) {
 // point, the largest m with m^2 (rm^2 + rn^2) <= rm^4.
 int64_t RegionEnd(int64_t rm, int64_t rn) {
     Wide rm2 = Wide{rm} * rm, sum = rm2 + Wide{rn} * rn, limit = rm2 * rm2;
-    auto m = static_cast<int64_t>(static_cast<long double>(rm2) /
-                                  std::sqrt(static_cast<long double>(sum)));
+    auto m = static_cast<int64_t>(static_cast<double>(rm2) / std::sqrt(static_cast<double>(sum)));
     while (m > 0 && Wide{m} * m * sum > limit) --m;
     while (Wide{m + 1} * (m + 1) * sum <= limit) ++m;
     return m;

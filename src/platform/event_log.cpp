@@ -1,8 +1,9 @@
 // The event log's lines.
 #include "platform/event_log.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/format_text.h"
 
 namespace {
 constexpr size_t LineSize = 512;  // a text of 25 characters needs about 80
@@ -13,7 +14,7 @@ constexpr size_t LineSize = 512;  // a text of 25 characters needs about 80
 void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textSize,
                      const char* text) {
     if (size == 0) return;
-    int head = std::snprintf(out, size, "text %d %d %d %d \"", x, y, colour, textSize);
+    int head = FormatText(out, size, "text %d %d %d %d \"", x, y, colour, textSize);
     if (head < 0 || static_cast<size_t>(head) + 2 > size) {  // no room for the closing quote
         out[0] = '\0';
         return;
@@ -33,7 +34,7 @@ void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textS
 void EventLog::WriteNumber(const char* event, int value) {
     if (sink_ == nullptr) return;
     char line[32];
-    std::snprintf(line, sizeof line, "%s %d", event, value);
+    FormatText(line, sizeof line, "%s %d", event, value);
     Write(line);
 }
 
@@ -46,7 +47,7 @@ PlayerInput EventLog::NextInput() {
         case PlayerInput::Kind::Click:
             if (sink_ != nullptr) {
                 char line[32];
-                std::snprintf(line, sizeof line, "click %d %d", input.X, input.Y);
+                FormatText(line, sizeof line, "click %d %d", input.X, input.Y);
                 Write(line);
             }
             break;

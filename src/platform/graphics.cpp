@@ -4,8 +4,9 @@
 // stroked_font.cpp.
 #include "platform/graphics.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -26,17 +27,37 @@ void ResetGraphics() {
     std::memset(&State, 0, sizeof State);
 }
 
-// RequireGraphics: a failed or missing start is reported by the first
-// operation called afterwards, not by InitGraph itself.
-void RequireGraphics() {
-    if (State.Initialised) return;
+namespace {
+
+// WriteError writes `text` to the standard error, straight to the file: the
+// C library's buffered streams would be carried by the page for this alone.
+void WriteError(const char* text) {
+    for (size_t left = std::strlen(text); left > 0;) {
+        const ssize_t written = write(STDERR_FILENO, text, left);
+        if (written <= 0) return;
+        text += written;
+        left -= static_cast<size_t>(written);
+    }
+}
+
+// NoGraphics ends the program for an operation called without a display:
+// rare, so kept out of the operations' own code.
+[[gnu::cold, gnu::noinline]] void NoGraphics() {
     const char* cause = State.FailureCause[0] != '\0' ? State.FailureCause
                         : State.InitAttempted         ? "the display could not be started"
                                                       : "InitGraph was not called";
-    std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stderr);
-    std::fprintf(stderr, "%s\n", cause);
-    std::fflush(stderr);
+    WriteError("BGI Error: Graphics not initialized (use InitGraph)\n");
+    WriteError(cause);
+    WriteError("\n");
     CurrentBackend().EndProgram(1);
+}
+
+}  // namespace
+
+// RequireGraphics: a failed or missing start is reported by the first
+// operation called afterwards, not by InitGraph itself.
+void RequireGraphics() {
+    if (!State.Initialised) NoGraphics();
 }
 
 // InitGraph: on success the screen is cleared and every setting takes its
@@ -94,8 +115,10 @@ void SetTextStyle(int font, int direction, int size) {
 }
 
 // Bar fills (x1, y1)-(x2, y2), corners in any order and edges included, in
-// the fill settings, with no outline.
-void Bar(int x1, int y1, int x2, int y2) {
+// the fill settings, with no outline. Bar and Rectangle, called from a great
+// many places of the game, stay one function each (noinline): a copy of each
+// at every call would make the page's program much larger for no speed.
+[[gnu::noinline]] void Bar(int x1, int y1, int x2, int y2) {
     RequireGraphics();
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), ScreenWidth - 1);
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
@@ -106,7 +129,7 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 // Rectangle: the four sides of (x1, y1)-(x2, y2), corners in any order.
-void Rectangle(int x1, int y1, int x2, int y2) {
+[[gnu::noinline]] void Rectangle(int x1, int y1, int x2, int y2) {
     RequireGraphics();
     uint8_t value = InkValue();
     RasterLine(x1, y1, x2, y1, value);

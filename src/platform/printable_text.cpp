@@ -1,6 +1,6 @@
 #include "platform/printable_text.h"
 
-#include <cstdio>
+#include "platform/format_text.h"
 
 std::string PrintableText(std::string_view text, size_t shown) {
     std::string out;
@@ -10,7 +10,7 @@ std::string PrintableText(std::string_view text, size_t shown) {
             out += static_cast<char>(c);
         } else {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            FormatText(hex, sizeof hex, "\\x%02X", c);
             out += hex;
         }
     }

@@ -90,3 +90,39 @@ test('the page links the manifest, and Chromium parses it and finds nothing agai
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
 });
+
+test('the page asks for every file it runs at once, and shows the knight as its favicon', async () => {
+    const page = await shared.browser.newPage();
+    const errors = h.watch(page);
+    await page.goto(`${shared.server.url}?log&fast`);
+    await h.waitForState(page, 'ready');
+    const { loaded, preloaded, icon } = await page.evaluate(() => ({
+        loaded: performance.getEntriesByType('resource').map((e) => e.name).filter((n) => /\.(js|wasm)$/.test(n)),
+        preloaded: [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map((l) => l.href),
+        icon: document.querySelector('link[rel=icon]').href,
+    }));
+    const worker = `${shared.server.url}service-worker.js`;
+    const missing = loaded.filter((name) => name !== worker && !preloaded.includes(name));
+    assert.deepEqual(missing, [], 'loaded but not preloaded');
+    assert.ok(loaded.includes(`${shared.server.url}torvel.wasm`));
+    assert.ok(manifest().icons.some((i) => `${shared.server.url}${i.src}` === icon), icon);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('on a touch screen the page says "Tap to play", and a tap plays', async () => {
+    const context = await shared.browser.newContext({ hasTouch: true, isMobile: true,
+        viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    const errors = h.watch(page);
+    await page.goto(`${shared.server.url}?log&fast`);
+    await h.waitForState(page, 'ready');
+    assert.equal(await page.locator('#notice').innerText(), 'Tap to play');
+    await page.touchscreen.tap(195, 300);
+    await h.waitForState(page, 'waiting');
+    await page.keyboard.press('Escape');
+    await h.waitForState(page, 'ended');
+    assert.equal(await page.locator('#notice').innerText(), 'The game has ended. Tap for a new game.');
+    assert.deepEqual(errors, []);
+    await context.close();
+});

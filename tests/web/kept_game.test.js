@@ -2,7 +2,7 @@
 // with the game at once, on the same screen pixel for pixel, with the log of
 // the whole game, and plays on; F2, or Esc and then a new game, starts
 // afresh; a kept game that is corrupted or not Torvel's is discarded with a
-// line under the screen, and a browser whose storage refuses does not stop
+// line under the screen (and its reason in the console), and a browser whose storage refuses does not stop
 // the game.
 'use strict';
 
@@ -89,14 +89,18 @@ for (const c of Corrupted) {
         const page = await shared.browser.newPage();
         const errors = h.watch(page);
         page.on('dialog', (dialog) => { errors.push(`a dialog: ${dialog.message()}`); dialog.dismiss(); });
+        const warnings = [];
+        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
         await page.goto(`${shared.server.url}?log&fast`);
         await h.waitForState(page, 'ready');
         await page.evaluate(([name, text]) => localStorage.setItem(name, text), [h.KeptName, c.text]);
         await page.reload();
         await h.waitForState(page, 'waiting');
-        const line = await page.locator('#line').innerText();
-        const start = `Torvel${Dash}the game kept in this browser could not be used, and a new game starts: `;
-        assert.ok(line.startsWith(start) && line.includes(c.why), line);
+        // The player reads a player's words; why, in the recording's terms, goes to the console.
+        assert.equal(await page.locator('#line').innerText(),
+            `Torvel${Dash}the game kept in this browser could not be read back, so a new game starts`);
+        assert.ok(warnings.some((w) => w.startsWith('torvel: the kept game was discarded: ') && w.includes(c.why)),
+            warnings.join('\n'));
         assert.equal(await kept(page), null);
         const startUp = h.runnerResult([]);
         h.assertSameLog(await h.pageLog(page), startUp.lines);

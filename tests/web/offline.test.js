@@ -122,9 +122,9 @@ test('a rebuilt site with one file changed is picked up on the next load, whole'
         const oldCache = await cached(page);
         assertCacheHolds(oldCache, root);
 
-        // The rebuild: one module changed (it marks the page it runs in), and
+        // The rebuild: the page's script changed (it marks the page it runs in), and
         // the worker written anew as the build writes it.
-        fs.appendFileSync(path.join(root, 'js/log.js'), '\nwindow.torvelRebuilt = true;\n');
+        fs.appendFileSync(path.join(root, 'js/page.js'), '\nwindow.torvelRebuilt = true;\n');
         writeWorker(root);
 
         await page.reload();

@@ -1,6 +1,8 @@
-// The page's tones: a square-wave oscillator at the exact frequency from each
-// Sound to its NoSound, in the order of the log; none while the sound is
-// off; the audio context suspended whenever the speaker is silent.
+// The page's tones: one square-wave oscillator, heard at the exact frequency
+// from each Sound to its NoSound, in the order of the log; none while the
+// sound is off; the audio context running through the silences between
+// tones and suspended after seconds of silence; a context that cannot run
+// told on the page.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -9,24 +11,60 @@ const h = require('./harness.js');
 
 const shared = h.sharedSite();
 
-// Records what the page's oscillators and audio contexts are told, in order.
+// Records what the page's speaker lets be heard, in order: "start TYPE HZ"
+// when its output opens on its oscillator's frequency, "stop" when it
+// closes; the oscillators made, each context made and its switches.
 function recordAudio() {
     window.audio = [];
-    const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
-    OscillatorNode.prototype.start = function (...args) {
-        window.audio.push(`start ${this.type} ${this.frequency.value}`);
-        return start.apply(this, args);
+    window.oscillators = [];
+    window.switches = [];
+    const frequencies = new WeakSet(), gains = new WeakSet();
+    const Oscillator = window.OscillatorNode, Gain = window.GainNode;
+    window.OscillatorNode = class extends Oscillator {
+        constructor(...args) {
+            super(...args);
+            window.oscillators.push(this);
+            frequencies.add(this.frequency);
+        }
     };
-    OscillatorNode.prototype.stop = function (...args) {
-        window.audio.push('stop');
-        return stop.apply(this, args);
+    window.GainNode = class extends Gain {
+        constructor(...args) {
+            super(...args);
+            gains.add(this.gain);
+        }
     };
+    let hz = 0, open = false;
+    const value = Object.getOwnPropertyDescriptor(AudioParam.prototype, 'value');
+    Object.defineProperty(AudioParam.prototype, 'value', {
+        get: value.get,
+        set(v) {
+            value.set.call(this, v);
+            if (frequencies.has(this)) hz = v;
+            if (!gains.has(this)) return;
+            if (v > 0) {
+                window.audio.push(`start ${window.oscillators.at(-1).type} ${hz}`);
+                window.lastStart = performance.now();
+            } else if (open) {
+                window.audio.push('stop');
+                window.lastStop = performance.now();
+            }
+            open = v > 0;
+        },
+    });
     window.contexts = [];
     const Context = window.AudioContext;
     window.AudioContext = class extends Context {
         constructor(...args) {
             super(...args);
             window.contexts.push(this);
+        }
+        suspend() {
+            window.switches.push(['suspend', performance.now()]);
+            return super.suspend();
+        }
+        resume() {
+            window.switches.push(['resume', performance.now()]);
+            return super.resume();
         }
     };
 }
@@ -53,6 +91,7 @@ test('every tone of game1, in the log\'s order, and the context suspended once s
     const expected = tonesOf(await h.pageLog(page));
     for (const hz of [600, 500, 450, 700, 1200, 800]) assert.ok(expected.includes(`start square ${hz}`), `${hz} Hz`);
     assert.deepEqual(await audio(page), expected);
+    assert.equal(await page.evaluate(() => window.oscillators.length), 1, 'one oscillator for every tone');
     await waitSuspended(page);
     assert.deepEqual(errors, []);
     await page.close();
@@ -78,16 +117,66 @@ test('with the sound off the tones keep their place in the log but none sounds',
 });
 
 test('a tone lasts from Sound to NoSound: the start-up tone sounds for its 80 ms', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', {
-        init: () => {
-            window.toneTimes = [];
-            const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
-            OscillatorNode.prototype.start = function (...a) { window.toneTimes.push(performance.now()); return start.apply(this, a); };
-            OscillatorNode.prototype.stop = function (...a) { window.toneTimes.push(performance.now()); return stop.apply(this, a); };
-        },
-    });
-    const [on, off] = await page.evaluate(() => window.toneTimes);
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', { init: recordAudio });
+    const [on, off] = await page.evaluate(() => [window.lastStart, window.lastStop]);
     assert.ok(off - on >= 79, `the tone sounded ${off - on} ms`);
     assert.deepEqual(errors, []);
     await page.close();
+});
+
+test('the context runs through the silences between tones, and is suspended after seconds of silence', async () => {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', { init: recordAudio });
+    await h.type(page, h.scriptTokens('enter'));  // a piece chosen: 500 Hz, some time after the start-up tone
+    await h.settle(page);
+    assert.deepEqual(await audio(page), ['start square 600', 'stop', 'start square 500', 'stop']);
+    const switches = await page.evaluate(() => window.switches.map(([what]) => what));
+    assert.equal(switches.at(-1), 'resume', `switches ${switches}`);
+    assert.equal(switches.filter((what) => what === 'resume').length, 1, 'resumed again between the tones');
+    await waitSuspended(page);
+    const [stopped, suspended] = await page.evaluate(() => [window.lastStop, window.switches.at(-1)]);
+    assert.equal(suspended[0], 'suspend');
+    assert.ok(suspended[1] - stopped >= 1900, `suspended ${suspended[1] - stopped} ms after the last tone`);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+// Contexts that cannot be switched: the game plays on, the person is told
+// once, and the speaker does not ask again and again.
+test('a closed audio context: the game plays on and the line says there is no sound', async () => {
+    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
+    await page.evaluate(() => window.contexts[0].close());
+    const asked = await page.evaluate(() => window.switches.length);
+    await h.type(page, h.scriptTokens('enter'));  // a piece chosen: a tone
+    await h.settle(page);
+    assert.equal(await page.locator('#line').innerText(), 'Torvel \u2014 no sound: the browser closed the audio output');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.ok(await page.evaluate((n) => window.switches.length - n, asked) <= 1, 'asked the closed context again and again');
+    h.assertSameLog(await h.pageLog(page), h.runnerResult(['enter']).lines);
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
+test('a context the system holds interrupted: the person is told, and it is not asked again and again', async () => {
+    const interrupting = () => {
+        const Context = window.AudioContext;
+        window.AudioContext = class extends Context {
+            get state() {
+                return window.interrupted ? 'interrupted' : super.state;
+            }
+            resume() {
+                window.resumes = (window.resumes || 0) + 1;
+                return window.interrupted ? Promise.resolve() : super.resume();
+            }
+        };
+    };
+    const { page: held, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: interrupting });
+    await held.evaluate(() => { window.interrupted = true; window.resumes = 0; });
+    await h.type(held, h.scriptTokens('enter'));
+    await h.settle(held);
+    await held.waitForFunction(() => document.getElementById('line').textContent.includes('no sound'), null, { timeout: 5000 });
+    assert.equal(await held.locator('#line').innerText(), 'Torvel \u2014 no sound: the audio output is interrupted');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.ok(await held.evaluate(() => window.resumes) <= 2, 'asked the held context again and again');
+    assert.deepEqual(errors, []);
+    await held.close();
 });

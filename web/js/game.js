@@ -6,15 +6,18 @@ import createTorvel from '../torvel.js';
 
 let compiled = null;
 
-// loadProgram fetches and compiles the program, once.
+// loadProgram fetches and compiles the program, once, compiling it while it
+// arrives where the server says it is WebAssembly.
 export function loadProgram() {
     if (compiled === null) {
-        compiled = fetch(new URL('../torvel.wasm', import.meta.url))
-            .then((response) => {
-                if (!response.ok) throw new Error(`torvel.wasm: ${response.status} ${response.statusText}`);
-                return response.arrayBuffer();
-            })
-            .then((bytes) => WebAssembly.compile(bytes));
+        compiled = fetch(new URL('../torvel.wasm', import.meta.url)).then((response) => {
+            if (!response.ok) throw new Error(`torvel.wasm: ${response.status} ${response.statusText}`);
+            const type = response.headers.get('Content-Type') || '';
+            if (WebAssembly.compileStreaming && type.split(';')[0].trim() === 'application/wasm') {
+                return WebAssembly.compileStreaming(response);
+            }
+            return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+        });
     }
     return compiled;
 }
@@ -28,7 +31,9 @@ export async function startGame(page) {
     // The module's settings become the module, with the program's exports.
     const module = {
         instantiateWasm(imports, receive) {
-            WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program));
+            WebAssembly.instantiate(program, imports)
+                .then((instance) => receive(instance, program))
+                .catch((error) => page.end(1, `the program could not start: ${error.message}`));
             return {};
         },
         onAbort(what) {

@@ -20,8 +20,14 @@ import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
 import { Speech } from './speech.js';
 
+// How long the page's own messages stay in the notice line.
+const MessageMs = 10000;
+
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
+// On a touch screen a game is started with a tap.
+const asking = matchMedia('(pointer: coarse)').matches ? 'Tap' : 'Click or press a key';
+if (asking === 'Tap') notice.textContent = 'Tap to play';
 const canvas = document.getElementById('screen');
 const line = new NoticeLine(document.getElementById('line'));
 const said = new SaidLines(document.getElementById('said'));
@@ -34,7 +40,7 @@ const screen = new Screen({
 });
 const page = {
     screen,
-    speaker: new Speaker(),
+    speaker: new Speaker((text) => line.flash(text, MessageMs)),
     log: new EventLog(options.has('log')),
     fast: options.has('fast'),
     input: null,
@@ -74,13 +80,18 @@ setWhole(options.has('whole') || readSetting(WholeName) === '1', false);
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
 loadProgram().then(() => {
-    // Everything the page needs is loaded: a new build may take over.
-    keepOffline(() => window.torvelState === 'ready');
     if (keptGame() !== '') {
         beginGame(false);
     } else {
         setState('ready');
         if (startAsked) beginGame(true);
+    }
+    // Everything the page needs is loaded: a new build may take over. A
+    // browser that refuses offline play still plays.
+    try {
+        keepOffline(() => window.torvelState === 'ready');
+    } catch (error) {
+        line.flash(`no offline play: ${error.message}`, MessageMs);
     }
 }, (error) => showNotice(`Torvel could not be loaded: ${error.message}`));
 
@@ -144,7 +155,7 @@ function endGame(code, error) {
     page.speech.forget();
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
-    showNotice(`The game has ended${why}. Click or press a key for a new game.`);
+    showNotice(`The game has ended${why}. ${asking} for a new game.`);
 }
 
 function runCommand(name) {

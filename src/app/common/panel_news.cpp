@@ -1,9 +1,9 @@
 // The panel's news.
 #include "app/common/panel_news.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/format_text.h"
 #include "screen/layout.h"
 
 namespace {
@@ -78,9 +78,9 @@ bool PanelNews::NextNews(int& at, char (&line)[LineSize]) {
         std::memcpy(row->Said, row->Shown, sizeof row->Said);
         if (row->Shown[0] == '\0') continue;
         if (title) {
-            std::snprintf(line, sizeof line, "%s", row->Shown);
+            FormatText(line, sizeof line, "%s", row->Shown);
         } else {
-            std::snprintf(line, sizeof line, "%s %s", row->Label, row->Shown);
+            FormatText(line, sizeof line, "%s %s", row->Label, row->Shown);
         }
         return true;
     }

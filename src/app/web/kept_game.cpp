@@ -1,16 +1,17 @@
 // The page's kept game.
 #include "app/web/kept_game.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/format_text.h"
 
 const char KeptGameHeader[] =
     "# Torvel: the keys of the game kept by the page, as a torvel-headless script.\n";
 
 std::string KeptGameTooLong(size_t bytes) {
     char text[128];
-    std::snprintf(text, sizeof text, "it is %zu bytes long, more than the %d a kept game may be",
-                  bytes, MaxKeptGameBytes);
+    FormatText(text, sizeof text, "it is %zu bytes long, more than the %d a kept game may be",
+               bytes, MaxKeptGameBytes);
     return text;
 }
 
@@ -60,10 +61,10 @@ void KeptGame::Stop(const char* why) {
     text_.clear();
     page_.Keep("");
     char text[128];
-    std::snprintf(text, sizeof text,
-                  "the browser %s keep this game: it goes on, but a reload of the page starts a "
-                  "new one",
-                  why);
+    FormatText(text, sizeof text,
+               "the browser %s keep this game: it goes on, but a reload of the page starts a "
+               "new one",
+               why);
     problem_ = text;
 }
 

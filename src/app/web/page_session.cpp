@@ -1,6 +1,8 @@
 // The session around the game in the page.
 #include "app/web/page_session.h"
 
+#include <unistd.h>
+
 #include <utility>
 #include <vector>
 
@@ -24,8 +26,11 @@ void PageSession::Start() {
         return;
     }
     kept_.Discard();
-    front_.Tell("the game kept in this browser could not be used, and a new game starts: " +
-                problem);
+    // The player is told in a player's words; why, in the recording's terms,
+    // goes to the browser's console for whoever looks into it.
+    const std::string why = "torvel: the kept game was discarded: " + problem + "\n";
+    (void)!write(STDERR_FILENO, why.data(), why.size());
+    front_.Tell("the game kept in this browser could not be read back, so a new game starts");
 }
 
 // A standing notice (a king taken) is news that the panel does not tell.

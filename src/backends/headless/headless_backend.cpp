@@ -1,8 +1,9 @@
 // The headless backend.
 #include "backends/headless/headless_backend.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/format_text.h"
 
 HeadlessBackend::HeadlessBackend(std::vector<uint8_t> keys) {
     SetKeys(std::move(keys));
@@ -23,8 +24,8 @@ void HeadlessBackend::SetInputs(std::vector<PlayerInput> inputs) {
 bool HeadlessBackend::OpenDisplay(char* cause, int causeSize) {
     if (!displayMissing_) return true;
     if (causeSize > 0) {
-        std::snprintf(cause, static_cast<size_t>(causeSize),
-                      "no display: the headless display is switched off");
+        FormatText(cause, static_cast<size_t>(causeSize),
+                   "no display: the headless display is switched off");
     }
     return false;
 }

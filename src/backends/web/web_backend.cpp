@@ -2,10 +2,10 @@
 // the sound, the log, the notices and the kept game are the page's.
 #include "backends/web/web_backend.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "backends/web/web_page.h"
+#include "platform/format_text.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -59,8 +59,8 @@ ShownRows UpdateShownPicture(ShownPicture& shown) {
 bool WebBackend::OpenDisplay(char* cause, int causeSize) {
     if (TorvelPageOpen() != 0) return true;
     if (causeSize > 0) {
-        std::snprintf(cause, static_cast<size_t>(causeSize),
-                      "no display: the page cannot draw on its canvas");
+        FormatText(cause, static_cast<size_t>(causeSize),
+                   "no display: the page cannot draw on its canvas");
     }
     return false;
 }

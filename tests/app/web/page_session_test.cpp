@@ -183,15 +183,20 @@ TEST_F(PageSessionTest, AKeptGameThatCannotBeUsedIsDiscardedWithAMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Page() = StandInPage{};
+        testing::internal::CaptureStderr();
         Open(c.Kept, {});
+        const std::string console = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Page().Kept, "");
         EXPECT_EQ(Page().Log, startUp);
         ASSERT_EQ(Page().Notices.size(), 1u);
+        // The player reads a player's words; the reason goes to the console.
         const std::string& notice = Page().Notices[0];
-        const std::string start =
-            "flash 10000 the game kept in this browser could not be used, and a new game starts: ";
-        EXPECT_EQ(notice.rfind(start, 0), 0u) << notice;
-        EXPECT_EQ(notice.find(c.Why), start.size()) << notice;
+        EXPECT_EQ(notice,
+                  "flash 10000 the game kept in this browser could not be read back, so a new game "
+                  "starts");
+        const std::string start = "torvel: the kept game was discarded: ";
+        EXPECT_EQ(console.rfind(start, 0), 0u) << console;
+        EXPECT_EQ(console.find(c.Why), start.size()) << console;
         ASSERT_FALSE(Page().Said.empty());
         EXPECT_EQ("flash 10000 " + Page().Said[0], notice);
     }
