@@ -13,6 +13,14 @@
 // to destroy the window, and Xlib waits for the answer in a loop that never
 // blocks again: the program spun at full CPU for ever. Here the program ends
 // at once, without touching the display again.
+//
+// Xlib's default handler for a protocol error (a request the server refused)
+// calls exit() too, from wherever Xlib found the error: SDL's wake-up message
+// to a window already destroyed is refused, and the refusal is read only
+// while SDL_Quit closes the display, so the exit ran the static destructors
+// and a second SDL_Quit in the middle of the first. Here such an error is
+// told once on standard error while the game plays and ignored on the way
+// out: the game goes on, or ends with the code it was ending with.
 #include "backends/sdl/sdl_ending.h"
 
 #include <SDL.h>
@@ -35,7 +43,6 @@ std::atomic<int> endCode{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "set in a signal handler");
 
 bool prepared = false;              // PrepareEnding has run
-bool displayTaken = false;          // OnDisplayLost is Xlib's handler
 int wakeRead = -1, wakeWrite = -1;  // the signal handler's pipe to the watcher
 std::mutex eventsLock;              // held while an SDL_QUIT is pushed or SDL's events close
 bool eventsOpen = false;            // SDL's event queue can take an SDL_QUIT
@@ -91,6 +98,18 @@ void TakeSignal(int signal) {
     sigaction(signal, &action, nullptr);
 }
 
+int OnProtocolError(Display*, XErrorEvent* error) {
+    static bool told = false;
+    if (endCode.load() == -1 && !told) {
+        told = true;
+        std::fprintf(stderr,
+                     "torvel: the X server refused a request (error %d, request %d.%d); "
+                     "ignored\n",
+                     error->error_code, error->request_code, error->minor_code);
+    }
+    return 0;
+}
+
 int OnDisplayLost(Display* display) {
     if (Decide(1)) {
         std::fprintf(stderr, "torvel: lost the connection to the display %s\n",
@@ -101,19 +120,23 @@ int OnDisplayLost(Display* display) {
     _exit(endCode.load());
 }
 
-// TakeOverDisplayLoss installs OnDisplayLost as Xlib's handler, through the
-// copy of Xlib that SDL uses: the game itself does not link Xlib. Without
-// that library loaded (no x11 driver yet, or none at all) nothing is done.
-void TakeOverDisplayLoss() {
-    if (displayTaken) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+// TakeOverXErrors installs OnProtocolError and OnDisplayLost as Xlib's
+// handlers, in the copy of Xlib that SDL uses (the game itself does not link
+// Xlib), before SDL's video starts: SDL keeps the handler it finds there and
+// hands errors on to it, and puts it back as it closes the display. Without
+// that library (no X at all) nothing is done.
+void TakeOverXErrors() {
+    static void* xlib = nullptr;  // kept loaded: its handlers are ours
+    if (xlib == nullptr) xlib = dlopen("libX11.so.6", RTLD_NOW);
     if (xlib == nullptr) return;
-    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
-        set(OnDisplayLost);
-        displayTaken = true;
+    using SetError = XErrorHandler (*)(XErrorHandler);
+    using SetIOError = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetError>(dlsym(xlib, "XSetErrorHandler"))) {
+        set(OnProtocolError);
     }
-    dlclose(xlib);
+    if (auto set = reinterpret_cast<SetIOError>(dlsym(xlib, "XSetIOErrorHandler"))) {
+        set(OnDisplayLost);
+    }
 }
 
 }  // namespace
@@ -126,7 +149,7 @@ void PrepareEnding() {
     // write with an error, which is handled, instead of killing the game
     // without a word.
     std::signal(SIGPIPE, SIG_IGN);
-    TakeOverDisplayLoss();
+    TakeOverXErrors();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;  // then the signals keep their default action
     wakeRead = ends[0];
@@ -142,7 +165,7 @@ void PrepareEnding() {
 }
 
 void OpenEndingEvents() {
-    TakeOverDisplayLoss();  // for an SDL that loads Xlib only as its video starts
+    TakeOverXErrors();  // again, in case SDL's start put handlers of its own there
     std::lock_guard<std::mutex> lock(eventsLock);
     eventsOpen = true;
     if (signalled) PushQuit();

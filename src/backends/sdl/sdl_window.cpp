@@ -324,7 +324,12 @@ void SdlWindow::Wait(int ms) {
     }
 }
 
+// Close shuts SDL down once, whichever way the program ends: from Quit, or
+// from the static destructor when something else calls exit(), even in the
+// middle of the first shut-down.
 void SdlWindow::Close() {
+    if (closed_) return;
+    closed_ = true;
     speaker_.Close();
     CloseEndingEvents();
     if (window_ != nullptr) {

@@ -64,6 +64,7 @@ class SdlWindow : public Backend {
     void ShowTitle();
 
     SDL_Window* window_ = nullptr;
+    bool closed_ = false;     // SDL has been shut down
     Uint64 presentedAt_ = 0;  // when the Present just before a Wait began; 0: none
     KeyQueue keys_;
     bool startFullscreen_ = false;
