@@ -3,7 +3,6 @@
 // writing its event log to standard output and, on request, the final screen
 // as a PNG.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
+#include "files/output_target.h"
 #include "files/png_writer.h"
 #endif
 #include "key_script.h"
@@ -101,12 +101,14 @@ bool ReadScript(const char* path, std::string& text) {
     return true;
 }
 
+#ifndef TORVEL_NO_PNG
 // CheckPngTarget finds out before the game runs whether the PNG can be
-// written there: the folder takes a new file and the path is no folder.
+// written there: what is at the path may be replaced, and the folder takes
+// a new file.
 bool CheckPngTarget(const char* path) {
-    struct stat info;
-    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "torvel-headless: cannot write %s: it is a folder\n", path);
+    std::string problem;
+    if (!CheckOutputTarget(path, problem)) {
+        std::fprintf(stderr, "torvel-headless: %s\n", problem.c_str());
         return false;
     }
     std::string probe = std::string(path) + ".probe-" + std::to_string(getpid());
@@ -119,6 +121,7 @@ bool CheckPngTarget(const char* path) {
     unlink(probe.c_str());
     return true;
 }
+#endif
 
 // Each event is one line of standard output.
 class StdoutSink : public EventSink {
@@ -150,7 +153,9 @@ int main(int argc, char** argv) {
                      error.Token.c_str(), error.Expected.c_str());
         return BadUsage;
     }
+#ifndef TORVEL_NO_PNG
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
+#endif
 
     static char logBuffer[1 << 16];
     std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);
