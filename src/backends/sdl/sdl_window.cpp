@@ -31,7 +31,8 @@ bool IsSet(const char* name) {
 bool StartVideo(char* cause, int causeSize) {
     if (IsSet("SDL_VIDEODRIVER")) {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        std::snprintf(cause, static_cast<size_t>(causeSize), "%s", SDL_GetError());
+        std::snprintf(cause, static_cast<size_t>(causeSize), "cannot start the video driver %s: %s",
+                      std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
         return false;
     }
     const bool x11 = IsSet("DISPLAY"), wayland = IsSet("WAYLAND_DISPLAY");
@@ -156,17 +157,16 @@ void ReportFrame() {
                  static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
-void CopyCause(char* cause, int causeSize, const char* text) {
-    if (causeSize > 0) std::snprintf(cause, static_cast<size_t>(causeSize), "%s", text);
-}
-
 }  // namespace
 
+// OpenDisplay ends the program itself when the window cannot open, with the
+// cause in one line of the program's own: the game could only report it as
+// graphics not started, in two lines that name no program.
 bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     if (window_ != nullptr) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     PrepareEnding();
-    if (!StartVideo(cause, std::max(causeSize, 0))) return false;
+    if (!StartVideo(cause, std::max(causeSize, 0))) Fail(cause);
     OpenEndingEvents();
     const int scale = WindowScale();
     // With ALLOW_HIGHDPI the surface has the display's real pixels, which
@@ -176,9 +176,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     window_ = SDL_CreateWindow("Torvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ScreenWidth * scale, ScreenHeight * scale, flags);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-        CopyCause(cause, causeSize, SDL_GetError());
-        Close();
-        return false;
+        Fail((std::string("cannot open the window: ") + SDL_GetError()).c_str());
     }
     SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
     SDL_StartTextInput();  // character keys come as text, with Shift and layout applied
@@ -337,6 +335,11 @@ void SdlWindow::Close() {
         window_ = nullptr;
     }
     SDL_Quit();
+}
+
+void SdlWindow::Fail(const char* cause) {
+    std::fprintf(stderr, "torvel: %s\n", cause);
+    Quit(1);
 }
 
 void SdlWindow::EndProgram(int code) {

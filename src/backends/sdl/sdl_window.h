@@ -47,7 +47,8 @@ class SdlWindow : public Backend {
     void Click(int x, int y);  // a left click at this point of the window
     void Show();               // paints the screen into the window
     void Close();
-    [[noreturn]] void Quit(int code);  // closes audio and SDL, then exits
+    [[noreturn]] void Quit(int code);           // closes audio and SDL, then exits
+    [[noreturn]] void Fail(const char* cause);  // the window cannot open: says why, exits 1
 
     // The desktop's commands (sdl_desktop.cpp).
     void Run(DesktopCommand command);
