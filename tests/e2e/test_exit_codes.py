@@ -39,6 +39,7 @@ ENDINGS = [
 NO_DISPLAY = [
     ("no DISPLAY, the x11 video driver asked for by name", {"SDL_VIDEODRIVER": "x11"}),
     ("no DISPLAY and no video driver named", {}),
+    ("no DISPLAY and SDL_VIDEODRIVER set empty", {"SDL_VIDEODRIVER": ""}),
 ]
 
 

@@ -27,7 +27,9 @@ bool IsSet(const char* name) {
 // only where its display is announced (x11 with DISPLAY, wayland with
 // WAYLAND_DISPLAY, KMSDRM on a console with neither): left to itself, SDL
 // 2.26 falls back to a driver that shows nothing, and the drivers it probes
-// on the way print complaints of their own.
+// on the way print complaints of their own. An empty SDL_VIDEODRIVER names
+// no driver: it is overridden like an unset one, where SDL would take it as
+// leave to try every driver.
 bool StartVideo(char* cause, int causeSize) {
     if (IsSet("SDL_VIDEODRIVER")) {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
@@ -43,7 +45,7 @@ bool StartVideo(char* cause, int causeSize) {
     char errors[160] = "";
     for (const auto& d : drivers) {
         if (!d.Announced) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, d.Driver);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, d.Driver, SDL_HINT_OVERRIDE);
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         size_t used = std::strlen(errors);
         std::snprintf(errors + used, sizeof errors - used, "%s%s", used > 0 ? "; " : "",
