@@ -230,7 +230,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
                 DesktopCommandFor(event.key.keysym.sym, event.key.keysym.mod);
             dropText_ = command != DesktopCommand::None;
             if (!dropText_) {
-                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, codes));
+                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod, codes));
             } else if (event.key.repeat == 0) {  // a key held down acts once
                 Run(command);
             }
