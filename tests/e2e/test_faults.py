@@ -6,7 +6,9 @@ delay, in the computer's turn, in fullscreen under a window manager), SIGINT
 also when the shell handed it on as ignored, while under nohup SIGHUP leaves
 the game playing; the loss of its X display ends it with exit code 1 and one
 line that says so; a SIGTERM and the display's end together, as a logout
-brings, end it with exit code 0. Each ends it within 2 s, using next to no
+brings, end it with exit code 0; so does a SIGTERM that comes while the
+window's video starts (its X server stopped meanwhile), whether the server
+then goes on or dies. Each ends it within 2 s, using next to no
 CPU on the way out. An audio device that goes away in the middle of a tone
 leaves the game going, silent, with one line on standard error, and the tone
 keeps its time.
@@ -55,16 +57,23 @@ class Missed(Exception):
 # --- one torvel on an X server of its own ------------------------------------
 
 class Run:
-    def __init__(self, args, name, game_args=(), ignored=(), wm=False, **env):
+    """One torvel on an X server of its own, its window mapped; with
+    `frozen`, the server is stopped (SIGSTOP) before the game starts, and the
+    game is left in the start of its video."""
+
+    def __init__(self, args, name, game_args=(), ignored=(), wm=False, frozen=False, **env):
         self.dir = os.path.join(args.work_dir, name)
         os.makedirs(self.dir, exist_ok=True)
         self.x, self.wm, self.game = XServer(self.dir), None, None
         try:
             if wm:
                 self.wm = WindowManager(self.x, self.dir)
+            if frozen:
+                self.x.proc.send_signal(signal.SIGSTOP)
             env = game_env(self.x.env, SDL_VIDEODRIVER="x11", TORVEL_FRAME_TIMES="1", **env)
             self.game = Game(args.game, self.dir, "torvel", env, game_args, ignored)
-            self.window = Window(self.x, self.game)
+            if not frozen:
+                self.window = Window(self.x, self.game)
         except BaseException:
             self.close()
             raise
@@ -74,7 +83,14 @@ class Run:
             self.game.stop()
         if self.wm:
             self.wm.stop()
+        self.x.proc.send_signal(signal.SIGCONT)
         self.x.stop()
+
+    def catches(self, number):
+        """catches tells whether the game has a handler of its own for the signal."""
+        with open(f"/proc/{self.game.pid}/status") as f:
+            caught = next(line for line in f if line.startswith("SigCgt:")).split()[1]
+        return int(caught, 16) & (1 << (number - 1)) != 0
 
     def frames(self):
         """frames gives the wall-clock times at which the game presented a frame."""
@@ -258,6 +274,28 @@ def frozen_display(args, name):
         run.close()
 
 
+def signal_in_video_start(args, name, then):
+    """SIGTERM while the window's video starts, its X server stopped: once the
+    server goes on (`then` "continue") the game ends with exit code 0, as soon
+    as it can take the signal's SDL_QUIT; when the server dies instead ("kill")
+    the failed start is no news after the signal, and the code stays 0."""
+    run = Run(args, name, frozen=True)
+    try:
+        wait_for("torvel to take over SIGTERM", lambda: run.catches(signal.SIGTERM), 10)
+        os.kill(run.game.pid, signal.SIGTERM)
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        if then == "continue":
+            run.x.proc.send_signal(signal.SIGCONT)
+            what = "SIGTERM while the video starts, then the X server going on"
+        else:
+            run.x.proc.send_signal(signal.SIGKILL)
+            what = "SIGTERM while the video starts, then the X server killed"
+        return check_end(run, what, fault_at, cpu_before, 0, [])
+    finally:
+        run.close()
+
+
 def sigint_inherited_ignored(args, name):
     """A non-interactive shell starts a background command with SIGINT ignored:
     SIGINT still ends the game."""
@@ -401,6 +439,8 @@ def cases():
                        (signal.SIGKILL, "in a tone's delay")))
     for n in range(3):
         listed.append((f"frozen_display{n}", frozen_display, ()))
+    for then in ("continue", "kill"):
+        listed.append((f"signal_in_video_start_{then}", signal_in_video_start, (then,)))
     listed.append(("sigint_inherited_ignored", sigint_inherited_ignored, ()))
     listed.append(("sighup_under_nohup", sighup_under_nohup, ()))
     listed.append(("audio_removed", audio_removed, ()))

@@ -339,8 +339,10 @@ void SdlWindow::Close() {
     SDL_Quit();
 }
 
+// Fail: after an ending signal the failed start is no news, and the signal's
+// exit code stands.
 void SdlWindow::Fail(const char* cause) {
-    std::fprintf(stderr, "torvel: %s\n", cause);
+    if (DecideEnding(1) == 1) std::fprintf(stderr, "torvel: %s\n", cause);
     Quit(1);
 }
 
