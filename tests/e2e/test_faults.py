@@ -26,7 +26,7 @@ import time
 from desktop import SCREEN, Game, Window, XServer, game_env
 from harness import main
 from pictures import Image, compare, headless, unscale
-from support import Failure, die_with_harness, wait_for
+from support import Failure, die_with_harness, read_text, wait_for
 from window_manager import WindowManager
 
 ENDED_WITHIN = 2.0  # s from the fault until the process is gone
@@ -49,9 +49,11 @@ REFUSAL_MS = 150    # the tone of "Illegal Move"
 
 
 class Missed(Exception):
-    """The fault came outside the moment the case is about, or a timing was
-    out of bounds, as a busy machine can make it; try again. A fault of the
-    game's own shows in every try."""
+    """The harness sent the fault outside the moment the case is about, as a
+    busy machine can make it; try again. What the game itself did wrong once
+    the fault came where it should (ending late, a tone of the wrong length)
+    is a Failure at once, never a miss: a fault of the game's that shows only
+    now and then would otherwise pass on a retry."""
 
 
 # --- one torvel on an X server of its own ------------------------------------
@@ -167,7 +169,9 @@ def signal_case(args, name, signame, number, state):
     """An ending signal in one state of the game: exit code 0, nothing said."""
     what = f"{signame} {state}"
     fullscreen = state == "in fullscreen"
-    run = Run(args, name, game_args=["--fullscreen"] if fullscreen else [], wm=fullscreen)
+    events = os.path.join(args.work_dir, name, "events.log")
+    run = Run(args, name, game_args=["--fullscreen"] if fullscreen else [], wm=fullscreen,
+              TORVEL_EVENT_LOG=events)
     try:
         if state == "with a piece chosen":
             run.window.press(["enter"])
@@ -200,9 +204,13 @@ def signal_case(args, name, signame, number, state):
             os.kill(run.game.pid, number)
         result = check_end(run, what, fault_at, cpu_before, 0, [])
         frames = run.frames()[seen:]
-        if state == "in a tone's delay" and len(frames) > 1:
-            raise Missed(f"{what}: torvel presented another frame after the tone's; it "
-                         f"ended only after the delay")
+        # The signal came early in the delay: waiting it out is the game's own
+        # lateness. The event log shows the tone stopped after its delay.
+        late = read_text(events).splitlines()[-2:] == [f"delay {CHOICE_MS}", "nosound"]
+        if state == "in a tone's delay" and (len(frames) > 1 or late):
+            raise Failure(f"{what}: torvel " + ("stopped the tone" if late else
+                          "presented another frame") + " after the tone's delay; it ended "
+                          "only after the delay")
         if state == "in the computer's turn":
             # The turn ends with the frame shown as the game waits for the next
             # key, where the signal's SDL_QUIT is read.
@@ -366,8 +374,8 @@ def audio_removed(args, name):
         # Drawing after the delay takes about 1 ms; closing the removed device
         # at once would wait 20 to 50 ms for SDL's audio thread.
         if not REFUSAL_MS <= lasted <= REFUSAL_MS + 10:
-            raise Missed(f"with the audio device removed during it, the refusal's tone took "
-                         f"{lasted:.1f} ms, not {REFUSAL_MS} ms")
+            raise Failure(f"with the audio device removed during it, the refusal's tone took "
+                          f"{lasted:.1f} ms, not {REFUSAL_MS} ms")
         # Silent from now on, the game plays on: the pawn on b2 chosen, with its tone.
         run.window.press(["down", "enter"])
         _, shown = unscale(Image.decode(run.window.settled(), "xwd"))
