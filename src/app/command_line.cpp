@@ -7,9 +7,14 @@
 
 #include "platform/printable_text.h"
 
-const char TorvelUsage[] =
-    "usage: torvel [--fullscreen] [--record FILE | --continue FILE]\n"
+#define TORVEL_USAGE_LINES                                             \
+    "usage: torvel [--fullscreen] [--record FILE | --continue FILE]\n" \
     "       torvel --help | --version\n"
+
+const char TorvelShortUsage[] =
+    TORVEL_USAGE_LINES "Try 'torvel --help' for the options and keys.\n";
+
+const char TorvelUsage[] = TORVEL_USAGE_LINES
     "Plays Torvel, chess against the computer, in a window.\n"
     "  --fullscreen     start in fullscreen\n"
     "  --record FILE    write the game's keys to FILE as it goes (a new or empty file)\n"
