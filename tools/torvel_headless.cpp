@@ -27,10 +27,12 @@ constexpr int BadUsage = 2;
 
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
     "  --png FILE  write the final screen to FILE as a 640 x 480 PNG\n"
-    "  --help      show this text\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
     "0..255, or click SQUARE (click e4: a click on that square); a line starting\n"
     "with # is a comment.\n";
@@ -40,7 +42,14 @@ struct Options {
     const char* Png = nullptr;
 };
 
-// ParseArguments: 0 to run, -1 when --help was shown, BadUsage otherwise.
+// A bad command line prints its problem, then this.
+const char ShortUsage[] =
+    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "       torvel-headless --help | --version\n"
+    "Try 'torvel-headless --help' for more.\n";
+
+// ParseArguments: 0 to run, -1 when --help or --version was shown, BadUsage
+// otherwise.
 int ParseArguments(int argc, char** argv, Options& options) {
     bool scriptGiven = false;
     bool optionsEnded = false;
@@ -48,6 +57,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
             std::fputs(Usage, stdout);
+            return -1;
+        }
+        if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            std::printf("torvel-headless %s\n", TORVEL_VERSION);
             return -1;
         }
         if (!optionsEnded && std::strcmp(arg, "--png") == 0) {
@@ -139,7 +152,7 @@ int main(int argc, char** argv) {
     int parsed = ParseArguments(argc, argv, options);
     if (parsed == -1) return std::fflush(stdout) == 0 ? 0 : BadUsage;
     if (parsed != 0) {
-        std::fputs(Usage, stderr);
+        std::fputs(ShortUsage, stderr);
         return BadUsage;
     }
 

@@ -40,6 +40,13 @@ TEST_F(TorvelHeadlessTest, HelpGoesToStandardOutput) {
     EXPECT_EQ(r.Err, "");
 }
 
+TEST_F(TorvelHeadlessTest, VersionGoesToStandardOutput) {
+    ChildRun r = Run({"--version"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, std::string("torvel-headless ") + TORVEL_VERSION + "\n");
+    EXPECT_EQ(r.Err, "");
+}
+
 TEST_F(TorvelHeadlessTest, BadUsageExitsTwoWithUsageOnStandardError) {
     fs::path script = Write("keys", "esc");
     const std::vector<std::vector<std::string>> cases = {
@@ -54,6 +61,8 @@ TEST_F(TorvelHeadlessTest, BadUsageExitsTwoWithUsageOnStandardError) {
         EXPECT_EQ(r.Status, 2) << args[0];
         EXPECT_EQ(r.Out, "") << args[0];
         EXPECT_NE(r.Err.find("usage: torvel-headless"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("Try 'torvel-headless --help'"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("SCRIPT:"), std::string::npos) << "the whole help: " << r.Err;
     }
     EXPECT_FALSE(fs::exists(folder / "a.png"));
 }
