@@ -372,8 +372,10 @@ def audio_removed(args, name):
                  lambda: line in run.messages(), 5)
         lasted = (after - tone) * 1000
         # Drawing after the delay takes about 1 ms; closing the removed device
-        # at once would wait 20 to 50 ms for SDL's audio thread.
-        if not REFUSAL_MS <= lasted <= REFUSAL_MS + 10:
+        # at once would wait 20 to 50 ms for SDL's audio thread. Each frame's
+        # time is taken after its drawing, and the delay counts from before
+        # it: the two drawings' lengths differ by a fraction of a millisecond.
+        if not REFUSAL_MS - 2 <= lasted <= REFUSAL_MS + 10:
             raise Failure(f"with the audio device removed during it, the refusal's tone took "
                           f"{lasted:.1f} ms, not {REFUSAL_MS} ms")
         # Silent from now on, the game plays on: the pawn on b2 chosen, with its tone.
