@@ -5,7 +5,8 @@ whatever it is doing (waiting for a key, with a piece chosen, in a tone's
 delay, in the computer's turn, in fullscreen under a window manager), SIGINT
 also when the shell handed it on as ignored, while under nohup SIGHUP leaves
 the game playing; the loss of its X display ends it with exit code 1 and one
-line that says so; a SIGTERM and the display's end together, as a logout
+line that says so, and so does its window destroyed by another program; a
+SIGTERM and the display's end together, as a logout
 brings, end it with exit code 0; so does a SIGTERM that comes while the
 window's video starts (its X server stopped meanwhile), whether the server
 then goes on or dies. Each ends it within 2 s, using next to no
@@ -46,6 +47,7 @@ EARLY = 0.5         # a fault in a tone's delay comes in this part of it, leavin
 CHOICE_MS = 100     # the tone of choosing a piece
 MOVE_MS = 50        # the tone of a move played, after which the computer's turn comes
 REFUSAL_MS = 150    # the tone of "Illegal Move"
+REFUSED = "torvel: the display refused a request of the window"
 
 
 class Missed(Exception):
@@ -240,6 +242,31 @@ def display_lost(args, name, kill_with, state):
         what = f"the X server ended by {signal.Signals(kill_with).name} {state}"
         line = f"torvel: lost the connection to the display {run.x.display}"
         return check_end(run, what, fault_at, cpu_before, 1, [line])
+    finally:
+        run.close()
+
+
+def window_destroyed(args, name):
+    """Another program destroys the game's window (xdotool windowclose): the
+    game's next request about it is refused, which ends the game with exit
+    code 1 and one line, as a lost display does."""
+    run = Run(args, name)
+    try:
+        run.window.settled()
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        rc, out = run.x.xdotool("windowclose", run.window.id)
+        if rc != 0:
+            raise Failure(f"xdotool could not destroy the window: {out}")
+        what = "the window destroyed by another program"
+        took, code, cpu = run.ended(fault_at, cpu_before)
+        said = run.messages()
+        if code != 1 or len(said) != 1 or not said[0].startswith(REFUSED):
+            raise Failure(f"{what} (logs in {run.dir}): exit code {code} and standard error "
+                          f"{said}, where 1 and one line starting {REFUSED!r} were due")
+        if cpu > ENDING_CPU:
+            raise Failure(f"{what}: {cpu:.2f} s of CPU used between the fault and the end")
+        return {"what": what, "took": took, "cpu": cpu}
     finally:
         run.close()
 
@@ -449,6 +476,7 @@ def cases():
                        (signal.SIGKILL, "in a tone's delay")))
     for n in range(3):
         listed.append((f"frozen_display{n}", frozen_display, ()))
+    listed.append(("window_destroyed", window_destroyed, ()))
     for then in ("continue", "kill"):
         listed.append((f"signal_in_video_start_{then}", signal_in_video_start, (then,)))
     listed.append(("sigint_inherited_ignored", sigint_inherited_ignored, ()))

@@ -15,12 +15,11 @@
 // at once, without touching the display again.
 //
 // Xlib's default handler for a protocol error (a request the server refused)
-// calls exit() too, from wherever Xlib found the error: SDL's wake-up message
-// to a window already destroyed is refused, and the refusal is read only
-// while SDL_Quit closes the display, so the exit ran the static destructors
-// and a second SDL_Quit in the middle of the first. Here such an error is
-// told once on standard error while the game plays and ignored on the way
-// out: the game goes on, or ends with the code it was ending with.
+// calls exit() too, from wherever Xlib found the error: a refusal read while
+// SDL_Quit closed the display (SDL's wake-up message to the window already
+// destroyed) ran the static destructors and a second SDL_Quit in the middle
+// of the first. Here a refusal while the game plays ends it the ordinary
+// way, and one on the way out is ignored: the ending goes on with its code.
 #include "backends/sdl/sdl_ending.h"
 
 #include <SDL.h>
@@ -56,13 +55,19 @@ bool Decide(int code) {
 // OnEndingSignal runs as the signal handler. A signal that comes after the
 // ending has begun ends the program at once, with the code in force: the
 // ending in progress may be stuck (a display that no longer answers).
-void OnEndingSignal(int) {
-    if (!Decide(0)) _exit(endCode.load());
+// WakeWatcher has the watcher thread push an SDL_QUIT, now or as soon as
+// SDL's events open.
+void WakeWatcher() {
     const int saved = errno;
     const char byte = 0;
     const ssize_t written = write(wakeWrite, &byte, 1);  // one byte into an empty pipe
     static_cast<void>(written);
     errno = saved;
+}
+
+void OnEndingSignal(int) {
+    if (!Decide(0)) _exit(endCode.load());
+    WakeWatcher();
 }
 
 void PushQuit() {
@@ -98,14 +103,17 @@ void TakeSignal(int signal) {
     sigaction(signal, &action, nullptr);
 }
 
+// OnProtocolError runs as Xlib's handler of a refused request. While the
+// game plays, a refusal ends it as closing the window does, but with exit
+// code 1 and one line: the window may be gone (destroyed by another program),
+// leaving nothing to see or type. On the way out a refusal is no news.
 int OnProtocolError(Display*, XErrorEvent* error) {
-    static bool told = false;
-    if (endCode.load() == -1 && !told) {
-        told = true;
+    if (Decide(1)) {
         std::fprintf(stderr,
-                     "torvel: the X server refused a request (error %d, request %d.%d); "
-                     "ignored\n",
+                     "torvel: the display refused a request of the window (X error %d, "
+                     "request %d.%d)\n",
                      error->error_code, error->request_code, error->minor_code);
+        WakeWatcher();
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 // The ways the torvel window's session can end the program, besides the game
 // itself: SIGTERM, SIGINT and SIGHUP end it as closing the window does (exit
 // code 0), and a lost connection to the X display ends it at once with one
-// line on standard error (exit code 1). An X protocol error never ends it:
-// the first is told on standard error during the game, and any is ignored on
-// the way out. Whatever begins the ending first sets the exit code, and
+// line on standard error (exit code 1). A request the X server refuses
+// while the game plays (its window destroyed by another program) ends it as
+// closing the window does, with one line and exit code 1; one refused on the
+// way out is ignored. Whatever begins the ending first sets the exit code, and
 // nothing after it changes the code; an ending signal that comes while the
 // program is already on its way out ends it at once.
 #pragma once
