@@ -29,6 +29,7 @@ set(TORVEL_LICENSE_TEXT " ${license}")
 set(TORVEL_METADATA_LICENSE CC0-1.0)
 
 target_compile_definitions(torvel_game PRIVATE TORVEL_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(torvel_headless PRIVATE TORVEL_VERSION="${PROJECT_VERSION}")
 
 add_executable(torvel_icon tools/draw_icon.cpp)
 target_link_libraries(torvel_icon PRIVATE torvel_screen torvel_headless_backend torvel_files)

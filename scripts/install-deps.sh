@@ -6,13 +6,12 @@
 #     (none)      the desktop game's build
 #     --package   and scripts/package.sh's tools
 #     --web       the web page's build alone (scripts/web.sh)
-#     --test      all of them, and what the tests need
+#     --test      all of them, and what the tests and benchmarks need
 set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
     libsdl2-dev libpng-dev hershey-fonts-data
-    googletest libgtest-dev libbenchmark-dev
 )
 # The page: Debian's emscripten (which brings its clang and Node.js) and
 # binaryen; python3 serves it (web.sh --serve).
@@ -32,7 +31,9 @@ case "${1:-}" in
         # the manual page; clang-format checks the code's formatting; lintian
         # and appstream check the Debian package and its metainfo), and the
         # page's tests in Debian's Chromium.
-        packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
+        # googletest and Google Benchmark: the tests' and benchmarks' libraries.
+        packages+=(googletest libgtest-dev libbenchmark-dev
+                   xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
                    clang libclang-rt-14-dev desktop-file-utils libx11-dev
                    openbox groff-base man-db clang-format dpkg-dev lintian appstream
                    "${web[@]}" chromium)

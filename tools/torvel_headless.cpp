@@ -3,7 +3,6 @@
 // writing its event log to standard output and, on request, the final screen
 // as a PNG.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
+#include "files/output_target.h"
 #include "files/png_writer.h"
 #endif
 #include "platform/backend.h"
@@ -27,10 +27,12 @@ constexpr int BadUsage = 2;
 
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
     "  --png FILE  write the final screen to FILE as a 640 x 480 PNG\n"
-    "  --help      show this text\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
     "0..255, or click SQUARE (click e4: a click on that square); a line starting\n"
     "with # is a comment.\n";
@@ -40,7 +42,14 @@ struct Options {
     const char* Png = nullptr;
 };
 
-// ParseArguments: 0 to run, -1 when --help was shown, BadUsage otherwise.
+// A bad command line prints its problem, then this.
+const char ShortUsage[] =
+    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "       torvel-headless --help | --version\n"
+    "Try 'torvel-headless --help' for more.\n";
+
+// ParseArguments: 0 to run, -1 when --help or --version was shown, BadUsage
+// otherwise.
 int ParseArguments(int argc, char** argv, Options& options) {
     bool scriptGiven = false;
     bool optionsEnded = false;
@@ -48,6 +57,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
         const char* arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
             std::fputs(Usage, stdout);
+            return -1;
+        }
+        if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            std::printf("torvel-headless %s\n", TORVEL_VERSION);
             return -1;
         }
         if (!optionsEnded && std::strcmp(arg, "--png") == 0) {
@@ -101,12 +114,14 @@ bool ReadScript(const char* path, std::string& text) {
     return true;
 }
 
+#ifndef TORVEL_NO_PNG
 // CheckPngTarget finds out before the game runs whether the PNG can be
-// written there: the folder takes a new file and the path is no folder.
+// written there: what is at the path may be replaced, and the folder takes
+// a new file.
 bool CheckPngTarget(const char* path) {
-    struct stat info;
-    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "torvel-headless: cannot write %s: it is a folder\n", path);
+    std::string problem;
+    if (!CheckOutputTarget(path, problem)) {
+        std::fprintf(stderr, "torvel-headless: %s\n", problem.c_str());
         return false;
     }
     std::string probe = std::string(path) + ".probe-" + std::to_string(getpid());
@@ -119,6 +134,7 @@ bool CheckPngTarget(const char* path) {
     unlink(probe.c_str());
     return true;
 }
+#endif
 
 // Each event is one line of standard output.
 class StdoutSink : public EventSink {
@@ -136,7 +152,7 @@ int main(int argc, char** argv) {
     int parsed = ParseArguments(argc, argv, options);
     if (parsed == -1) return std::fflush(stdout) == 0 ? 0 : BadUsage;
     if (parsed != 0) {
-        std::fputs(Usage, stderr);
+        std::fputs(ShortUsage, stderr);
         return BadUsage;
     }
 
@@ -150,7 +166,9 @@ int main(int argc, char** argv) {
                      error.Message().c_str());
         return BadUsage;
     }
+#ifndef TORVEL_NO_PNG
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
+#endif
 
     static char logBuffer[1 << 16];
     std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);

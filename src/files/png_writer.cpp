@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/output_target.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -139,6 +140,12 @@ bool WritePng(const char* path, const PngPicture& picture, std::string& error) {
     if (!encoded || !flushed || !closed) {
         error = std::string("cannot write ") + path + ": " +
                 (!encoded ? reason : std::strerror(closed ? writeErrno : errno));
+        unlink(temporary.c_str());
+        return false;
+    }
+    // Checked again at the last moment: what is there may have changed while
+    // the picture was made.
+    if (!CheckOutputTarget(path, error)) {
         unlink(temporary.c_str());
         return false;
     }

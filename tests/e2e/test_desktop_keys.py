@@ -6,18 +6,22 @@ torvel-headless's, scaled by a whole multiple and centred on black; `torvel
 --fullscreen` starts in fullscreen; F10 switches to the screen as large as
 fits and back, saying so in the title and the border; Ctrl+M turns the sound off and on, shown in
 the title, with the real audio path (SDL's disk driver) silent meanwhile; none
-of these keys reaches the game, not even typed at once among the game's keys."""
+of these keys reaches the game, not even typed at once among the game's keys.
+The window's class is the menu entry's StartupWMClass."""
 
 import os
+import re
 import sys
 
 from desktop import started
 from harness import main
 from pictures import Image, check_black_border, compare, headless, unscale
-from support import Failure, wait_for
+from support import Failure, run, wait_for
 from tones import find_tones, read_s16le
 from window_manager import WindowManager
 
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop",
+                             "torvel.desktop")
 SCREEN = (1920, 1200)  # the X screen: fullscreen shows the picture 2x, centred
 WINDOW = (1280, 960)   # the window: 2x, the largest multiple that fits
 RATE = 44100
@@ -109,9 +113,23 @@ def check_tones(raw):
     print("sound: the start-up tone and the refusal's tone; nothing while the sound was off")
 
 
+def check_window_class(xserver, window):
+    """The menu entry's StartupWMClass is the window's class, by which docks
+    match the window to its launcher."""
+    with open(DESKTOP_ENTRY) as f:
+        named = [line.split("=", 1)[1].strip() for line in f if line.startswith("StartupWMClass=")]
+    done = run(["xprop", "-id", window.id, "WM_CLASS"], env=xserver.env)
+    shown = re.findall(r'"([^"]*)"', done.stdout.decode(errors="replace"))
+    if len(shown) != 2 or named != [shown[1]]:
+        raise Failure(f"the window's WM_CLASS is {shown}; the menu entry's StartupWMClass "
+                      f"{named} must be its class, the second")
+    print(f"WM_CLASS {shown}: the menu entry's StartupWMClass={named[0]}")
+
+
 def started_in_fullscreen(args, xserver):
     with started(args, xserver, "fullscreen", game_args=["--fullscreen", "--integer-scale"]) as (
             game, window):
+        check_window_class(xserver, window)
         c = Checker(args, window)
         c.check("torvel --fullscreen at start-up", SCREEN, 2)
 

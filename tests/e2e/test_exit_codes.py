@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """How torvel ends: closing its window (a WM_DELETE_WINDOW message, as a window
 manager sends), Esc and SIGTERM each end it with exit code 0; without any
-display it reports that the graphics did not start and exits with code 1."""
+display it says so in exactly one line of its own ("torvel: ...") and exits
+with code 1."""
 
 import os
 import signal
@@ -10,8 +11,6 @@ import sys
 from desktop import Game, game_env, started
 from harness import SKIP, main
 from support import Failure, run
-
-NOT_STARTED = "BGI Error: Graphics not initialized (use InitGraph)"
 
 
 def close_window(args, xserver, window, game):
@@ -40,6 +39,7 @@ ENDINGS = [
 NO_DISPLAY = [
     ("no DISPLAY, the x11 video driver asked for by name", {"SDL_VIDEODRIVER": "x11"}),
     ("no DISPLAY and no video driver named", {}),
+    ("no DISPLAY and SDL_VIDEODRIVER set empty", {"SDL_VIDEODRIVER": ""}),
 ]
 
 
@@ -72,14 +72,12 @@ def check_no_display(args):
         finally:
             game.stop()
         lines = game.stderr().splitlines()
-        if NOT_STARTED not in lines:
-            raise Failure(f"{what}: standard error lacks the line {NOT_STARTED!r}:\n{game.stderr()}")
-        after = lines[lines.index(NOT_STARTED) + 1:]
-        if not after or not after[0].strip():
-            raise Failure(f"{what}: no line with the cause follows {NOT_STARTED!r}")
+        if len(lines) != 1 or not lines[0].startswith("torvel: "):
+            raise Failure(f"{what}: standard error is not one line starting with 'torvel: ':\n"
+                          f"{game.stderr()}")
         if code != 1:
             raise Failure(f"{what}: exit code {code}, not 1")
-        print(f"{what}: exit code 1, {NOT_STARTED!r}, then {after[0]!r}")
+        print(f"{what}: exit code 1, {lines[0]!r}")
 
 
 def body(args, xserver):

@@ -5,8 +5,11 @@ whatever it is doing (waiting for a key, with a piece chosen, in a tone's
 delay, in the computer's turn, in fullscreen under a window manager), SIGINT
 also when the shell handed it on as ignored, while under nohup SIGHUP leaves
 the game playing; the loss of its X display ends it with exit code 1 and one
-line that says so; a SIGTERM and the display's end together, as a logout
-brings, end it with exit code 0. Each ends it within 2 s, using next to no
+line that says so, and so does its window destroyed by another program; a
+SIGTERM and the display's end together, as a logout
+brings, end it with exit code 0; so does a SIGTERM that comes while the
+window's video starts (its X server stopped meanwhile), whether the server
+then goes on or dies. Each ends it within 2 s, using next to no
 CPU on the way out. An audio device that goes away in the middle of a tone
 leaves the game going, silent, with one line on standard error, and the tone
 keeps its time.
@@ -24,7 +27,7 @@ import time
 from desktop import SCREEN, Game, Window, XServer, game_env
 from harness import main
 from pictures import Image, compare, headless, unscale
-from support import Failure, die_with_harness, wait_for
+from support import Failure, die_with_harness, read_text, wait_for
 from window_manager import WindowManager
 
 ENDED_WITHIN = 2.0  # s from the fault until the process is gone
@@ -44,27 +47,37 @@ EARLY = 0.5         # a fault in a tone's delay comes in this part of it, leavin
 CHOICE_MS = 100     # the tone of choosing a piece
 MOVE_MS = 50        # the tone of a move played, after which the computer's turn comes
 REFUSAL_MS = 150    # the tone of "Illegal Move"
+REFUSED = "torvel: the display refused a request of the window"
 
 
 class Missed(Exception):
-    """The fault came outside the moment the case is about, or a timing was
-    out of bounds, as a busy machine can make it; try again. A fault of the
-    game's own shows in every try."""
+    """The harness sent the fault outside the moment the case is about, as a
+    busy machine can make it; try again. What the game itself did wrong once
+    the fault came where it should (ending late, a tone of the wrong length)
+    is a Failure at once, never a miss: a fault of the game's that shows only
+    now and then would otherwise pass on a retry."""
 
 
 # --- one torvel on an X server of its own ------------------------------------
 
 class Run:
-    def __init__(self, args, name, game_args=(), ignored=(), wm=False, **env):
+    """One torvel on an X server of its own, its window mapped; with
+    `frozen`, the server is stopped (SIGSTOP) before the game starts, and the
+    game is left in the start of its video."""
+
+    def __init__(self, args, name, game_args=(), ignored=(), wm=False, frozen=False, **env):
         self.dir = os.path.join(args.work_dir, name)
         os.makedirs(self.dir, exist_ok=True)
         self.x, self.wm, self.game = XServer(self.dir), None, None
         try:
             if wm:
                 self.wm = WindowManager(self.x, self.dir)
+            if frozen:
+                self.x.proc.send_signal(signal.SIGSTOP)
             env = game_env(self.x.env, SDL_VIDEODRIVER="x11", TORVEL_FRAME_TIMES="1", **env)
             self.game = Game(args.game, self.dir, "torvel", env, game_args, ignored)
-            self.window = Window(self.x, self.game)
+            if not frozen:
+                self.window = Window(self.x, self.game)
         except BaseException:
             self.close()
             raise
@@ -74,7 +87,14 @@ class Run:
             self.game.stop()
         if self.wm:
             self.wm.stop()
+        self.x.proc.send_signal(signal.SIGCONT)
         self.x.stop()
+
+    def catches(self, number):
+        """catches tells whether the game has a handler of its own for the signal."""
+        with open(f"/proc/{self.game.pid}/status") as f:
+            caught = next(line for line in f if line.startswith("SigCgt:")).split()[1]
+        return int(caught, 16) & (1 << (number - 1)) != 0
 
     def frames(self):
         """frames gives the wall-clock times at which the game presented a frame."""
@@ -151,7 +171,9 @@ def signal_case(args, name, signame, number, state):
     """An ending signal in one state of the game: exit code 0, nothing said."""
     what = f"{signame} {state}"
     fullscreen = state == "in fullscreen"
-    run = Run(args, name, game_args=["--fullscreen"] if fullscreen else [], wm=fullscreen)
+    events = os.path.join(args.work_dir, name, "events.log")
+    run = Run(args, name, game_args=["--fullscreen"] if fullscreen else [], wm=fullscreen,
+              TORVEL_EVENT_LOG=events)
     try:
         if state == "with a piece chosen":
             run.window.press(["enter"])
@@ -184,9 +206,13 @@ def signal_case(args, name, signame, number, state):
             os.kill(run.game.pid, number)
         result = check_end(run, what, fault_at, cpu_before, 0, [])
         frames = run.frames()[seen:]
-        if state == "in a tone's delay" and len(frames) > 1:
-            raise Missed(f"{what}: torvel presented another frame after the tone's; it "
-                         f"ended only after the delay")
+        # The signal came early in the delay: waiting it out is the game's own
+        # lateness. The event log shows the tone stopped after its delay.
+        late = read_text(events).splitlines()[-2:] == [f"delay {CHOICE_MS}", "nosound"]
+        if state == "in a tone's delay" and (len(frames) > 1 or late):
+            raise Failure(f"{what}: torvel " + ("stopped the tone" if late else
+                          "presented another frame") + " after the tone's delay; it ended "
+                          "only after the delay")
         if state == "in the computer's turn":
             # The turn ends with the frame shown as the game waits for the next
             # key, where the signal's SDL_QUIT is read.
@@ -216,6 +242,31 @@ def display_lost(args, name, kill_with, state):
         what = f"the X server ended by {signal.Signals(kill_with).name} {state}"
         line = f"torvel: lost the connection to the display {run.x.display}"
         return check_end(run, what, fault_at, cpu_before, 1, [line])
+    finally:
+        run.close()
+
+
+def window_destroyed(args, name):
+    """Another program destroys the game's window (xdotool windowclose): the
+    game's next request about it is refused, which ends the game with exit
+    code 1 and one line, as a lost display does."""
+    run = Run(args, name)
+    try:
+        run.window.settled()
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        rc, out = run.x.xdotool("windowclose", run.window.id)
+        if rc != 0:
+            raise Failure(f"xdotool could not destroy the window: {out}")
+        what = "the window destroyed by another program"
+        took, code, cpu = run.ended(fault_at, cpu_before)
+        said = run.messages()
+        if code != 1 or len(said) != 1 or not said[0].startswith(REFUSED):
+            raise Failure(f"{what} (logs in {run.dir}): exit code {code} and standard error "
+                          f"{said}, where 1 and one line starting {REFUSED!r} were due")
+        if cpu > ENDING_CPU:
+            raise Failure(f"{what}: {cpu:.2f} s of CPU used between the fault and the end")
+        return {"what": what, "took": took, "cpu": cpu}
     finally:
         run.close()
 
@@ -255,6 +306,28 @@ def frozen_display(args, name):
                          cpu_before, 0, [])
     finally:
         run.x.proc.send_signal(signal.SIGCONT)
+        run.close()
+
+
+def signal_in_video_start(args, name, then):
+    """SIGTERM while the window's video starts, its X server stopped: once the
+    server goes on (`then` "continue") the game ends with exit code 0, as soon
+    as it can take the signal's SDL_QUIT; when the server dies instead ("kill")
+    the failed start is no news after the signal, and the code stays 0."""
+    run = Run(args, name, frozen=True)
+    try:
+        wait_for("torvel to take over SIGTERM", lambda: run.catches(signal.SIGTERM), 10)
+        os.kill(run.game.pid, signal.SIGTERM)
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        if then == "continue":
+            run.x.proc.send_signal(signal.SIGCONT)
+            what = "SIGTERM while the video starts, then the X server going on"
+        else:
+            run.x.proc.send_signal(signal.SIGKILL)
+            what = "SIGTERM while the video starts, then the X server killed"
+        return check_end(run, what, fault_at, cpu_before, 0, [])
+    finally:
         run.close()
 
 
@@ -326,10 +399,12 @@ def audio_removed(args, name):
                  lambda: line in run.messages(), 5)
         lasted = (after - tone) * 1000
         # Drawing after the delay takes about 1 ms; closing the removed device
-        # at once would wait 20 to 50 ms for SDL's audio thread.
-        if not REFUSAL_MS <= lasted <= REFUSAL_MS + 10:
-            raise Missed(f"with the audio device removed during it, the refusal's tone took "
-                         f"{lasted:.1f} ms, not {REFUSAL_MS} ms")
+        # at once would wait 20 to 50 ms for SDL's audio thread. Each frame's
+        # time is taken after its drawing, and the delay counts from before
+        # it: the two drawings' lengths differ by a fraction of a millisecond.
+        if not REFUSAL_MS - 2 <= lasted <= REFUSAL_MS + 10:
+            raise Failure(f"with the audio device removed during it, the refusal's tone took "
+                          f"{lasted:.1f} ms, not {REFUSAL_MS} ms")
         # Silent from now on, the game plays on: the pawn on b2 chosen, with its tone.
         run.window.press(["down", "enter"])
         _, shown = unscale(Image.decode(run.window.settled(), "xwd"))
@@ -401,6 +476,9 @@ def cases():
                        (signal.SIGKILL, "in a tone's delay")))
     for n in range(3):
         listed.append((f"frozen_display{n}", frozen_display, ()))
+    listed.append(("window_destroyed", window_destroyed, ()))
+    for then in ("continue", "kill"):
+        listed.append((f"signal_in_video_start_{then}", signal_in_video_start, (then,)))
     listed.append(("sigint_inherited_ignored", sigint_inherited_ignored, ()))
     listed.append(("sighup_under_nohup", sighup_under_nohup, ()))
     listed.append(("audio_removed", audio_removed, ()))

@@ -9,6 +9,7 @@ seconds; a king taken stays there ("Torvel — your king has been taken (F2:
 new game)") until F2 takes it away."""
 
 import os
+import signal
 import sys
 import time
 
@@ -94,20 +95,24 @@ def body(args, xserver):
 
         # F2 while the tone of a chosen piece sounds: the keys typed before it
         # and not read yet are dropped, the key after it is the new game's.
-        window.press(["enter"])
-        wait_for("the choice's tone to start", lambda: "sound 500" in log_lines(log)[len(g.before):], 15)
-        window.press_x("--delay", "0", "Up", "Up", "Return", "F2", "Return")
+        # The keys are typed with the game stopped, so that they all come at
+        # once: the first Enter is read, and the rest arrive during its tone.
+        os.kill(game.pid, signal.SIGSTOP)
+        try:
+            window.press_x("--delay", "0", "Return", "Up", "Up", "Return", "F2", "Return")
+        finally:
+            os.kill(game.pid, signal.SIGCONT)
         wait_for("the window's log to show the new game",
                  lambda: "newgame" in log_lines(log)[len(g.before):], 15)
         lines = log_lines(log)
         cut = lines.index("newgame", len(g.before))
         read = [l.split()[1] for l in lines[len(g.before):cut] if l.startswith("key ")]
-        tokens = [str(code) for code in read]
-        _, old = reference(args, tokens, "before_f2")
+        _, old = reference(args, ["enter"], "before_f2")
         if lines[len(g.before):cut] != old:
-            raise Failure(f"the game left by F2 is not torvel-headless's for the keys it read {read}")
-        dropped = 6 - len(read)
-        print(f"F2 during the tone: the old game read keys {read}, {dropped} key codes dropped")
+            raise Failure(f"the game left by F2 read the key codes {read}, not only the first "
+                          f"Enter: the keys typed before F2 during its tone were not dropped")
+        print(f"F2 during the tone: the old game read only the first Enter ({read}); "
+              f"the 5 key codes typed after it, before F2, were dropped")
         g.before = lines[:cut + 1]
         g.typed = ["enter"]
         g.check("the key typed after F2 in the new game")

@@ -4,7 +4,8 @@ torvel-headless draws for the same keys, as torvel-YYYYMMDD-HHMMSS.png (local
 time; -2, -3 ... when the name is taken) in the pictures folder of the
 user-dirs settings, or the current folder when there is none, and says where
 in the window title for a few seconds; a failure to write is said there too;
-the game goes on either way, and F12 never reaches it."""
+the game goes on either way, and F12 never reaches it; F12 held down saves
+one picture, however often the key repeats."""
 
 import os
 import re
@@ -25,6 +26,7 @@ NAME = re.compile(r"^torvel-(\d{8}-\d{6})(?:-(\d+))?\.png$")
 SAVED = "Torvel - saved "
 NOT_SAVED = "Torvel - screenshot not saved: "
 KEYS = ["enter", "up", "up"]  # a2 chosen, the cursor on a4
+F12_REPEAT = r"SDL_KEYDOWN \(.* repeat=true scancode=69 "  # SDL's log of F12 held down
 
 
 def local_stamp(seconds):
@@ -86,7 +88,8 @@ def check_saved(args, window, expected_png, folder, label, strict=True):
 
 def screenshots_in_pictures(args, xserver, home, config):
     pictures = os.path.join(home, PICTURES)
-    with started(args, xserver, "pictures", HOME=home, XDG_CONFIG_HOME=config, TZ=TZ) as (game, window):
+    with started(args, xserver, "pictures", HOME=home, XDG_CONFIG_HOME=config, TZ=TZ,
+                 SDL_EVENT_LOGGING="1") as (game, window):
         window.press(KEYS)
         window.settled()
         expected, _ = headless(args.headless, KEYS, args.work_dir, "chosen")
@@ -102,6 +105,16 @@ def screenshots_in_pictures(args, xserver, home, config):
         check_numbering(names)
         print(f"F12 three times: {names}")
 
+        # F12 held down until the X server's key repeat has pressed it three
+        # more times (SDL's event log tells them) saves one picture.
+        window.x.xdotool("keydown", "F12")
+        try:
+            wait_for("three repeats of the held F12 in SDL's event log",
+                     lambda: len(re.findall(F12_REPEAT, game.stderr())) >= 3, 15)
+        finally:
+            window.x.xdotool("keyup", "F12")
+        wait_for("a fourth screenshot", lambda: len(shots(pictures, strict=False)) >= 4, 15)
+
         window.wait_title("the title to go back to Torvel", lambda t: t == "Torvel", 15)
         print("the title went back to 'Torvel'")
         # F12 gave the game no key: the next Enter plays a2-a4 as in the headless run.
@@ -109,6 +122,11 @@ def screenshots_in_pictures(args, xserver, home, config):
         _, shown = unscale(Image.decode(window.settled(), "xwd"))
         expected, _ = headless(args.headless, KEYS + ["enter"], args.work_dir, "played")
         compare(shown, expected, "a2-a4 played after the screenshots", args.work_dir)
+        names = shots(pictures)
+        if len(names) != 4:
+            raise Failure(f"F12 held down while its key repeated saved {len(names) - 3} "
+                          f"pictures, not one: {names}")
+        print("F12 held down: one picture saved")
         window.press(["esc"])
         if game.wait_exit("Esc was typed") != 0:
             raise Failure(f"Esc did not end torvel with exit code 0:\n{game.stderr()}")

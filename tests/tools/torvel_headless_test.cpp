@@ -1,9 +1,12 @@
 // The torvel-headless program, run as a separate process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +40,13 @@ TEST_F(TorvelHeadlessTest, HelpGoesToStandardOutput) {
     EXPECT_EQ(r.Err, "");
 }
 
+TEST_F(TorvelHeadlessTest, VersionGoesToStandardOutput) {
+    ChildRun r = Run({"--version"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, std::string("torvel-headless ") + TORVEL_VERSION + "\n");
+    EXPECT_EQ(r.Err, "");
+}
+
 TEST_F(TorvelHeadlessTest, BadUsageExitsTwoWithUsageOnStandardError) {
     fs::path script = Write("keys", "esc");
     const std::vector<std::vector<std::string>> cases = {
@@ -51,6 +61,8 @@ TEST_F(TorvelHeadlessTest, BadUsageExitsTwoWithUsageOnStandardError) {
         EXPECT_EQ(r.Status, 2) << args[0];
         EXPECT_EQ(r.Out, "") << args[0];
         EXPECT_NE(r.Err.find("usage: torvel-headless"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find("Try 'torvel-headless --help'"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("SCRIPT:"), std::string::npos) << "the whole help: " << r.Err;
     }
     EXPECT_FALSE(fs::exists(folder / "a.png"));
 }
@@ -89,6 +101,64 @@ TEST_F(TorvelHeadlessTest, UnwritablePngExitsTwoAndLeavesNoFile) {
     }
     EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
     EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"keys"}));
+}
+
+// What a path holds, as lstat sees it, and the bytes of a regular file.
+struct Held {
+    ino_t Inode;
+    mode_t Mode;
+    dev_t Device;
+    off_t Size;
+    std::string Bytes;
+    bool operator==(const Held&) const = default;
+};
+
+Held HeldAt(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return {info.st_ino, info.st_mode, info.st_rdev, info.st_size,
+            S_ISREG(info.st_mode) ? ReadWholeFile(path) : ""};
+}
+
+// --png replaces only a regular file it may write; anything else at FILE is
+// refused before the game runs, with one line naming it, and left as it was.
+TEST_F(TorvelHeadlessTest, PngRefusesWhatIsNoWritableRegularFile) {
+    fs::path script = Write("keys", "esc");
+    fs::path regular = Write("regular", "a file of the user's");
+    fs::path readOnly = Write("read-only", "kept");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(regular, folder / "link");
+    fs::create_symlink(folder / "missing", folder / "dangling");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    fs::create_directory(folder / "folder");
+    Write("folder/inside", "x");
+    struct Case {
+        fs::path Target;
+        const char* Says;
+    };
+    std::vector<Case> cases = {
+        {folder / "link", "a symbolic link, not a regular file"},
+        {folder / "dangling", "a symbolic link, not a regular file"},
+        {folder / "fifo", "a FIFO, not a regular file"},
+        {folder / "folder", "a folder"},
+        {readOnly, "read-only"},
+    };
+    // A device node of its own (the null device's numbers) needs root.
+    if (mknod((folder / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0) {
+        cases.push_back({folder / "device", "a device, not a regular file"});
+    } else {
+        std::cout << "no device node case: mknod needs root\n";
+    }
+    for (const Case& c : cases) {
+        const Held before = HeldAt(c.Target), linked = HeldAt(regular);
+        ChildRun r = Run({"--png", c.Target, script});
+        EXPECT_EQ(r.Status, 2) << c.Target;
+        EXPECT_EQ(r.Out, "") << c.Target;
+        EXPECT_EQ(r.Err, "torvel-headless: cannot write " + c.Target.string() + ": it is " +
+                             c.Says + "\n");
+        EXPECT_TRUE(HeldAt(c.Target) == before) << c.Target << " changed";
+        EXPECT_TRUE(HeldAt(regular) == linked) << "the link's target changed";
+    }
 }
 
 // The game's start-up as the log shows it.

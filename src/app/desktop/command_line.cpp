@@ -8,9 +8,14 @@
 #include "platform/printable_text.h"
 #include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
-const char TorvelUsage[] =
-    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue FILE]\n"
+#define TORVEL_USAGE_LINES                                                               \
+    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue FILE]\n" \
     "       torvel --help | --version\n"
+
+const char TorvelShortUsage[] =
+    TORVEL_USAGE_LINES "Try 'torvel --help' for the options and keys.\n";
+
+const char TorvelUsage[] = TORVEL_USAGE_LINES
     "Plays Torvel, chess against the computer, in a window.\n"
     "Options:\n" TORVEL_HELP_OPTIONS "Keys:\n" TORVEL_HELP_KEYS
     "A recorded FILE holds the game being played (F2 starts it afresh, Esc is not\n"

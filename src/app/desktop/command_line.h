@@ -22,5 +22,8 @@ struct CommandLine {
 // --version, and --version over playing.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The text --help prints, which a bad command line prints to standard error.
+// The text --help prints.
 extern const char TorvelUsage[];
+// What a bad command line prints to standard error after its problem: the
+// usage lines and where to find the rest.
+extern const char TorvelShortUsage[];

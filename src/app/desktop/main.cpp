@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             std::printf("torvel %s\n", TORVEL_VERSION);
             return Printed();
         case CommandAction::BadUsage:
-            std::fprintf(stderr, "torvel: %s\n%s", command.Problem.c_str(), TorvelUsage);
+            std::fprintf(stderr, "torvel: %s\n%s", command.Problem.c_str(), TorvelShortUsage);
             return BadUsage;
         case CommandAction::Play:
             break;

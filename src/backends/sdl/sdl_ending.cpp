@@ -13,6 +13,13 @@
 // to destroy the window, and Xlib waits for the answer in a loop that never
 // blocks again: the program spun at full CPU for ever. Here the program ends
 // at once, without touching the display again.
+//
+// Xlib's default handler for a protocol error (a request the server refused)
+// calls exit() too, from wherever Xlib found the error: a refusal read while
+// SDL_Quit closed the display (SDL's wake-up message to the window already
+// destroyed) ran the static destructors and a second SDL_Quit in the middle
+// of the first. Here a refusal while the game plays ends it the ordinary
+// way, and one on the way out is ignored: the ending goes on with its code.
 #include "backends/sdl/sdl_ending.h"
 
 #include <SDL.h>
@@ -35,7 +42,6 @@ std::atomic<int> endCode{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "set in a signal handler");
 
 bool prepared = false;              // PrepareEnding has run
-bool displayTaken = false;          // OnDisplayLost is Xlib's handler
 int wakeRead = -1, wakeWrite = -1;  // the signal handler's pipe to the watcher
 std::mutex eventsLock;              // held while an SDL_QUIT is pushed or SDL's events close
 bool eventsOpen = false;            // SDL's event queue can take an SDL_QUIT
@@ -49,13 +55,19 @@ bool Decide(int code) {
 // OnEndingSignal runs as the signal handler. A signal that comes after the
 // ending has begun ends the program at once, with the code in force: the
 // ending in progress may be stuck (a display that no longer answers).
-void OnEndingSignal(int) {
-    if (!Decide(0)) _exit(endCode.load());
+// WakeWatcher has the watcher thread push an SDL_QUIT, now or as soon as
+// SDL's events open.
+void WakeWatcher() {
     const int saved = errno;
     const char byte = 0;
     const ssize_t written = write(wakeWrite, &byte, 1);  // one byte into an empty pipe
     static_cast<void>(written);
     errno = saved;
+}
+
+void OnEndingSignal(int) {
+    if (!Decide(0)) _exit(endCode.load());
+    WakeWatcher();
 }
 
 void PushQuit() {
@@ -91,6 +103,21 @@ void TakeSignal(int signal) {
     sigaction(signal, &action, nullptr);
 }
 
+// OnProtocolError runs as Xlib's handler of a refused request. While the
+// game plays, a refusal ends it as closing the window does, but with exit
+// code 1 and one line: the window may be gone (destroyed by another program),
+// leaving nothing to see or type. On the way out a refusal is no news.
+int OnProtocolError(Display*, XErrorEvent* error) {
+    if (Decide(1)) {
+        std::fprintf(stderr,
+                     "torvel: the display refused a request of the window (X error %d, "
+                     "request %d.%d)\n",
+                     error->error_code, error->request_code, error->minor_code);
+        WakeWatcher();
+    }
+    return 0;
+}
+
 int OnDisplayLost(Display* display) {
     if (Decide(1)) {
         std::fprintf(stderr, "torvel: lost the connection to the display %s\n",
@@ -101,19 +128,23 @@ int OnDisplayLost(Display* display) {
     _exit(endCode.load());
 }
 
-// TakeOverDisplayLoss installs OnDisplayLost as Xlib's handler, through the
-// copy of Xlib that SDL uses: the game itself does not link Xlib. Without
-// that library loaded (no x11 driver yet, or none at all) nothing is done.
-void TakeOverDisplayLoss() {
-    if (displayTaken) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+// TakeOverXErrors installs OnProtocolError and OnDisplayLost as Xlib's
+// handlers, in the copy of Xlib that SDL uses (the game itself does not link
+// Xlib), before SDL's video starts: SDL keeps the handler it finds there and
+// hands errors on to it, and puts it back as it closes the display. Without
+// that library (no X at all) nothing is done.
+void TakeOverXErrors() {
+    static void* xlib = nullptr;  // kept loaded: its handlers are ours
+    if (xlib == nullptr) xlib = dlopen("libX11.so.6", RTLD_NOW);
     if (xlib == nullptr) return;
-    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
-        set(OnDisplayLost);
-        displayTaken = true;
+    using SetError = XErrorHandler (*)(XErrorHandler);
+    using SetIOError = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetError>(dlsym(xlib, "XSetErrorHandler"))) {
+        set(OnProtocolError);
     }
-    dlclose(xlib);
+    if (auto set = reinterpret_cast<SetIOError>(dlsym(xlib, "XSetIOErrorHandler"))) {
+        set(OnDisplayLost);
+    }
 }
 
 }  // namespace
@@ -126,7 +157,7 @@ void PrepareEnding() {
     // write with an error, which is handled, instead of killing the game
     // without a word.
     std::signal(SIGPIPE, SIG_IGN);
-    TakeOverDisplayLoss();
+    TakeOverXErrors();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;  // then the signals keep their default action
     wakeRead = ends[0];
@@ -142,7 +173,7 @@ void PrepareEnding() {
 }
 
 void OpenEndingEvents() {
-    TakeOverDisplayLoss();  // for an SDL that loads Xlib only as its video starts
+    TakeOverXErrors();  // again, in case SDL's start put handlers of its own there
     std::lock_guard<std::mutex> lock(eventsLock);
     eventsOpen = true;
     if (signalled) PushQuit();

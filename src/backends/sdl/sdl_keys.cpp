@@ -26,7 +26,7 @@ bool KeyQueue::Pop(PlayerInput& input) {
     return true;
 }
 
-int KeyDownCodes(SDL_Keycode key, uint8_t out[2]) {
+int KeyDownCodes(SDL_Keycode key, Uint16 modifiers, uint8_t out[2]) {
     struct Single {
         SDL_Keycode Key;
         uint8_t Code;
@@ -43,6 +43,11 @@ int KeyDownCodes(SDL_Keycode key, uint8_t out[2]) {
         {SDLK_HOME, 71},   {SDLK_PAGEUP, 73}, {SDLK_END, 79},  {SDLK_PAGEDOWN, 81},
         {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
     };
+    static constexpr Single Keypad[] = {
+        {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
+        {SDLK_KP_9, 73}, {SDLK_KP_1, 79}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+    };
+    const bool numLock = (modifiers & KMOD_NUM) != 0;
     for (const Single& s : Singles) {
         if (s.Key != key) continue;
         out[0] = s.Code;
@@ -50,6 +55,12 @@ int KeyDownCodes(SDL_Keycode key, uint8_t out[2]) {
     }
     for (const Single& s : Scans) {
         if (s.Key != key) continue;
+        out[0] = 0;
+        out[1] = s.Code;
+        return 2;
+    }
+    for (const Single& s : Keypad) {
+        if (s.Key != key || numLock) continue;
         out[0] = 0;
         out[1] = s.Code;
         return 2;

@@ -29,10 +29,11 @@ class KeyQueue {
 // KeyDownCodes gives the codes of a key press that has no character: Enter
 // 13, Esc 27, Backspace 8, Tab 9, and the keys a PC reports as 0 followed by
 // a scan code (arrows 72, 80, 75, 77; F1..F10 59..68, F11 133, F12 134; Home
-// 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83). Returns how many codes it
-// wrote to `out`; 0 for every other key, whose character, if any, comes as
-// text input instead.
-int KeyDownCodes(SDL_Keycode key, uint8_t out[2]);
+// 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83). With NumLock off (not in
+// `modifiers`) the keypad's keys are those arrows and keys, as on a PC; with
+// it on they type their digits. Returns how many codes it wrote to `out`; 0
+// for every other key, whose character, if any, comes as text input instead.
+int KeyDownCodes(SDL_Keycode key, Uint16 modifiers, uint8_t out[2]);
 
 // TextCodes gives the codes of typed text (UTF-8): a character up to 255
 // (ASCII and Latin-1) is its own code; others are dropped. Returns how many

@@ -27,11 +27,14 @@ bool IsSet(const char* name) {
 // only where its display is announced (x11 with DISPLAY, wayland with
 // WAYLAND_DISPLAY, KMSDRM on a console with neither): left to itself, SDL
 // 2.26 falls back to a driver that shows nothing, and the drivers it probes
-// on the way print complaints of their own.
+// on the way print complaints of their own. An empty SDL_VIDEODRIVER names
+// no driver: it is overridden like an unset one, where SDL would take it as
+// leave to try every driver.
 bool StartVideo(char* cause, int causeSize) {
     if (IsSet("SDL_VIDEODRIVER")) {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        std::snprintf(cause, static_cast<size_t>(causeSize), "%s", SDL_GetError());
+        std::snprintf(cause, static_cast<size_t>(causeSize), "cannot start the video driver %s: %s",
+                      std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
         return false;
     }
     const bool x11 = IsSet("DISPLAY"), wayland = IsSet("WAYLAND_DISPLAY");
@@ -42,7 +45,7 @@ bool StartVideo(char* cause, int causeSize) {
     char errors[160] = "";
     for (const auto& d : drivers) {
         if (!d.Announced) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, d.Driver);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, d.Driver, SDL_HINT_OVERRIDE);
         if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
         size_t used = std::strlen(errors);
         std::snprintf(errors + used, sizeof errors - used, "%s%s", used > 0 ? "; " : "",
@@ -148,17 +151,16 @@ void ReportFrame() {
                  static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
-void CopyCause(char* cause, int causeSize, const char* text) {
-    if (causeSize > 0) std::snprintf(cause, static_cast<size_t>(causeSize), "%s", text);
-}
-
 }  // namespace
 
+// OpenDisplay ends the program itself when the window cannot open, with the
+// cause in one line of the program's own: the game could only report it as
+// graphics not started, in two lines that name no program.
 bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     if (window_ != nullptr) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     PrepareEnding();
-    if (!StartVideo(cause, std::max(causeSize, 0))) return false;
+    if (!StartVideo(cause, std::max(causeSize, 0))) Fail(cause);
     OpenEndingEvents();
     const int scale = WindowScale();
     // With ALLOW_HIGHDPI the surface has the display's real pixels, which
@@ -168,9 +170,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     window_ = SDL_CreateWindow("Torvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ScreenWidth * scale, ScreenHeight * scale, flags);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
-        CopyCause(cause, causeSize, SDL_GetError());
-        Close();
-        return false;
+        Fail((std::string("cannot open the window: ") + SDL_GetError()).c_str());
     }
     SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
     SDL_StartTextInput();  // character keys come as text, with Shift and layout applied
@@ -275,7 +275,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
                 DesktopCommandFor(event.key.keysym.sym, event.key.keysym.mod);
             dropText_ = command != DesktopCommand::None;
             if (!dropText_) {
-                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, codes));
+                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod, codes));
             } else if (event.key.repeat == 0) {  // a key held down acts once
                 Run(command);
             }
@@ -363,7 +363,12 @@ void SdlWindow::Wait(int ms) {
     }
 }
 
+// Close shuts SDL down once, whichever way the program ends: from Quit, or
+// from the static destructor when something else calls exit(), even in the
+// middle of the first shut-down.
 void SdlWindow::Close() {
+    if (closed_) return;
+    closed_ = true;
     speaker_.Close();
     CloseEndingEvents();
     if (window_ != nullptr) {
@@ -371,6 +376,13 @@ void SdlWindow::Close() {
         window_ = nullptr;
     }
     SDL_Quit();
+}
+
+// Fail: after an ending signal the failed start is no news, and the signal's
+// exit code stands.
+void SdlWindow::Fail(const char* cause) {
+    if (DecideEnding(1) == 1) std::fprintf(stderr, "torvel: %s\n", cause);
+    Quit(1);
 }
 
 void SdlWindow::EndProgram(int code) {

@@ -61,7 +61,8 @@ class SdlWindow : public Backend {
     void Paint(SDL_Surface* surface);
     void PaintBorder(SDL_Surface* surface, const Picture& p);
     void Close();
-    [[noreturn]] void Quit(int code);  // closes audio and SDL, then exits
+    [[noreturn]] void Quit(int code);           // closes audio and SDL, then exits
+    [[noreturn]] void Fail(const char* cause);  // the window cannot open: says why, exits 1
 
     // The desktop's commands (sdl_desktop.cpp).
     void Run(DesktopCommand command);
@@ -81,6 +82,7 @@ class SdlWindow : public Backend {
     void ShowNotices();              // the title and the border, anew
 
     SDL_Window* window_ = nullptr;
+    bool closed_ = false;     // SDL has been shut down
     Uint64 presentedAt_ = 0;  // when the Present just before a Wait began; 0: none
     KeyQueue keys_;
     bool startFullscreen_ = false;

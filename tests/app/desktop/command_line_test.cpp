@@ -75,7 +75,11 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         const std::string args = c.Args.empty() ? "" : c.Args.back();
         EXPECT_EQ(o.Status, 2) << args;
         EXPECT_EQ(o.Out, "") << args;
-        EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named + "\n" + TorvelUsage) << args;
+        EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named +
+                             "\nusage: torvel [--fullscreen] [--record FILE | --continue FILE]\n"
+                             "       torvel --help | --version\n"
+                             "Try 'torvel --help' for the options and keys.\n")
+            << args;
     }
 }
 

@@ -8,9 +8,9 @@ namespace {
 
 using Codes = std::vector<uint8_t>;
 
-Codes KeyDown(SDL_Keycode key) {
+Codes KeyDown(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
     uint8_t out[2] = {99, 99};
-    int n = KeyDownCodes(key, out);
+    int n = KeyDownCodes(key, modifiers, out);
     return Codes(out, out + n);
 }
 
@@ -50,6 +50,26 @@ TEST(SdlKeys, KeysWithoutACharacter) {
         {SDLK_CAPSLOCK, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyDown(c.Key), c.Want) << SDL_GetKeyName(c.Key);
+}
+
+// With NumLock off the keypad is the arrows and the keys above them, as on a
+// PC; with it on, its digits come as text, like the other digits.
+TEST(SdlKeys, KeypadFollowsNumLock) {
+    const struct {
+        SDL_Keycode Key;
+        Codes Off;
+    } cases[] = {
+        {SDLK_KP_8, {0, 72}}, {SDLK_KP_2, {0, 80}},      {SDLK_KP_4, {0, 75}},
+        {SDLK_KP_6, {0, 77}}, {SDLK_KP_7, {0, 71}},      {SDLK_KP_9, {0, 73}},
+        {SDLK_KP_1, {0, 79}}, {SDLK_KP_3, {0, 81}},      {SDLK_KP_0, {0, 82}},
+        {SDLK_KP_5, {}},      {SDLK_KP_PERIOD, {0, 83}}, {SDLK_KP_ENTER, {13}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyDown(c.Key), c.Off) << SDL_GetKeyName(c.Key);
+        EXPECT_EQ(KeyDown(c.Key, KMOD_SHIFT), c.Off) << SDL_GetKeyName(c.Key) << " with Shift";
+        const Codes on = c.Key == SDLK_KP_ENTER ? Codes{13} : Codes{};
+        EXPECT_EQ(KeyDown(c.Key, KMOD_NUM), on) << SDL_GetKeyName(c.Key) << " with NumLock";
+    }
 }
 
 TEST(SdlKeys, TypedText) {
