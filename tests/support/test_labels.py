@@ -1,5 +1,7 @@
-"""Every CTest test carries exactly one label of its kind (unit, soak, e2e, ...),
-so that `ctest -L KIND` and `ctest -LE KIND` select what they say."""
+"""Every CTest test carries a label of its kind (unit, soak, e2e, ...), so that
+`ctest -L KIND` and `ctest -LE KIND` select what they say; a test may be of two
+kinds (the page's scripts tested under Node are unit tests of the page) and
+carry other labels besides (the browser it runs in)."""
 import argparse
 import json
 import subprocess
@@ -23,18 +25,18 @@ def main():
             if prop["name"] == "LABELS":
                 labels = prop["value"]
         own = [label for label in labels if label in kinds]
-        if len(own) != 1:
+        if not own:
             wrong.append(f"{test['name']}: labels {labels or 'none'}")
     if not tests:
         print("test_labels: ctest lists no tests", file=sys.stderr)
         return 1
     if wrong:
-        print(f"test_labels: {len(wrong)} of {len(tests)} tests lack exactly one kind of "
+        print(f"test_labels: {len(wrong)} of {len(tests)} tests lack a kind of "
               f"{sorted(kinds)}:", file=sys.stderr)
         for line in wrong[:40]:
             print("  " + line, file=sys.stderr)
         return 1
-    print(f"test_labels: each of the {len(tests)} tests has one kind")
+    print(f"test_labels: each of the {len(tests)} tests has its kind")
     return 0
 
 

@@ -76,7 +76,8 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         EXPECT_EQ(o.Status, 2) << args;
         EXPECT_EQ(o.Out, "") << args;
         EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named +
-                             "\nusage: torvel [--fullscreen] [--record FILE | --continue FILE]\n"
+                             "\nusage: torvel [--fullscreen] [--integer-scale] "
+                             "[--record FILE | --continue FILE]\n"
                              "       torvel --help | --version\n"
                              "Try 'torvel --help' for the options and keys.\n")
             << args;
