@@ -254,5 +254,5 @@ function sharedSite() {
 module.exports = {
     Width, Height, Data, Site, serve, launch, sharedSite, watch, waitForState, readScript, scriptTokens, keyOf, type,
     typeAtOnce, openGame, settle, pageLog, canvasPixels, runnerResult, differentPixels, assertSameLog,
-    pixelPoint, squareCentre, withoutClicks, KeptName, SubPath,
+    pixelPoint, squareCentre, withoutClicks, KeptName, SubPath, Types,
 };
