@@ -38,8 +38,12 @@ const Limits = {
     chromium: {},
     firefox: {
         fullscreen: 'Firefox refuses requestFullscreen under automation',
+        typedAhead: 'Firefox makes a key\'s event only once the page is free, so keys sent while it is busy are '
+            + 'stamped as typed after what it did meanwhile',
     },
     webkit: {
+        typedAhead: 'WebKitWebDriver makes each key\'s event only once the page has taken the one before, so the '
+            + 'keys after the first are stamped as typed after what the page did with it',
         taps: 'WebKitWebDriver hands a touch pointer to WebKitGTK as a mouse, so a tap cannot be told from a click',
         keyRepeat: 'WebKitWebDriver gives no repeated keydown for a key held down',
     },
@@ -72,7 +76,8 @@ function requireEngine() {
 }
 
 // The trap: the page's uncaught errors, refused promises, console errors
-// and dialogs, kept in window.torvelErrors, one line each.
+// and dialogs, kept in window.torvelErrors, one line each; and counts of the
+// keys (but modifiers) and pointer presses the page has been given.
 const Trap = `(() => {
     const errors = window.torvelErrors = [];
     const line = (text) => errors.push(String(text).split('\\n')[0]);
@@ -81,6 +86,11 @@ const Trap = `(() => {
     const error = console.error;
     console.error = (...args) => { line(args.join(' ')); error.apply(console, args); };
     for (const name of ['alert', 'confirm', 'prompt']) window[name] = (text) => line(\`a dialog: \${text}\`);
+    window.torvelKeydowns = window.torvelPresses = 0;
+    addEventListener('keydown', (e) => {
+        if (!['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) ++window.torvelKeydowns;
+    }, true);
+    addEventListener('pointerdown', () => ++window.torvelPresses, true);
 })();`;
 
 // serve serves `root` (the built site) as harness.serve does, with the trap
@@ -173,11 +183,20 @@ class Page {
             if (failed !== undefined) throw new Error(`the page failed: ${failed}`);
             if (seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
             if (Date.now() > until) {
-                throw new Error(`waited ${timeout} ms in vain for ${String(fn).replace(/\s+/g, ' ')}` +
+                throw new Error(`waited ${timeout} ms in vain for ${String(fn).replace(/\s+/g, ' ')} of ${JSON.stringify(arg)}` +
                     ` (the page is ${seen.state}${seen.notice ? `, saying "${seen.notice}"` : ''})`);
             }
             await new Promise((resolve) => setTimeout(resolve, polling));
         }
+    }
+
+    // delivered makes `count` key presses (or pointer presses, `counter`
+    // 'torvelPresses') with `send`, and waits until the page has had them
+    // all: a WebDriver action may be done before the page has its events.
+    async delivered(count, send, counter = 'torvelKeydowns') {
+        const before = await this.evaluate(`window.${counter}`);
+        await send();
+        await this.waitForFunction(`(n) => window.${counter} >= n`, before + count, { timeout: 10000 });
     }
 
     // errors lists what the page reported, this page and those left.
@@ -304,27 +323,30 @@ async function firefoxEngine() {
         evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
         engineGoto(url) { return this.page.goto(url); }
         engineReload() { return this.page.reload(); }
-        async key(name) {
+        key(name) { return this.delivered(1, () => this.sendKey(name)); }
+        async sendKey(name) {
             const keys = chord(name).map(keyName);
             for (const k of keys.slice(0, -1)) await this.page.keyboard.down(k);
             await this.page.keyboard.press(keys[keys.length - 1]);
             for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
         }
-        keyDown(name) { return this.page.keyboard.down(keyName(name)); }
+        keyDown(name) { return this.delivered(1, () => this.page.keyboard.down(keyName(name))); }
         keyUp(name) { return this.page.keyboard.up(keyName(name)); }
-        click(x, y) { return this.page.mouse.click(x, y); }
-        tap(x, y) { return this.page.touchscreen.tap(x, y); }
+        click(x, y) { return this.delivered(1, () => this.page.mouse.click(x, y), 'torvelPresses'); }
+        tap(x, y) { return this.delivered(1, () => this.page.touchscreen.tap(x, y), 'torvelPresses'); }
         async screenshot() { return Buffer.from(await this.page.screenshot()); }
         async setViewport(width, height) {
             await this.page.setViewport({ ...this.page.viewport(), width, height });
         }
         close() { return this.context.close(); }
 
-        async keys(names, busy) {
-            const held = this.evaluate(busy);
-            const typed = names.map((name) => this.key(name));
-            await held;
-            await Promise.all(typed);
+        keys(names, busy) {
+            return this.delivered(names.length, async () => {
+                const held = this.evaluate(busy);
+                const typed = names.map((name) => this.sendKey(name));
+                await held;
+                await Promise.all(typed);
+            });
         }
     }
     return { Page: FirefoxPage, close: () => browser.close() };
@@ -418,17 +440,7 @@ async function webkitEngine() {
             const page = new WebkitPage();
             page.driver = await session(options.ratio || 1);
             page.ratio = options.ratio || 1;
-            // What an earlier page left: its storage, workers and caches.
-            const current = await page.driver.getCurrentUrl();
-            if (current.startsWith('http')) {
-                await page.driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
-                    (async () => {
-                        try { localStorage.clear(); } catch {}
-                        for (const r of await navigator.serviceWorker?.getRegistrations?.() || []) await r.unregister();
-                        for (const name of await caches.keys()) await caches.delete(name);
-                    })().then(() => done(true), () => done(false));`);
-            }
-            await page.driver.get('about:blank');
+            await page.forget();
             const viewport = options.viewport || { width: 1280, height: 720 };
             await page.setViewport(viewport.width, viewport.height);
             return page;
@@ -447,12 +459,12 @@ async function webkitEngine() {
 
         engineGoto(url) { return this.driver.get(url); }
         engineReload() { return this.driver.navigate().refresh(); }
-        key(name) { return pressKeys(this.driver.actions(), name).perform(); }
-        keyDown(name) { return this.driver.actions().keyDown(keyOf(name)).perform(); }
+        key(name) { return this.delivered(1, () => pressKeys(this.driver.actions(), name).perform()); }
+        keyDown(name) { return this.delivered(1, () => this.driver.actions().keyDown(keyOf(name)).perform()); }
         keyUp(name) { return this.driver.actions().keyUp(keyOf(name)).perform(); }
         click(x, y) {
-            return this.driver.actions().move({ x: Math.round(x * 1000) / 1000, y: Math.round(y * 1000) / 1000,
-                origin: Origin.VIEWPORT }).press().release().perform();
+            return this.delivered(1, () => this.driver.actions().move({ x, y, origin: Origin.VIEWPORT })
+                .press().release().perform(), 'torvelPresses');
         }
         tap() { throw new Error(Limits.webkit.taps); }
 
@@ -477,16 +489,32 @@ async function webkitEngine() {
 
         async close() {
             await this.keepErrors();
+            await this.forget();
+        }
+
+        // One browser serves all pages: what the last one left in its
+        // storage, workers and caches would carry over into the next.
+        async forget() {
+            if ((await this.driver.getCurrentUrl()).startsWith('http')) {
+                await this.driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+                    (async () => {
+                        try { localStorage.clear(); } catch {}
+                        for (const r of await navigator.serviceWorker?.getRegistrations?.() || []) await r.unregister();
+                        for (const name of await caches.keys()) await caches.delete(name);
+                    })().then(() => done(true), () => done(false));`);
+            }
             await this.driver.get('about:blank');
         }
 
         // A burst: the page is held busy from a timer, and the whole key
         // script goes as one Actions call, which arrives in order.
-        async keys(names, busy) {
-            await this.evaluate(`setTimeout(${busy}, 0)`);
-            const actions = this.driver.actions();
-            for (const name of names) pressKeys(actions, name);
-            await actions.perform();
+        keys(names, busy) {
+            return this.delivered(names.length, async () => {
+                await this.evaluate(`setTimeout(${busy}, 0)`);
+                const actions = this.driver.actions();
+                for (const name of names) pressKeys(actions, name);
+                await actions.perform();
+            });
         }
     }
     return {

@@ -5,9 +5,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 // Records what the page's oscillators and audio contexts are told, in order.
 function recordAudio() {
@@ -47,38 +48,38 @@ async function waitSuspended(page) {
 }
 
 test('every tone of game1, in the log\'s order, and the context suspended once silent', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
-    await h.type(page, h.readScript('game1.script'));
-    await h.settle(page);
-    const expected = tonesOf(await h.pageLog(page));
+    const page = await d.openGame(shared, '?log&fast', { init: recordAudio });
+    await d.type(page, h.readScript('game1.script'));
+    await d.settle(page);
+    const expected = tonesOf(await d.pageLog(page));
     for (const hz of [600, 500, 450, 700, 1200, 800]) assert.ok(expected.includes(`start square ${hz}`), `${hz} Hz`);
     assert.deepEqual(await audio(page), expected);
     await waitSuspended(page);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('with the sound off the tones keep their place in the log but none sounds', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
+    const page = await d.openGame(shared, '?log&fast', { init: recordAudio });
     assert.deepEqual(await audio(page), ['start square 600', 'stop']);  // the start-up tone
-    await page.keyboard.press('Control+m');
+    await page.key('Control+m');
     assert.equal(await page.title(), 'Torvel (sound off)');
-    await h.type(page, h.scriptTokens('enter enter'));  // a piece chosen, then refused: 500 Hz, 1000 Hz
-    await h.settle(page);
+    await d.type(page, h.scriptTokens('enter enter'));  // a piece chosen, then refused: 500 Hz, 1000 Hz
+    await d.settle(page);
     assert.deepEqual(await audio(page), ['start square 600', 'stop']);
-    assert.deepEqual(tonesOf(await h.pageLog(page)).slice(2), ['start square 500', 'stop', 'start square 1000', 'stop']);
+    assert.deepEqual(tonesOf(await d.pageLog(page)).slice(2), ['start square 500', 'stop', 'start square 1000', 'stop']);
     await waitSuspended(page);
-    await page.keyboard.press('Control+m');
+    await page.key('Control+m');
     assert.equal(await page.title(), 'Torvel');
-    await h.type(page, h.scriptTokens('enter'));
-    await h.settle(page);
+    await d.type(page, h.scriptTokens('enter'));
+    await d.settle(page);
     assert.deepEqual((await audio(page)).slice(2), ['start square 500', 'stop']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('a tone lasts from Sound to NoSound: the start-up tone sounds for its 80 ms', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', {
+    const page = await d.openGame(shared, '?log', {
         init: () => {
             window.toneTimes = [];
             const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
@@ -88,6 +89,6 @@ test('a tone lasts from Sound to NoSound: the start-up tone sounds for its 80 ms
     });
     const [on, off] = await page.evaluate(() => window.toneTimes);
     assert.ok(off - on >= 79, `the tone sounded ${off - on} ms`);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
