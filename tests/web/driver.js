@@ -5,7 +5,7 @@
 // WebKitWebDriver we start). TORVEL_ENGINE chooses one (chromium by default).
 //
 // Every engine's page has the same calls: goto, reload, evaluate,
-// waitForFunction, key, keyDown, keyUp, keys (a burst), click, tap,
+// waitForFunction, key, keyDown, keyUp, burst (keys and clicks in one go), click, tap,
 // screenshot, setViewport, close, errors. The site is served by the test's
 // own server, which puts an error trap (and a test's own start-up script)
 // into the page before the page's scripts: WebKit's driver has no console
@@ -46,6 +46,7 @@ const Limits = {
             + 'keys after the first are stamped as typed after what the page did with it',
         taps: 'WebKitWebDriver hands a touch pointer to WebKitGTK as a mouse, so a tap cannot be told from a click',
         keyRepeat: 'WebKitWebDriver gives no repeated keydown for a key held down',
+        fractionalRatio: 'WebKitGTK takes its pixel ratio from GDK_SCALE, a whole number',
     },
 };
 
@@ -199,6 +200,18 @@ class Page {
         await this.waitForFunction(`(n) => window.${counter} >= n`, before + count, { timeout: 10000 });
     }
 
+    // burst makes `inputs` (key names, and {x, y} for a click) in one go
+    // while the page is held busy by `busy`, so that they wait in the
+    // browser and arrive in order once it is free, and waits until the page
+    // has them all.
+    async burst(inputs, busy) {
+        const keys = inputs.filter((i) => typeof i === 'string').length;
+        const [k, p] = await this.evaluate(() => [window.torvelKeydowns, window.torvelPresses]);
+        await this.sendBurst(inputs, busy);
+        await this.waitForFunction(`([k, p]) => window.torvelKeydowns >= k && window.torvelPresses >= p`,
+            [k + keys, p + inputs.length - keys], { timeout: 20000 });
+    }
+
     // errors lists what the page reported, this page and those left.
     async errors() {
         const now = await this.evaluate(() => window.torvelErrors || []).catch(() => []);
@@ -285,13 +298,13 @@ async function chromiumEngine() {
         setViewport(width, height) { return this.page.setViewportSize({ width, height }); }
         close() { return this.context.close(); }
 
-        // A burst: the presses are made together while the page is held
-        // busy, so that they all wait in the browser, in order.
-        async keys(names, busy) {
+        // The presses are made together while the page is held busy (each
+        // is done once the page has taken it).
+        async sendBurst(inputs, busy) {
             const held = this.evaluate(busy);
-            const typed = names.map((name) => this.page.keyboard.press(name));
+            const made = inputs.map((i) => (typeof i === 'string' ? this.page.keyboard.press(i) : this.page.mouse.click(i.x, i.y)));
             await held;
-            await Promise.all(typed);
+            await Promise.all(made);
         }
     }
     return { Page: ChromiumPage, close: () => browser.close() };
@@ -340,13 +353,11 @@ async function firefoxEngine() {
         }
         close() { return this.context.close(); }
 
-        keys(names, busy) {
-            return this.delivered(names.length, async () => {
-                const held = this.evaluate(busy);
-                const typed = names.map((name) => this.sendKey(name));
-                await held;
-                await Promise.all(typed);
-            });
+        async sendBurst(inputs, busy) {
+            const held = this.evaluate(busy);
+            const made = inputs.map((i) => (typeof i === 'string' ? this.sendKey(i) : this.page.mouse.click(i.x, i.y)));
+            await held;
+            await Promise.all(made);
         }
     }
     return { Page: FirefoxPage, close: () => browser.close() };
@@ -405,7 +416,7 @@ async function webkitEngine() {
     async function session(ratio) {
         if (sessions.has(ratio)) return sessions.get(ratio);
         const port = await freePort();
-        const env = { DISPLAY: display, GDK_SCALE: String(ratio), WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
+        const env = { DISPLAY: display, GDK_SCALE: String(ratio) };
         const server = startProcess(Programs.webkit, [`--port=${port}`, '--host=127.0.0.1'], env);
         children.push(server);
         const url = `http://127.0.0.1:${port}`;
@@ -438,6 +449,7 @@ async function webkitEngine() {
     class WebkitPage extends Page {
         static async open(options) {
             const page = new WebkitPage();
+            if (!Number.isInteger(options.ratio || 1)) throw new Error(Limits.webkit.fractionalRatio);
             page.driver = await session(options.ratio || 1);
             page.ratio = options.ratio || 1;
             await page.forget();
@@ -506,15 +518,19 @@ async function webkitEngine() {
             await this.driver.get('about:blank');
         }
 
-        // A burst: the page is held busy from a timer, and the whole key
-        // script goes as one Actions call, which arrives in order.
-        keys(names, busy) {
-            return this.delivered(names.length, async () => {
-                await this.evaluate(`setTimeout(${busy}, 0)`);
-                const actions = this.driver.actions();
-                for (const name of names) pressKeys(actions, name);
-                await actions.perform();
-            });
+        // A burst: the page is held busy from a timer, and the whole of it
+        // goes as one Actions call, which arrives in order.
+        async sendBurst(inputs, busy) {
+            await this.evaluate(`setTimeout(${busy}, 0)`);
+            const actions = this.driver.actions();
+            for (const i of inputs) {
+                if (typeof i === 'string') {
+                    pressKeys(actions, i);
+                } else {
+                    actions.move({ x: i.x, y: i.y, origin: Origin.VIEWPORT }).press().release();
+                }
+            }
+            await actions.perform();
         }
     }
     return {
@@ -606,7 +622,7 @@ async function type(page, tokens) {
 // typeAtOnce types the tokens in one burst while the page is busy, as keys
 // typed ahead arrive.
 function typeAtOnce(page, tokens) {
-    return page.keys(tokens.map(h.keyOf), busy);
+    return page.burst(tokens.map(h.keyOf), busy);
 }
 
 // press presses the middle of pixel (x, y) of the game's screen.
