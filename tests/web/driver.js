@@ -131,17 +131,23 @@ function serve(root = h.Site) {
             response.writeHead(200, { 'Content-Type': h.Types[path.extname(name)] || 'application/octet-stream' });
             response.end(body);
         };
-        if (replaced.has(name)) return send(replaced.get(name));
-        if (name === 'index.html') return send(page());
-        fs.readFile(path.join(root, name), (error, body) => {
-            if (error) return send(null);
-            if (name === 'service-worker.js') {
-                const served = crypto.createHash('sha256').update(page()).digest('hex');
-                body = body.toString().replace(builtHash, served);
-            }
-            send(body);
-        });
+        let body;
+        try {
+            body = served(name);
+        } catch {
+            body = null;
+        }
+        send(body);
     });
+    // served gives the bytes served for a file of the site.
+    function served(name) {
+        if (replaced.has(name)) return replaced.get(name);
+        if (name === 'index.html') return Buffer.from(page());
+        const body = fs.readFileSync(path.join(root, name));
+        if (name !== 'service-worker.js') return body;
+        const hash = crypto.createHash('sha256').update(page()).digest('hex');
+        return Buffer.from(body.toString().replace(builtHash, hash));
+    }
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => resolve({
             url: `http://127.0.0.1:${server.address().port}${h.SubPath}`,
@@ -150,6 +156,7 @@ function serve(root = h.Site) {
             set init(script) { state.init = script === null ? null : String(script); },
             set offline(gone) { state.offline = gone; },
             broken: (name, body) => replaced.set(name, body),
+            served,
             close: () => new Promise((done) => {
                 server.closeAllConnections();
                 server.close(done);
@@ -172,16 +179,26 @@ class Page {
 
     // waitForFunction polls `fn(arg)` until it is true; it fails at once
     // when the page has reported an error, with that error as the reason.
+    // A poll that meets a page being loaded (the page may load itself
+    // again) is tried again.
     async waitForFunction(fn, arg = null, { timeout = 20000, polling = 25 } = {}) {
         const until = Date.now() + timeout;
         for (;;) {
-            const seen = await this.evaluate(`(() => ({ done: !!(${fn})(${JSON.stringify(arg)}),
-                errors: window.torvelErrors || [], state: window.torvelState,
-                notice: document.getElementById('notice')?.hidden === false ?
-                    document.getElementById('notice').textContent : '' }))()`);
-            if (seen.done) return;
+            let seen;
+            try {
+                seen = await this.evaluate(`(async () => ({ done: !!(await (${fn})(${JSON.stringify(arg)})),
+                    errors: window.torvelErrors || [], state: window.torvelState,
+                    notice: document.getElementById('notice')?.hidden === false ?
+                        document.getElementById('notice').textContent : '' }))()`);
+            } catch (error) {
+                const reason = error.message.split('\n')[0];
+                if (Date.now() > until) throw new Error(`waited ${timeout} ms in vain: ${reason}`);
+                await new Promise((resolve) => setTimeout(resolve, polling));
+                continue;
+            }
             const failed = [...this.lost, ...seen.errors][0];
             if (failed !== undefined) throw new Error(`the page failed: ${failed}`);
+            if (seen.done) return;
             if (seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
             if (Date.now() > until) {
                 throw new Error(`waited ${timeout} ms in vain for ${String(fn).replace(/\s+/g, ' ')} of ${JSON.stringify(arg)}` +
