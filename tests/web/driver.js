@@ -100,6 +100,8 @@ const Trap = `(() => {
 // it keeps that page. `server.offline = true` makes it refuse every request
 // (the network gone); `server.broken(name, body)` serves `body` for a file
 // instead (null: not there).
+const servers = new Set();  // those open, closed with the browser at the latest
+
 function serve(root = h.Site) {
     const asked = [];
     const replaced = new Map();
@@ -148,6 +150,7 @@ function serve(root = h.Site) {
         const hash = crypto.createHash('sha256').update(page()).digest('hex');
         return Buffer.from(body.toString().replace(builtHash, hash));
     }
+    servers.add(server);
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => resolve({
             url: `http://127.0.0.1:${server.address().port}${h.SubPath}`,
@@ -157,12 +160,15 @@ function serve(root = h.Site) {
             set offline(gone) { state.offline = gone; },
             broken: (name, body) => replaced.set(name, body),
             served,
-            close: () => new Promise((done) => {
-                server.closeAllConnections();
-                server.close(done);
-            }),
+            close: () => closeServer(server),
         }));
     });
+}
+
+function closeServer(server) {
+    servers.delete(server);
+    server.closeAllConnections();
+    return new Promise((done) => server.close(done));
 }
 
 // A key as the tests name it (Playwright's names, "Control+m" for a chord)
@@ -568,7 +574,16 @@ const Engines = { chromium: chromiumEngine, firefox: firefoxEngine, webkit: webk
 async function launch() {
     requireEngine();
     const engine = await Engines[Engine]();
-    return { name: Engine, open: (options = {}) => engine.Page.open(options), close: engine.close };
+    return {
+        name: Engine,
+        open: (options = {}) => engine.Page.open(options),
+        // A test that failed may have left its server open: the file's
+        // tests would never end.
+        close: async () => {
+            await engine.close();
+            for (const server of [...servers]) await closeServer(server);
+        },
+    };
 }
 
 // Holds the page busy for half a second: keys sent meanwhile wait in the browser.

@@ -109,7 +109,10 @@ test('after a first visit the page starts and plays with the network gone', asyn
     const expected = h.runnerResult(FirstMove);
     h.assertSameLog(await d.pageLog(page), expected.lines);
     assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
-    assert.deepEqual(server.asked().slice(asked), [], 'nothing was asked of the server');
+    // Nothing but the browser's check for a new worker, which fails.
+    const worker = `${h.SubPath}service-worker.js`;
+    assert.deepEqual(server.asked().slice(asked).filter((name) => name !== worker), [],
+        'nothing of the site was asked of the server');
     await d.assertClean(page);
     await page.close();
     await server.close();
