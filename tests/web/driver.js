@@ -37,7 +37,6 @@ const MiniBrowser = process.env.TORVEL_MINIBROWSER || '/usr/lib/x86_64-linux-gnu
 const Limits = {
     chromium: {},
     firefox: {
-        fullscreen: 'Firefox refuses requestFullscreen under automation',
         typedAhead: 'Firefox makes a key\'s event only once the page is free, so keys sent while it is busy are '
             + 'stamped as typed after what it did meanwhile',
     },

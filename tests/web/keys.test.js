@@ -59,8 +59,7 @@ const Presses = [
     { key: 'Enter', prevented: true, tokens: 'enter' },
 ];
 
-// Presses the keys of Presses, and gives for each what the page then shows:
-// the element in fullscreen and the title.
+// Presses the keys of Presses, and gives for each the title it then shows.
 async function pressAll(page) {
     await page.evaluate(() => {
         window.prevented = [];
@@ -71,7 +70,7 @@ async function pressAll(page) {
     const shown = [];
     for (const press of Presses) {
         await page.key(press.key);
-        shown.push(await page.evaluate(() => [document.fullscreenElement?.id ?? null, document.title]));
+        shown.push(await page.title());
     }
     await d.settle(page);
     return shown;
@@ -81,20 +80,24 @@ test('keys reach the game as in the window; the page\'s and the browser\'s keys 
     const tokens = h.scriptTokens(Presses.map((p) => p.tokens).join(' '));
     const expected = h.runnerResult(tokens);
     const page = await d.openGame(shared);
-    const shown = await pressAll(page);
+    const titles = await pressAll(page);
     h.assertSameLog(await d.pageLog(page), expected.lines);
     assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
     assert.deepEqual(await page.evaluate(() => window.prevented), Presses.map((p) => p.prevented));
-    const titles = shown.map(([, title]) => title);
     assert.deepEqual(titles.slice(12, 16), ['Torvel', 'Torvel (sound off)', 'Torvel', 'Torvel']);
     await d.assertClean(page);
     await page.close();
 });
 
-test('F11 and Alt+Enter switch the screen to fullscreen and back', { skip: d.cannot('fullscreen') }, async () => {
+// Fullscreen comes and goes when the browser has done it: each switch is
+// waited for.
+test('F11 and Alt+Enter switch the screen to fullscreen and back', async () => {
     const page = await d.openGame(shared);
-    const fullscreen = (await pressAll(page)).map(([element]) => element);
-    assert.deepEqual(fullscreen.slice(8, 13), [null, 'stage', null, 'stage', null]);
+    for (const [key, shown] of [['F11', 'stage'], ['F11', null], ['Alt+Enter', 'stage'], ['Alt+Enter', null]]) {
+        await page.key(key);
+        await page.waitForFunction((id) => (document.fullscreenElement?.id ?? null) === id, shown, { timeout: 5000 });
+    }
+    h.assertSameLog(await d.pageLog(page), h.runnerResult([]).lines);
     await d.assertClean(page);
     await page.close();
 });
