@@ -180,6 +180,13 @@ function chord(name) {
 class Page {
     constructor() {
         this.lost = [];  // errors of pages left by a navigation
+        this.native = [];  // console errors the engine reports itself (the browser's own among them)
+    }
+
+    // reported merges the trap's errors with the engine's own reports.
+    reported(trapped) {
+        const all = [...this.lost, ...trapped];
+        return [...all, ...this.native.filter((text) => !all.some((seen) => seen.endsWith(text)))];
     }
 
     // waitForFunction polls `fn(arg)` until it is true; it fails at once
@@ -201,10 +208,10 @@ class Page {
                 await new Promise((resolve) => setTimeout(resolve, polling));
                 continue;
             }
-            const failed = [...this.lost, ...seen.errors][0];
+            if (seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
+            const failed = this.reported(seen.errors)[0];
             if (failed !== undefined) throw new Error(`the page failed: ${failed}`);
             if (seen.done) return;
-            if (seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
             if (Date.now() > until) {
                 throw new Error(`waited ${timeout} ms in vain for ${String(fn).replace(/\s+/g, ' ')} of ${JSON.stringify(arg)}` +
                     ` (the page is ${seen.state}${seen.notice ? `, saying "${seen.notice}"` : ''})`);
@@ -237,7 +244,7 @@ class Page {
     // errors lists what the page reported, this page and those left.
     async errors() {
         const now = await this.evaluate(() => window.torvelErrors || []).catch(() => []);
-        return [...this.lost, ...now];
+        return this.reported(now);
     }
 
     async keepErrors() {
@@ -305,6 +312,9 @@ async function chromiumEngine() {
                 hasTouch: !!options.touch, isMobile: !!options.touch,
             });
             page.page = await page.context.newPage();
+            page.page.on('console', (message) => {
+                if (message.type() === 'error') page.native.push(message.text().split('\n')[0]);
+            });
             return page;
         }
 
@@ -349,6 +359,9 @@ async function firefoxEngine() {
             page.wholePixels = true;  // Firefox rounds pointer coordinates to whole CSS pixels
             page.context = await browser.createBrowserContext();
             page.page = await page.context.newPage();
+            page.page.on('console', (message) => {
+                if (message.type() === 'error') page.native.push(message.text().split('\n')[0]);
+            });
             const viewport = options.viewport || { width: 1280, height: 720 };
             await page.page.setViewport({ ...viewport, deviceScaleFactor: options.ratio || 1,
                 hasTouch: !!options.touch, isMobile: !!options.touch });
