@@ -455,7 +455,8 @@ async function webkitEngine() {
         const server = startProcess(Programs.webkit, [`--port=${port}`, '--host=127.0.0.1'], env);
         children.push(server);
         const url = `http://127.0.0.1:${port}`;
-        await waitFor(`WebKitWebDriver on port ${port}`, () => fetch(`${url}/status`).then((r) => r.ok));
+        await waitFor(`WebKitWebDriver on port ${port}`, () => fetch(`${url}/status`).then((r) => r.ok))
+            .catch((error) => { throw new Error(`${error.message}: ${server.said().trim() || 'it said nothing'}`); });
         const driver = await new Builder().usingServer(url).withCapabilities({
             browserName: 'MiniBrowser',
             'webkitgtk:browserOptions': { binary: MiniBrowser, args: ['--automation'] },
