@@ -5,6 +5,9 @@
 //
 // Environment (set by CTest): TORVEL_SITE the built site, TORVEL_HEADLESS the
 // native runner, TORVEL_DATA tests/data, TORVEL_CHROMIUM the browser.
+//
+// The tests that run in every engine go through driver.js, which uses the
+// references here; the Chromium-only tests use this file's browser as it is.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -254,5 +257,5 @@ function sharedSite() {
 module.exports = {
     Width, Height, Data, Site, serve, launch, sharedSite, watch, waitForState, readScript, scriptTokens, keyOf, type,
     typeAtOnce, openGame, settle, pageLog, canvasPixels, runnerResult, differentPixels, assertSameLog,
-    pixelPoint, squareCentre, withoutClicks, KeptName, SubPath,
+    pixelPoint, squareCentre, withoutClicks, KeptName, SubPath, Types,
 };

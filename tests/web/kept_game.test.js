@@ -8,9 +8,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 const Dash = ' \u2014 ';
 const Before = h.scriptTokens('right right right right enter up up enter right right down down down enter left up up enter');
@@ -22,25 +23,25 @@ function kept(page) {
 }
 
 test('a reloaded page goes on with the game: the same screen, then it plays on', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
-    await h.type(page, Before);
-    await h.settle(page);
-    const shown = await h.canvasPixels(page);
+    const page = await d.openGame(shared);
+    await d.type(page, Before);
+    await d.settle(page);
+    const shown = await d.canvasPixels(page);
     assert.ok((await kept(page)).startsWith(Header));
 
     await page.reload();
-    await h.waitForState(page, 'waiting');  // at once: no key starts it
-    assert.equal(await page.locator('#notice').isVisible(), false);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), shown), 0, 'the screen before the reload');
+    await d.waitForState(page, 'waiting');  // at once: no key starts it
+    assert.equal(await page.visible('#notice'), false);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), shown), 0, 'the screen before the reload');
     const before = h.runnerResult(Before);
-    h.assertSameLog(await h.pageLog(page), before.lines);
+    h.assertSameLog(await d.pageLog(page), before.lines);
 
-    await h.type(page, After);
-    await h.settle(page);
+    await d.type(page, After);
+    await d.settle(page);
     const whole = h.runnerResult([...Before, ...After]);
-    h.assertSameLog(await h.pageLog(page), whole.lines);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), whole.pixels), 0);
-    assert.deepEqual(errors, []);
+    h.assertSameLog(await d.pageLog(page), whole.lines);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), whole.pixels), 0);
+    await d.assertClean(page);
     await page.close();
 });
 
@@ -53,23 +54,23 @@ const Endings = [
 
 for (const ending of Endings) {
     test(`after ${ending.name}, a reload ${ending.goesOn ? 'goes on with the game' : 'starts afresh'}`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server);
-        await h.type(page, Before);
-        await h.settle(page);
+        const page = await d.openGame(shared);
+        await d.type(page, Before);
+        await d.settle(page);
         for (const key of ending.keys) {
-            await page.keyboard.press(key);
-            await h.settle(page);
+            await page.key(key);
+            await d.settle(page);
         }
         await page.reload();
         if (ending.goesOn) {
-            await h.waitForState(page, 'waiting');
-            h.assertSameLog(await h.pageLog(page), h.runnerResult(Before).lines);
+            await d.waitForState(page, 'waiting');
+            h.assertSameLog(await d.pageLog(page), h.runnerResult(Before).lines);
         } else {
-            await h.waitForState(page, 'ready');
+            await d.waitForState(page, 'ready');
             assert.equal(await kept(page), null);
-            assert.equal(await page.locator('#notice').innerText(), 'Click or press a key to play');
+            assert.equal(await page.text('#notice'), 'Click or press a key to play');
         }
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
         await page.close();
     });
 }
@@ -86,29 +87,22 @@ const Corrupted = [
 
 for (const c of Corrupted) {
     test(`a kept game that cannot be used is discarded with a line: ${c.name}`, async () => {
-        const page = await shared.browser.newPage();
-        const errors = h.watch(page);
-        page.on('dialog', (dialog) => { errors.push(`a dialog: ${dialog.message()}`); dialog.dismiss(); });
-        const warnings = [];
-        page.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
-        await page.goto(`${shared.server.url}?log&fast`);
-        await h.waitForState(page, 'ready');
+        const page = await d.open(shared, '?log&fast');  // a dialog is one of its errors
         await page.evaluate(([name, text]) => localStorage.setItem(name, text), [h.KeptName, c.text]);
         await page.reload();
-        await h.waitForState(page, 'waiting');
-        // The player reads a player's words; why, in the recording's terms, goes to the console.
-        assert.equal(await page.locator('#line').innerText(),
+        await d.waitForState(page, 'waiting');
+        // The player reads a player's words; why, in the recording's terms, goes to the
+        // console (held by the page session's own test).
+        assert.equal(await page.text('#line'),
             `Torvel${Dash}the game kept in this browser could not be read back, so a new game starts`);
-        assert.ok(warnings.some((w) => w.startsWith('torvel: the kept game was discarded: ') && w.includes(c.why)),
-            warnings.join('\n'));
         assert.equal(await kept(page), null);
         const startUp = h.runnerResult([]);
-        h.assertSameLog(await h.pageLog(page), startUp.lines);
-        assert.equal(h.differentPixels(await h.canvasPixels(page), startUp.pixels), 0);
-        await h.type(page, h.scriptTokens('enter up up enter'));  // and it plays
-        await h.settle(page);
-        h.assertSameLog(await h.pageLog(page), h.runnerResult(h.scriptTokens('enter up up enter')).lines);
-        assert.deepEqual(errors, []);
+        h.assertSameLog(await d.pageLog(page), startUp.lines);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), startUp.pixels), 0);
+        await d.type(page, h.scriptTokens('enter up up enter'));  // and it plays
+        await d.settle(page);
+        h.assertSameLog(await d.pageLog(page), h.runnerResult(h.scriptTokens('enter up up enter')).lines);
+        await d.assertClean(page);
         await page.close();
     });
 }
@@ -133,13 +127,13 @@ const Refusing = [
 
 for (const r of Refusing) {
     test(`storage that refuses does not stop the game: ${r.name}`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: r.init });
-        await h.type(page, Before);
-        await h.settle(page);
-        h.assertSameLog(await h.pageLog(page), h.runnerResult(Before).lines);
-        assert.equal(await page.locator('#line').innerText(), `Torvel${Dash}the browser refused to keep this game: ` +
+        const page = await d.openGame(shared, '?log&fast', { init: r.init });
+        await d.type(page, Before);
+        await d.settle(page);
+        h.assertSameLog(await d.pageLog(page), h.runnerResult(Before).lines);
+        assert.equal(await page.text('#line'), `Torvel${Dash}the browser refused to keep this game: ` +
             'it goes on, but a reload of the page starts a new one');
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
         await page.close();
     });
 }

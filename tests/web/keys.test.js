@@ -7,9 +7,10 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 // Records, for every key press, the state the page was in when it came.
 function recordKeyStates() {
@@ -20,12 +21,12 @@ function recordKeyStates() {
 test('game1 typed in one burst while the program works arrives in order, its waits waited out', async () => {
     const tokens = h.readScript('game1.script');
     const expected = fs.readFileSync(path.join(h.Data, 'game1.log'), 'utf8').trimEnd().split('\n');
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', { init: recordKeyStates });
+    const page = await d.openGame(shared, '?log', { init: recordKeyStates });
     const start = Date.now();
-    await h.typeAtOnce(page, tokens);
-    await h.settle(page, 60000);
+    await d.typeAtOnce(page, tokens);
+    await d.settle(page, 60000);
     const elapsed = Date.now() - start;
-    h.assertSameLog(await h.pageLog(page), expected);
+    h.assertSameLog(await d.pageLog(page), expected);
     // All keys but those before the first Enter's tone came while the
     // program was busy with the ones before them, and were queued.
     const states = await page.evaluate(() => window.keyStates);
@@ -33,7 +34,7 @@ test('game1 typed in one burst while the program works arrives in order, its wai
     assert.ok(busy >= states.length * 0.9, `${busy} of ${states.length} keys came while the program worked`);
     const waited = expected.filter((l) => l.startsWith('delay ')).reduce((sum, l) => sum + Number(l.slice(6)), 0);
     assert.ok(elapsed >= waited, `the game took ${elapsed} ms, its waits ${waited} ms`);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
@@ -58,10 +59,8 @@ const Presses = [
     { key: 'Enter', prevented: true, tokens: 'enter' },
 ];
 
-test('keys reach the game as in the window; the page\'s and the browser\'s keys do not', async () => {
-    const tokens = h.scriptTokens(Presses.map((p) => p.tokens).join(' '));
-    const expected = h.runnerResult(tokens);
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
+// Presses the keys of Presses, and gives for each the title it then shows.
+async function pressAll(page) {
     await page.evaluate(() => {
         window.prevented = [];
         window.addEventListener('keydown', (event) => {
@@ -70,28 +69,46 @@ test('keys reach the game as in the window; the page\'s and the browser\'s keys 
     });
     const shown = [];
     for (const press of Presses) {
-        await page.keyboard.press(press.key);
-        shown.push(await page.evaluate(() => [document.fullscreenElement?.id ?? null, document.title]));
+        await page.key(press.key);
+        shown.push(await page.title());
     }
-    await h.settle(page);
-    h.assertSameLog(await h.pageLog(page), expected.lines);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
+    await d.settle(page);
+    return shown;
+}
+
+test('keys reach the game as in the window; the page\'s and the browser\'s keys do not', async () => {
+    const tokens = h.scriptTokens(Presses.map((p) => p.tokens).join(' '));
+    const expected = h.runnerResult(tokens);
+    const page = await d.openGame(shared);
+    const titles = await pressAll(page);
+    h.assertSameLog(await d.pageLog(page), expected.lines);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
     assert.deepEqual(await page.evaluate(() => window.prevented), Presses.map((p) => p.prevented));
-    const fullscreen = shown.map(([element]) => element);
-    assert.deepEqual(fullscreen.slice(8, 13), [null, 'stage', null, 'stage', null]);
-    const titles = shown.map(([, title]) => title);
     assert.deepEqual(titles.slice(12, 16), ['Torvel', 'Torvel (sound off)', 'Torvel', 'Torvel']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
-test('a key held down repeats, as in the window', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
-    for (let i = 0; i < 3; ++i) await page.keyboard.down('ArrowUp');  // the 2nd and 3rd repeat
-    await page.keyboard.up('ArrowUp');
-    await h.settle(page);
-    const keys = (await h.pageLog(page)).filter((l) => l.startsWith('key '));
+// Fullscreen comes and goes when the browser has done it: each switch is
+// waited for.
+test('F11 and Alt+Enter switch the screen to fullscreen and back', async () => {
+    const page = await d.openGame(shared);
+    for (const [key, shown] of [['F11', 'stage'], ['F11', null], ['Alt+Enter', 'stage'], ['Alt+Enter', null]]) {
+        await page.key(key);
+        await page.waitForFunction((id) => (document.fullscreenElement?.id ?? null) === id, shown, { timeout: 5000 });
+    }
+    h.assertSameLog(await d.pageLog(page), h.runnerResult([]).lines);
+    await d.assertClean(page);
+    await page.close();
+});
+
+test('a key held down repeats, as in the window', { skip: d.cannot('keyRepeat') }, async () => {
+    const page = await d.openGame(shared);
+    for (let i = 0; i < 3; ++i) await page.keyDown('ArrowUp');  // the 2nd and 3rd repeat
+    await page.keyUp('ArrowUp');
+    await d.settle(page);
+    const keys = (await d.pageLog(page)).filter((l) => l.startsWith('key '));
     assert.deepEqual(keys, ['key 0', 'key 72', 'key 0', 'key 72', 'key 0', 'key 72']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });

@@ -11,11 +11,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
 let browser;
 before(async () => {
-    browser = await h.launch();
+    browser = await d.launch();
 });
 after(async () => {
     await browser.close();
@@ -31,20 +32,18 @@ function siteFiles(root, folder = '') {
     }).sort();
 }
 
-// firstVisit loads the page and waits until its worker has the site in its cache.
 // onSiteCopy runs `body` with a copy of the built site of its own, served,
-// and a fresh browser context's page on it, all removed afterwards, so that
-// a test may rebuild the site under the page.
+// and a fresh page on it, all removed afterwards, so that a test may
+// rebuild the site under the page.
 async function onSiteCopy(body) {
     const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-site-'));
     fs.cpSync(h.Site, root, { recursive: true });
-    const server = await h.serve(root);
-    const context = await browser.newContext();
-    const page = await context.newPage();
+    const server = await d.serve(root);
+    const page = await browser.open();
     try {
-        await body({ root, server, page, errors: h.watch(page) });
+        await body({ root, server, page });
     } finally {
-        await context.close();
+        await page.close();
         await server.close();
         fs.rmSync(root, { recursive: true, force: true });
     }
@@ -57,9 +56,10 @@ function writeWorker(root) {
         '-P', path.join(process.env.TORVEL_SOURCE, 'cmake/service_worker.cmake')]);
 }
 
+// firstVisit loads the page and waits until its worker has the site in its cache.
 async function firstVisit(page, server) {
     await page.goto(`${server.url}?log&fast`);
-    await h.waitForState(page, 'ready');
+    await d.waitForState(page, 'ready');
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 }
 
@@ -82,45 +82,47 @@ function cached(page) {
     });
 }
 
-function assertCacheHolds(cache, root) {
+// assertCacheHolds: the one cache holds every file of the site as `server` serves it.
+function assertCacheHolds(cache, root, server) {
     assert.equal(cache.names.length, 1, `caches ${cache.names}`);
     assert.deepEqual(Object.keys(cache.files).sort(), siteFiles(root));
     for (const name of siteFiles(root)) {
-        assert.ok(Buffer.from(cache.files[name], 'base64').equals(fs.readFileSync(path.join(root, name))),
+        assert.ok(Buffer.from(cache.files[name], 'base64').equals(server.served(name)),
             `${name} in the cache is not the site's`);
     }
 }
 
 test('after a first visit the page starts and plays with the network gone', async () => {
-    const server = await h.serve();
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    const errors = h.watch(page);
+    const server = await d.serve();
+    const page = await browser.open();
     await firstVisit(page, server);
-    assertCacheHolds(await cached(page), h.Site);
+    assertCacheHolds(await cached(page), h.Site, server);
 
-    await context.setOffline(true);
+    server.offline = true;  // it refuses every request from now on
     const asked = server.requests();
     await page.reload();
-    await h.waitForState(page, 'ready');
-    await page.keyboard.press('Space');
-    await h.waitForState(page, 'waiting');
-    await h.type(page, FirstMove);
-    await h.settle(page);
+    await d.waitForState(page, 'ready');
+    await page.key('Space');
+    await d.waitForState(page, 'waiting');
+    await d.type(page, FirstMove);
+    await d.settle(page);
     const expected = h.runnerResult(FirstMove);
-    h.assertSameLog(await h.pageLog(page), expected.lines);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
-    assert.equal(server.requests(), asked, 'nothing was asked of the server');
-    assert.deepEqual(errors, []);
-    await context.close();
+    h.assertSameLog(await d.pageLog(page), expected.lines);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
+    // Nothing but the browser's check for a new worker, which fails.
+    const worker = `${h.SubPath}service-worker.js`;
+    assert.deepEqual(server.asked().slice(asked).filter((name) => name !== worker), [],
+        'nothing of the site was asked of the server');
+    await d.assertClean(page);
+    await page.close();
     await server.close();
 });
 
 test('a rebuilt site with one file changed is picked up on the next load, whole', async () => {
-    await onSiteCopy(async ({ root, server, page, errors }) => {
+    await onSiteCopy(async ({ root, server, page }) => {
         await firstVisit(page, server);
         const oldCache = await cached(page);
-        assertCacheHolds(oldCache, root);
+        assertCacheHolds(oldCache, root, server);
 
         // The rebuild: the page's script changed (it marks the page it runs in), and
         // the worker written anew as the build writes it.
@@ -131,7 +133,7 @@ test('a rebuilt site with one file changed is picked up on the next load, whole'
         await page.waitForFunction(() => window.torvelRebuilt === true && window.torvelState === 'ready', null,
             { timeout: 20000 });
         const newCache = await cached(page);
-        assertCacheHolds(newCache, root);
+        assertCacheHolds(newCache, root, server);
         assert.notEqual(newCache.names[0], oldCache.names[0]);
         // Every file the page runs came from the new cache.
         const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
@@ -144,17 +146,17 @@ test('a rebuilt site with one file changed is picked up on the next load, whole'
             `${server.url}service-worker.js`);
 
         // And it plays.
-        await page.keyboard.press('Space');
-        await h.waitForState(page, 'waiting');
-        await h.type(page, FirstMove);
-        await h.settle(page);
-        h.assertSameLog(await h.pageLog(page), h.runnerResult(FirstMove).lines);
-        assert.deepEqual(errors, []);
+        await page.key('Space');
+        await d.waitForState(page, 'waiting');
+        await d.type(page, FirstMove);
+        await d.settle(page);
+        h.assertSameLog(await d.pageLog(page), h.runnerResult(FirstMove).lines);
+        await d.assertClean(page);
     });
 });
 
 test('a file that is not the build\'s keeps the new build out: the page goes on with the old one', async () => {
-    await onSiteCopy(async ({ root, server, page, errors }) => {
+    await onSiteCopy(async ({ root, server, page }) => {
         await firstVisit(page, server);
         const oldCache = await cached(page);
         // A new worker is put on the site, but one file still is the old
@@ -165,7 +167,7 @@ test('a file that is not the build\'s keeps the new build out: the page goes on 
 
         const askedBefore = server.asked().length;
         await page.reload();
-        await h.waitForState(page, 'ready');
+        await d.waitForState(page, 'ready');
         // The new worker fetches the file, finds it is not the one listed, and
         // its install fails: it never takes over.
         const css = `${h.SubPath}torvel.css`;
@@ -178,6 +180,6 @@ test('a file that is not the build\'s keeps the new build out: the page goes on 
         const after = await cached(page);
         assert.deepEqual(after.names, oldCache.names);
         assert.deepEqual(after.files, oldCache.files);
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
     });
 });

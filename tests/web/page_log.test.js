@@ -5,9 +5,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 const Cases = [
     { name: 'the start-up screen, the game started with a key', tokens: [] },
@@ -22,13 +23,13 @@ const Cases = [
 for (const c of Cases) {
     test(c.name, async () => {
         const expected = h.runnerResult(c.tokens);
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', c);
-        await h.type(page, c.tokens);
-        await h.settle(page);
+        const page = await d.openGame(shared, '?log&fast', c);
+        await d.type(page, c.tokens);
+        await d.settle(page);
         assert.equal(await page.evaluate(() => window.torvelState), c.ends ? 'ended' : 'waiting');
-        h.assertSameLog(await h.pageLog(page), expected.lines);
-        assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
-        assert.deepEqual(errors, []);
+        h.assertSameLog(await d.pageLog(page), expected.lines);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
+        await d.assertClean(page);
         await page.close();
     });
 }
@@ -36,30 +37,27 @@ for (const c of Cases) {
 test('without ?log the page keeps no log, and the screen is the same', async () => {
     const tokens = h.scriptTokens('enter up up enter');
     const expected = h.runnerResult(tokens);
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?fast');
-    await h.type(page, tokens);
-    await h.settle(page);
-    assert.equal(await page.evaluate(() => window.torvelLog), undefined);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
-    assert.deepEqual(errors, []);
+    const page = await d.openGame(shared, '?fast');
+    await d.type(page, tokens);
+    await d.settle(page);
+    assert.equal(await page.evaluate(() => typeof window.torvelLog), 'undefined');
+    assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('the page before the start: title, start line, a canvas of the game\'s size', async () => {
-    const page = await shared.browser.newPage();
-    const errors = h.watch(page);
-    await page.goto(shared.server.url);
-    await h.waitForState(page, 'ready');
+    const page = await d.open(shared, '');
     assert.equal(await page.title(), 'Torvel');
-    assert.equal(await page.locator('#notice').innerText(), 'Click or press a key to play');
+    assert.equal(await page.text('#notice'), 'Click or press a key to play');
     assert.deepEqual(await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         return [canvas.width, canvas.height, getComputedStyle(document.body).backgroundColor];
     }), [640, 480, 'rgb(0, 0, 0)']);
-    assert.match(await page.locator('#help').innerText(), /computer plays Black/);
-    await page.keyboard.press('Space');
-    await h.waitForState(page, 'waiting');
-    assert.equal(await page.locator('#notice').isVisible(), false);
-    assert.deepEqual(errors, []);
+    assert.match(await page.text('#help'), /computer plays Black/);
+    await page.key('Space');
+    await d.waitForState(page, 'waiting');
+    assert.equal(await page.visible('#notice'), false);
+    await d.assertClean(page);
     await page.close();
 });

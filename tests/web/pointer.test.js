@@ -8,9 +8,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 // squareOf names the square holding a screen pixel, or null beside the board.
 function squareOf(x, y) {
@@ -19,19 +20,19 @@ function squareOf(x, y) {
 }
 
 test('a click on e2, then on e4, plays e2-e4 as its keys do', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
+    const page = await d.openGame(shared);
     for (const square of ['e2', 'e4']) {
         const centre = h.squareCentre(square);
-        const point = await h.pixelPoint(page, centre.x, centre.y);
-        await page.mouse.click(point.x, point.y);
-        await h.settle(page);
+        const point = await page.pointAt(centre.x, centre.y);
+        await page.click(point.x, point.y);
+        await d.settle(page);
     }
     const keys = h.runnerResult(h.scriptTokens('right right right right enter up up enter'));
-    const log = await h.pageLog(page);
+    const log = await d.pageLog(page);
     assert.deepEqual(log.filter((l) => l.startsWith('click ')), ['click 210 390', 'click 210 310']);
     h.assertSameLog(h.withoutClicks(log), keys.lines);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), keys.pixels), 0);
-    assert.deepEqual(errors, []);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), keys.pixels), 0);
+    await d.assertClean(page);
     await page.close();
 });
 
@@ -54,24 +55,25 @@ const Sizes = [
 ];
 
 for (const size of Sizes) {
-    test(`presses at ${size.width} x ${size.height}, ${size.ratio} real pixels a CSS pixel, read as their pixels`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
-            context: { viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio },
+    const skip = !Number.isInteger(size.ratio) && d.cannot('fractionalRatio');
+    test(`presses at ${size.width} x ${size.height}, ${size.ratio} real pixels a CSS pixel, read as their pixels`, { skip }, async () => {
+        const page = await d.openGame(shared, '?log&fast&whole', {
+            viewport: { width: size.width, height: size.height }, ratio: size.ratio,
         });
         // Outside the canvas, on the black around it: nothing is read.
-        await page.mouse.click(1, 1);
+        await page.click(1, 1);
         for (const [x, y] of Pressed) {
-            const point = await h.pixelPoint(page, x, y);
-            await page.mouse.click(point.x, point.y);
-            await h.settle(page);
+            const point = await page.pointAt(x, y);
+            await page.click(point.x, point.y);
+            await d.settle(page);
         }
-        const log = await h.pageLog(page);
+        const log = await d.pageLog(page);
         assert.deepEqual(log.filter((l) => l.startsWith('click ')), Pressed.map(([x, y]) => `click ${x} ${y}`));
         const tokens = Pressed.map(([x, y]) => squareOf(x, y)).filter(Boolean).flatMap((s) => ['click', s]);
         const expected = h.runnerResult(tokens);
         h.assertSameLog(h.withoutClicks(log), h.withoutClicks(expected.lines));
-        assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
-        assert.deepEqual(errors, []);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
+        await d.assertClean(page);
         await page.close();
     });
 }
@@ -87,49 +89,42 @@ function recordPointer() {
     }
 }
 
-test('a tap is one click: e2, e4 tapped play e2-e4, and the page neither scrolls nor zooms', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
-        context: { viewport: { width: 800, height: 600 }, hasTouch: true, isMobile: true },
+test('a tap is one click: e2, e4 tapped play e2-e4, and the page neither scrolls nor zooms', { skip: d.cannot('taps') }, async () => {
+    const page = await d.openGame(shared, '?log&fast&whole', {
+        viewport: { width: 800, height: 600 }, touch: true,
         init: recordPointer,
     });
     await page.evaluate(() => { window.pointer.length = 0; });
     for (const square of ['e2', 'e4', 'g1', 'g1']) {  // g1 twice, quickly: a double tap
         const centre = h.squareCentre(square);
-        const point = await h.pixelPoint(page, centre.x, centre.y);
-        await page.touchscreen.tap(point.x, point.y);
-        if (square !== 'g1') await h.settle(page);
+        const point = await page.pointAt(centre.x, centre.y);
+        await page.tap(point.x, point.y);
+        if (square !== 'g1') await d.settle(page);
     }
-    await h.settle(page);
-    const log = await h.pageLog(page);
+    await d.settle(page);
+    const log = await d.pageLog(page);
     assert.equal(log.filter((l) => l.startsWith('click ')).length, 4);
     const expected = h.runnerResult(h.scriptTokens('click e2 click e4 click g1 click g1'));
     h.assertSameLog(h.withoutClicks(log), h.withoutClicks(expected.lines));
-    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
     assert.deepEqual(await page.evaluate(() => window.pointer), Array(4).fill('pointerdown'),
         'no mouse events, clicks or double clicks made up after the taps');
     assert.deepEqual(await page.evaluate(() => [window.visualViewport.scale, window.scrollX, window.scrollY]), [1, 0, 0]);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('presses made while the computer thinks are read afterwards, in order, with the keys', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log');
+    const page = await d.openGame(shared, '?log');
     // e2-e4 by keys, then while the computer answers: a click on g1, keys up
     // and left, a click on f3.
-    await h.type(page, h.scriptTokens('right right right right enter up up'));
-    const g1 = await h.pixelPoint(page, h.squareCentre('g1').x, h.squareCentre('g1').y);
-    const f3 = await h.pixelPoint(page, h.squareCentre('f3').x, h.squareCentre('f3').y);
-    const busy = page.evaluate(() => {
-        const until = performance.now() + 500;
-        while (performance.now() < until) { /* busy */ }
-    });
-    const made = [page.keyboard.press('Enter'), page.mouse.click(g1.x, g1.y), page.keyboard.press('ArrowUp'),
-        page.keyboard.press('ArrowLeft'), page.mouse.click(f3.x, f3.y)];
-    await busy;
-    await Promise.all(made);
-    await h.settle(page, 30000);
+    await d.type(page, h.scriptTokens('right right right right enter up up'));
+    const g1 = await page.pointAt(h.squareCentre('g1').x, h.squareCentre('g1').y);
+    const f3 = await page.pointAt(h.squareCentre('f3').x, h.squareCentre('f3').y);
+    await page.burst(['Enter', g1, 'ArrowUp', 'ArrowLeft', f3], d.busy);
+    await d.settle(page, 30000);
     const expected = h.runnerResult(h.scriptTokens('right right right right enter up up enter click g1 up left click f3'));
-    h.assertSameLog(await h.pageLog(page), expected.lines);
-    assert.deepEqual(errors, []);
+    h.assertSameLog(await d.pageLog(page), expected.lines);
+    await d.assertClean(page);
     await page.close();
 });

@@ -7,9 +7,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 function said(page) {
     return page.evaluate(() => [...document.querySelectorAll('#said p')].map((p) => p.textContent));
@@ -33,10 +34,10 @@ function lastDrawn(lines, at) {
 }
 
 test('after e2-e4 and the answer the live region holds the moves, the values and the message', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
+    const page = await d.openGame(shared);
     const tokens = h.scriptTokens('right right right right enter up up enter');
-    await h.type(page, tokens);
-    await h.settle(page);
+    await d.type(page, tokens);
+    await d.settle(page);
     const log = h.runnerResult(tokens).lines;
     assert.deepEqual(await panelSaid(page), [
         'Choose a Piece',
@@ -56,18 +57,19 @@ test('after e2-e4 and the answer the live region holds the moves, the values and
     assert.deepEqual(region, ['polite', 'log', 1]);
 
     // A refusal is said too, and no erasure is.
-    await h.type(page, h.scriptTokens('left left left left down down enter enter'));
-    await h.settle(page);
+    await d.type(page, h.scriptTokens('left left left left down down enter enter'));
+    await d.settle(page);
     const lines = await panelSaid(page);
     assert.deepEqual(lines.slice(8), ['Choose a Field to Go', 'Cant Take your Own', 'Choose a Piece']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
-test('Chromium\'s accessibility tree names the canvas and describes its keys; the focus is on it', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
+test('Chromium\'s accessibility tree names the canvas and describes its keys; the focus is on it',
+    { skip: d.Engine !== 'chromium' && 'the accessibility tree is read through Chromium\'s own protocol' }, async () => {
+    const page = await d.openGame(shared);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    const cdp = await page.context().newCDPSession(page);
+    const cdp = await page.context.newCDPSession(page.page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const canvas = nodes.find((n) => n.role?.value === 'application');
     assert.ok(canvas, 'the canvas is in the tree, as an application');
@@ -77,24 +79,24 @@ test('Chromium\'s accessibility tree names the canvas and describes its keys; th
     const log = nodes.find((n) => n.role?.value === 'log');
     assert.ok(log, 'the live region is in the tree');
     assert.ok(log.properties.some((p) => p.name === 'live' && p.value.value === 'polite'));
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('a game gone on with after a reload says the panel as it stands', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server);
+    const page = await d.openGame(shared);
     const tokens = h.scriptTokens('right right right right enter up up enter');
-    await h.type(page, tokens);
-    await h.settle(page);
+    await d.type(page, tokens);
+    await d.settle(page);
     const before = await panelSaid(page);
     await page.reload();
-    await h.waitForState(page, 'waiting');
+    await d.waitForState(page, 'waiting');
     assert.deepEqual(await panelSaid(page), before.slice(2));  // the start's messages were replayed, not said
     // And where the game stands: the computer's last move, the cursor's square.
     await page.waitForFunction(() => document.getElementById('said').textContent.includes('e4, white pawn'));
     assert.deepEqual((await said(page)).filter((line) => BoardLine.test(line)),
         ['Black: pawn e7 to e6', 'e4, white pawn']);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });

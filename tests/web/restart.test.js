@@ -4,40 +4,41 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 const EndedNotice = 'The game has ended. Click or press a key for a new game.';
 const FirstMove = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 
 for (const how of ['key', 'click']) {
     test(`after Esc a ${how} starts a new game, from start-up`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server);
-        await h.type(page, [...h.readScript('game1.script').slice(0, 30), 'esc']);
-        await h.settle(page);
+        const page = await d.openGame(shared);
+        await d.type(page, [...h.readScript('game1.script').slice(0, 30), 'esc']);
+        await d.settle(page);
         assert.equal(await page.evaluate(() => window.torvelState), 'ended');
-        assert.equal((await h.pageLog(page)).at(-1), 'exit 0');
-        assert.equal(await page.locator('#notice').innerText(), EndedNotice);
+        assert.equal((await d.pageLog(page)).at(-1), 'exit 0');
+        assert.equal(await page.text('#notice'), EndedNotice);
 
         if (how === 'key') {
-            await page.keyboard.press('Enter');  // not the new game's: it would choose a piece
+            await page.key('Enter');  // not the new game's: it would choose a piece
         } else {
-            await page.mouse.click(10, 10);
+            await page.click(10, 10);
         }
-        await h.waitForState(page, 'waiting');
-        assert.equal(await page.locator('#notice').isVisible(), false);
+        await d.waitForState(page, 'waiting');
+        assert.equal(await page.visible('#notice'), false);
         const startUp = h.runnerResult([]);
-        h.assertSameLog(await h.pageLog(page), startUp.lines);
-        assert.equal(h.differentPixels(await h.canvasPixels(page), startUp.pixels), 0);
+        h.assertSameLog(await d.pageLog(page), startUp.lines);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), startUp.pixels), 0);
 
         // The new game is the first move of a fresh program: move 1, the same reply.
-        await h.type(page, FirstMove);
-        await h.settle(page);
+        await d.type(page, FirstMove);
+        await d.settle(page);
         const fresh = h.runnerResult(FirstMove);
-        h.assertSameLog(await h.pageLog(page), fresh.lines);
-        assert.equal(h.differentPixels(await h.canvasPixels(page), fresh.pixels), 0);
-        assert.deepEqual(errors, []);
+        h.assertSameLog(await d.pageLog(page), fresh.lines);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), fresh.pixels), 0);
+        await d.assertClean(page);
         await page.close();
     });
 }
@@ -46,21 +47,22 @@ for (const how of ['key', 'click']) {
 // game had not read yet are dropped with it, and those still on their way
 // start no new game.
 const TypedAhead = [
-    { name: 'typed while the game waits', tokens: ['esc', '120'], query: '?log&fast' },
+    // The x comes after Esc was handled, but was typed before it.
+    { name: 'typed while the game waits', tokens: ['esc', '120'], query: '?log&fast', skip: d.cannot('typedAhead') },
     { name: 'queued while a move is played', tokens: [...FirstMove, 'esc', 'up', 'up', 'enter'], query: '?log' },
 ];
 
 for (const c of TypedAhead) {
-    test(`keys typed ahead of Esc die with the game: ${c.name}`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, c.query);
-        await h.typeAtOnce(page, c.tokens);
-        await h.settle(page, 30000);
+    test(`keys typed ahead of Esc die with the game: ${c.name}`, { skip: c.skip }, async () => {
+        const page = await d.openGame(shared, c.query);
+        await d.typeAtOnce(page, c.tokens);
+        await d.settle(page, 30000);
         assert.equal(await page.evaluate(() => window.torvelState), 'ended');
-        h.assertSameLog(await h.pageLog(page), h.runnerResult(c.tokens.slice(0, c.tokens.indexOf('esc') + 1)).lines);
-        await page.keyboard.press('x');  // typed after the end: a new game, which gets none of them
-        await h.waitForState(page, 'waiting');
-        h.assertSameLog(await h.pageLog(page), h.runnerResult([]).lines);
-        assert.deepEqual(errors, []);
+        h.assertSameLog(await d.pageLog(page), h.runnerResult(c.tokens.slice(0, c.tokens.indexOf('esc') + 1)).lines);
+        await page.key('x');  // typed after the end: a new game, which gets none of them
+        await d.waitForState(page, 'waiting');
+        h.assertSameLog(await d.pageLog(page), h.runnerResult([]).lines);
+        await d.assertClean(page);
         await page.close();
     });
 }

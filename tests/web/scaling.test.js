@@ -8,9 +8,10 @@
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { PNG } = require('pngjs');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 // Window sizes (CSS pixels) and real pixels per CSS pixel, and the whole
 // number of real pixels per game pixel the page should choose.
@@ -30,7 +31,7 @@ async function shownScreen(page, size, expected) {
     });
     assert.deepEqual([box.width, box.height], [h.Width, h.Height]);
     assert.deepEqual([box.cssWidth, box.cssHeight], [h.Width * size.scale / size.ratio, h.Height * size.scale / size.ratio]);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), expected), 0);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), expected), 0);
 
     // The whole window as the browser shows it, in real pixels.
     const shot = PNG.sync.read(await page.screenshot());
@@ -56,34 +57,35 @@ for (const size of Sizes) {
     test(`${size.width} x ${size.height} at ${size.ratio} real pixels per CSS pixel: ${size.scale}x, exact`, async () => {
         const tokens = h.scriptTokens('right right right right enter up up enter');
         const expected = h.runnerResult(tokens).pixels;
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
-            context: { viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.ratio },
+        const page = await d.openGame(shared, '?log&fast&whole', {
+            viewport: { width: size.width, height: size.height }, ratio: size.ratio,
         });
-        await h.type(page, tokens);
-        await h.settle(page);
+        await d.type(page, tokens);
+        await d.settle(page);
         await shownScreen(page, size, expected);
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
         await page.close();
     });
 }
 
 test('the screen is re-fitted when the window changes size', async () => {
     const expected = h.runnerResult([]).pixels;
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast&whole', {
-        context: { viewport: { width: 800, height: 600 } },
+    const page = await d.openGame(shared, '?log&fast&whole', {
+        viewport: { width: 800, height: 600 },
     });
     await shownScreen(page, Sizes[0], expected);
-    await page.setViewportSize({ width: 1400, height: 1100 });
+    await page.setViewport(1400, 1100);
     await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width === 1280);
     await shownScreen(page, Sizes[1], expected);
     // Too small for one real pixel a game pixel: all of the screen, shrunk.
-    await page.setViewportSize({ width: 400, height: 400 });
+    // (WebKitGTK's MiniBrowser is at least 447 CSS pixels wide.)
+    await page.setViewport(500, 400);
     await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width < 640);
     const box = await page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
         return [r.x >= 0, r.y >= 0, r.right <= innerWidth, Math.abs(r.width / r.height - 4 / 3) < 0.01];
     });
     assert.deepEqual(box, [true, true, true, true]);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });

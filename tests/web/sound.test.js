@@ -7,9 +7,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 // Records what the page's speaker lets be heard, in order: "start TYPE HZ"
 // when its output opens on its oscillator's frequency, "stop" when it
@@ -85,49 +86,49 @@ async function waitSuspended(page) {
 }
 
 test('every tone of game1, in the log\'s order, and the context suspended once silent', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
-    await h.type(page, h.readScript('game1.script'));
-    await h.settle(page);
-    const expected = tonesOf(await h.pageLog(page));
+    const page = await d.openGame(shared, '?log&fast', { init: recordAudio });
+    await d.type(page, h.readScript('game1.script'));
+    await d.settle(page);
+    const expected = tonesOf(await d.pageLog(page));
     for (const hz of [600, 500, 450, 700, 1200, 800]) assert.ok(expected.includes(`start square ${hz}`), `${hz} Hz`);
     assert.deepEqual(await audio(page), expected);
     assert.equal(await page.evaluate(() => window.oscillators.length), 1, 'one oscillator for every tone');
     await waitSuspended(page);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('with the sound off the tones keep their place in the log but none sounds', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
+    const page = await d.openGame(shared, '?log&fast', { init: recordAudio });
     assert.deepEqual(await audio(page), ['start square 600', 'stop']);  // the start-up tone
-    await page.keyboard.press('Control+m');
+    await page.key('Control+m');
     assert.equal(await page.title(), 'Torvel (sound off)');
-    await h.type(page, h.scriptTokens('enter enter'));  // a piece chosen, then refused: 500 Hz, 1000 Hz
-    await h.settle(page);
+    await d.type(page, h.scriptTokens('enter enter'));  // a piece chosen, then refused: 500 Hz, 1000 Hz
+    await d.settle(page);
     assert.deepEqual(await audio(page), ['start square 600', 'stop']);
-    assert.deepEqual(tonesOf(await h.pageLog(page)).slice(2), ['start square 500', 'stop', 'start square 1000', 'stop']);
+    assert.deepEqual(tonesOf(await d.pageLog(page)).slice(2), ['start square 500', 'stop', 'start square 1000', 'stop']);
     await waitSuspended(page);
-    await page.keyboard.press('Control+m');
+    await page.key('Control+m');
     assert.equal(await page.title(), 'Torvel');
-    await h.type(page, h.scriptTokens('enter'));
-    await h.settle(page);
+    await d.type(page, h.scriptTokens('enter'));
+    await d.settle(page);
     assert.deepEqual((await audio(page)).slice(2), ['start square 500', 'stop']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('a tone lasts from Sound to NoSound: the start-up tone sounds for its 80 ms', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', { init: recordAudio });
+    const page = await d.openGame(shared, '?log', { init: recordAudio });
     const [on, off] = await page.evaluate(() => [window.lastStart, window.lastStop]);
     assert.ok(off - on >= 79, `the tone sounded ${off - on} ms`);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('the context runs through the silences between tones, and is suspended after seconds of silence', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log', { init: recordAudio });
-    await h.type(page, h.scriptTokens('enter'));  // a piece chosen: 500 Hz, some time after the start-up tone
-    await h.settle(page);
+    const page = await d.openGame(shared, '?log', { init: recordAudio });
+    await d.type(page, h.scriptTokens('enter'));  // a piece chosen: 500 Hz, some time after the start-up tone
+    await d.settle(page);
     assert.deepEqual(await audio(page), ['start square 600', 'stop', 'start square 500', 'stop']);
     const switches = await page.evaluate(() => window.switches.map(([what]) => what));
     assert.equal(switches.at(-1), 'resume', `switches ${switches}`);
@@ -136,23 +137,23 @@ test('the context runs through the silences between tones, and is suspended afte
     const [stopped, suspended] = await page.evaluate(() => [window.lastStop, window.switches.at(-1)]);
     assert.equal(suspended[0], 'suspend');
     assert.ok(suspended[1] - stopped >= 1900, `suspended ${suspended[1] - stopped} ms after the last tone`);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 // Contexts that cannot be switched: the game plays on, the person is told
 // once, and the speaker does not ask again and again.
 test('a closed audio context: the game plays on and the line says there is no sound', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: recordAudio });
+    const page = await d.openGame(shared, '?log&fast', { init: recordAudio });
     await page.evaluate(() => window.contexts[0].close());
     const asked = await page.evaluate(() => window.switches.length);
-    await h.type(page, h.scriptTokens('enter'));  // a piece chosen: a tone
-    await h.settle(page);
-    assert.equal(await page.locator('#line').innerText(), 'Torvel \u2014 no sound: the browser closed the audio output');
+    await d.type(page, h.scriptTokens('enter'));  // a piece chosen: a tone
+    await d.settle(page);
+    assert.equal(await page.text('#line'), 'Torvel \u2014 no sound: the browser closed the audio output');
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.ok(await page.evaluate((n) => window.switches.length - n, asked) <= 1, 'asked the closed context again and again');
-    h.assertSameLog(await h.pageLog(page), h.runnerResult(['enter']).lines);
-    assert.deepEqual(errors, []);
+    h.assertSameLog(await d.pageLog(page), h.runnerResult(['enter']).lines);
+    await d.assertClean(page);
     await page.close();
 });
 
@@ -169,14 +170,14 @@ test('a context the system holds interrupted: the person is told, and it is not 
             }
         };
     };
-    const { page: held, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { init: interrupting });
+    const held = await d.openGame(shared, '?log&fast', { init: interrupting });
     await held.evaluate(() => { window.interrupted = true; window.resumes = 0; });
-    await h.type(held, h.scriptTokens('enter'));
-    await h.settle(held);
+    await d.type(held, h.scriptTokens('enter'));
+    await d.settle(held);
     await held.waitForFunction(() => document.getElementById('line').textContent.includes('no sound'), null, { timeout: 5000 });
-    assert.equal(await held.locator('#line').innerText(), 'Torvel \u2014 no sound: the audio output is interrupted');
+    assert.equal(await held.text('#line'), 'Torvel \u2014 no sound: the audio output is interrupted');
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.ok(await held.evaluate(() => window.resumes) <= 2, 'asked the held context again and again');
-    assert.deepEqual(errors, []);
+    await d.assertClean(held);
     await held.close();
 });
