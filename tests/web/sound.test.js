@@ -19,7 +19,9 @@ function recordAudio() {
     window.audio = [];
     window.oscillators = [];
     window.switches = [];
-    const frequencies = new WeakSet(), gains = new WeakSet();
+    // Sets, not weak ones: WebKit may make a new wrapper for a parameter whose old
+    // one nothing held, which a weak set would no longer know.
+    const frequencies = new Set(), gains = new Set();
     const Oscillator = window.OscillatorNode, Gain = window.GainNode;
     window.OscillatorNode = class extends Oscillator {
         constructor(...args) {
