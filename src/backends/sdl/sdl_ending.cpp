@@ -104,16 +104,18 @@ void TakeSignal(int signal) {
 }
 
 // OnProtocolError runs as Xlib's handler of a refused request. While the
-// game plays, a refusal ends it as closing the window does, but with exit
-// code 1 and one line: the window may be gone (destroyed by another program),
-// leaving nothing to see or type. On the way out a refusal is no news.
+// game plays, a refusal ends it with exit code 1 and one line: the window may
+// be gone (destroyed by another program), leaving nothing to see or type. It
+// ends at once, as a lost display does: the window that SDL's wait would be
+// woken through may be the one that is gone. On the way out a refusal is no
+// news.
 int OnProtocolError(Display*, XErrorEvent* error) {
     if (Decide(1)) {
         std::fprintf(stderr,
                      "torvel: the display refused a request of the window (X error %d, "
                      "request %d.%d)\n",
                      error->error_code, error->request_code, error->minor_code);
-        WakeWatcher();
+        _exit(1);
     }
     return 0;
 }

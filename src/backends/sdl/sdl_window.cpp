@@ -317,10 +317,6 @@ void SdlWindow::Click(int x, int y) {
     }
 }
 
-namespace {
-constexpr int QueueLookMs = 500;
-}
-
 PlayerInput SdlWindow::NextInput() {
     presentedAt_ = 0;
     PlayerInput input;
@@ -333,16 +329,13 @@ PlayerInput SdlWindow::NextInput() {
             EndMessage();
             continue;
         }
-        if (window_ == nullptr) {
-            // No window to read keys from (the start failed): nothing will
-            // ever come.
+        if (window_ == nullptr || SDL_WaitEvent(&event) == 0) {
+            // No window to read keys from (the start failed) or SDL's events
+            // are broken: nothing will ever come.
             std::fprintf(stderr, "torvel: cannot read keys: %s\n", SDL_GetError());
             Quit(1);
         }
-        // The wait looks at the queue again now and then: the ending pushed
-        // by another thread wakes SDL's wait through the window, which
-        // another program may have destroyed.
-        if (SDL_WaitEventTimeout(&event, QueueLookMs) != 0) Handle(event);
+        Handle(event);
     }
     return input;
 }
