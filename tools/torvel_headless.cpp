@@ -106,9 +106,9 @@ class SpooledBytes : public ScriptBytes {
             const ssize_t wrote = write(spool_, buffer_ + done, static_cast<size_t>(got - done));
             if (wrote < 0 && errno == EINTR) continue;
             if (wrote <= 0) {
-                problem = std::string("cannot keep ") + name_ +
-                          " in a temporary file to play it: " +
-                          std::strerror(wrote < 0 ? errno : ENOSPC);
+                problem =
+                    std::string("cannot keep ") + name_ +
+                    " in a temporary file to play it: " + std::strerror(wrote < 0 ? errno : ENOSPC);
                 return false;
             }
             done += wrote;
@@ -159,8 +159,8 @@ class PlayedScript : public InputSource {
             case KeyScriptReader::Stop::ReadFailed:
                 throw ScriptChanged{reader_.ReadProblem()};
             case KeyScriptReader::Stop::BadToken:
-                throw ScriptChanged{std::string(name_) + " changed while it was played: " +
-                                    reader_.Error().Message()};
+                throw ScriptChanged{std::string(name_) +
+                                    " changed while it was played: " + reader_.Error().Message()};
             default:
                 return false;
         }
@@ -183,7 +183,8 @@ bool CheckScript(ScriptBytes& bytes, const char* name) {
             std::fprintf(stderr, "torvel-headless: %s\n", reader.ReadProblem().c_str());
             return false;
         case KeyScriptReader::Stop::BadToken:
-            std::fprintf(stderr, "torvel-headless: %s %s\n", name, reader.Error().Message().c_str());
+            std::fprintf(stderr, "torvel-headless: %s %s\n", name,
+                         reader.Error().Message().c_str());
             return false;
         default:
             return true;

@@ -134,8 +134,8 @@ bool KeyScriptReader::TokenEnded(PlayerInput& input) {
         }
         clickWaiting_ = false;
         const int file = token[0] - 'a' + 1, rank = token[1] - '0';
-        input = PlayerInput::Click(SquareLeft(file) + SquareSize / 2,
-                                   SquareTop(rank) + SquareSize / 2);
+        input =
+            PlayerInput::Click(SquareLeft(file) + SquareSize / 2, SquareTop(rank) + SquareSize / 2);
         return true;
     }
     if (token == "click") {

@@ -68,15 +68,15 @@ class KeyScriptReader final : public InputSource {
 
     ScriptBytes& bytes_;
     std::string_view piece_;
-    size_t at_ = 0;             // the next byte of piece_ to look at
-    bool bytesEnded_ = false;   // the last piece has been taken
-    int line_ = 1;              // the line being read
-    int inputLine_ = 0;         // the line of the last input given
-    bool lineStart_ = true;     // nothing but blanks seen on this line yet
-    bool comment_ = false;      // in a comment line, up to its end
-    bool clickWaiting_ = false; // a click's square is the next token
+    size_t at_ = 0;              // the next byte of piece_ to look at
+    bool bytesEnded_ = false;    // the last piece has been taken
+    int line_ = 1;               // the line being read
+    int inputLine_ = 0;          // the line of the last input given
+    bool lineStart_ = true;      // nothing but blanks seen on this line yet
+    bool comment_ = false;       // in a comment line, up to its end
+    bool clickWaiting_ = false;  // a click's square is the next token
     bool secondWaiting_ = false;
-    uint8_t second_ = 0;        // an arrow's second code, given next
+    uint8_t second_ = 0;  // an arrow's second code, given next
     // The token being read: its size, its first bytes, and its value while
     // it is all digits and no more than 255.
     size_t tokenSize_ = 0;

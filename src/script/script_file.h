@@ -22,7 +22,7 @@ class FileBytes : public ScriptBytes {
     bool Piece(std::string_view& piece, std::string& problem) override;
     // Rewind goes back to the start, to read no more than what has been read.
     void Rewind();
-    off_t Given() const { return given_; }      // the bytes given so far
+    off_t Given() const { return given_; }       // the bytes given so far
     char LastByte() const { return lastByte_; }  // the last byte given ('\0': none)
 
   private:

@@ -69,10 +69,10 @@ class Session : public Backend, public GameObserver {
     GameNotices notices_;
     PanelNews news_;
     EventLog log_;
-    InputList replayList_;           // the inputs given to Replay, if any
-    InputSource* replay_ = nullptr;  // where the replay's inputs come from
-    size_t replayed_ = 0;            // the inputs read from it so far
+    InputList replayList_;                            // the inputs given to Replay, if any
+    InputSource* replay_ = nullptr;                   // where the replay's inputs come from
+    size_t replayed_ = 0;                             // the inputs read from it so far
     std::chrono::steady_clock::time_point lookedAt_;  // when the machine last looked at its events
-    bool replaying_ = false;         // the last input read came from the replay
+    bool replaying_ = false;                          // the last input read came from the replay
     GameStore* store_ = nullptr;
 };

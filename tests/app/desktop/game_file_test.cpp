@@ -162,10 +162,11 @@ TEST_F(GameFileTest, GoingOnReadsTheGameAndAddsToIt) {
     GameFile file;
     std::string problem;
     ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
-    EXPECT_EQ(Replayed(file), (std::vector<PlayerInput>{PlayerInput::Key(13), PlayerInput::Key(0),
-                                                PlayerInput::Key(72), PlayerInput::Key(0),
-                                                PlayerInput::Key(72), PlayerInput::Click(210, 310),
-                                                PlayerInput::Key(0), PlayerInput::Key(13)}));
+    EXPECT_EQ(Replayed(file),
+              (std::vector<PlayerInput>{PlayerInput::Key(13), PlayerInput::Key(0),
+                                        PlayerInput::Key(72), PlayerInput::Key(0),
+                                        PlayerInput::Key(72), PlayerInput::Click(210, 310),
+                                        PlayerInput::Key(0), PlayerInput::Key(13)}));
     file.KeyRead(0);
     file.KeyRead(80);
     // The last line had no end: the first key goes on a line of its own.
@@ -187,9 +188,10 @@ TEST_F(GameFileTest, AFileChangedBeforeItsReplayEndsTheReplayAndTheRecording) {
     }
     EXPECT_EQ(Replayed(file), std::vector<PlayerInput>{PlayerInput::Key(13)});
     ASSERT_TRUE(file.TakeProblem(problem));
-    EXPECT_EQ(problem, "the game is no longer recorded: " + path.string() +
-                           " changed while it was replayed (line 2: bad token \"zz\" (expected "
-                           "up, down, left, right, enter, esc, click SQUARE or a key code 0..255))");
+    EXPECT_EQ(problem,
+              "the game is no longer recorded: " + path.string() +
+                  " changed while it was replayed (line 2: bad token \"zz\" (expected "
+                  "up, down, left, right, enter, esc, click SQUARE or a key code 0..255))");
     file.KeyRead(13);
     EXPECT_EQ(ReadWholeFile(path), "enter\nzz\nenter\n");
 }
