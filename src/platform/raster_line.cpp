@@ -9,6 +9,7 @@
 // the pixels on screen are those the whole line would have.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/raster.h"
@@ -46,6 +47,17 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
         PlotPixel(x1, y1, value);
         return;
     }
+    uint8_t(*pixels)[ScreenWidth] = MutableGraphics().Pixels;
+    const int64_t minorSize = xMajor ? ScreenHeight : ScreenWidth;
+    if (db == 0) {  // level or upright, as the cursor's square and the frames are
+        if (b1 < 0 || b1 >= minorSize) return;
+        if (xMajor) {
+            std::memset(&pixels[b1][from], value, static_cast<size_t>(to - from + 1));
+        } else {
+            for (int64_t a = from; a <= to; ++a) pixels[a][b1] = value;
+        }
+        return;
+    }
     int64_t den = 2 * da;
     // The minor coordinate and the error term at the first visible column,
     // in 64 bits whenever the product cannot overflow them, which covers every
@@ -71,8 +83,6 @@ void RasterLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value) {
     }
     // The major coordinate stays on the screen from `from` to `to`; only the
     // minor one can leave it.
-    uint8_t(*pixels)[ScreenWidth] = MutableGraphics().Pixels;
-    const int64_t minorSize = xMajor ? ScreenHeight : ScreenWidth;
     for (int64_t a = from; a <= to; ++a) {
         if (b >= 0 && b < minorSize) {
             if (xMajor)
