@@ -7,7 +7,9 @@ also when the shell handed it on as ignored, while under nohup SIGHUP leaves
 the game playing; the loss of its X display ends it with exit code 1 and one
 line that says so; a SIGTERM and the display's end together, as a logout
 brings, end it with exit code 0. Each ends it within 2 s, using next to no
-CPU on the way out. An audio device that goes away in the middle of a tone
+CPU on the way out; in the middle of a long replay of --continue (several
+seconds of it), SIGTERM, SIGINT and the display's loss end it within 1 s,
+before the replay is over. An audio device that goes away in the middle of a tone
 leaves the game going, silent, with one line on standard error, and the tone
 keeps its time.
 
@@ -28,6 +30,11 @@ from support import Failure, die_with_harness, wait_for
 from window_manager import WindowManager
 
 ENDED_WITHIN = 2.0  # s from the fault until the process is gone
+REPLAY_ENDED_WITHIN = 1.0  # the same, for a fault in the middle of a replay
+# A game to go on with whose replay takes several seconds: each Enter chooses
+# the pawn under the cursor or refuses to move it onto itself, with the
+# panel's messages drawn and erased.
+LONG_REPLAY_ENTERS = 400000
 # s of CPU the way out may take: up to about 0.25 s in the sanitizer build (its
 # leak check at exit), where a spinning ending used all of the 2 s.
 ENDING_CPU = 0.5
@@ -97,7 +104,7 @@ class Run:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
-    def ended(self, fault_at, cpu_before):
+    def ended(self, fault_at, cpu_before, within=ENDED_WITHIN):
         """ended waits for the process to end and gives how long that took
         after the fault, its exit code and the CPU it used meanwhile."""
         game = self.game
@@ -107,16 +114,16 @@ class Run:
                 took = time.monotonic() - fault_at
                 game.proc.returncode = os.waitstatus_to_exitcode(status)
                 return took, game.proc.returncode, usage.ru_utime + usage.ru_stime - cpu_before
-            if time.monotonic() - fault_at > ENDED_WITHIN:
+            if time.monotonic() - fault_at > within:
                 state, _ = game.main_thread()
-                raise Failure(f"torvel was still running {ENDED_WITHIN} s after the fault "
+                raise Failure(f"torvel was still running {within} s after the fault "
                               f"(main thread state {state}, {self.cpu() - cpu_before:.2f} s "
                               f"of CPU used since); standard error:\n{game.stderr()}")
             time.sleep(0.002)
 
 
-def check_end(run, what, fault_at, cpu_before, code, lines):
-    took, got, cpu = run.ended(fault_at, cpu_before)
+def check_end(run, what, fault_at, cpu_before, code, lines, within=ENDED_WITHIN):
+    took, got, cpu = run.ended(fault_at, cpu_before, within)
     where = f"{what} (logs in {run.dir})"
     if got != code:
         raise Failure(f"{where}: exit code {got}, not {code}; standard error:\n"
@@ -216,6 +223,37 @@ def display_lost(args, name, kill_with, state):
         what = f"the X server ended by {signal.Signals(kill_with).name} {state}"
         line = f"torvel: lost the connection to the display {run.x.display}"
         return check_end(run, what, fault_at, cpu_before, 1, [line])
+    finally:
+        run.close()
+
+
+def in_long_replay(args, name, fault):
+    """A fault in the middle of the replay of a long game gone on with:
+    `fault` is a signal's name, or "display" for the X server's end. The
+    replay begins once the window is open; the frame shown at its end must
+    not have come before the fault, nor after it."""
+    recording = os.path.join(args.work_dir, f"{name}.keys")
+    with open(recording, "w") as f:
+        f.write("# a long game\n" + "enter\n" * LONG_REPLAY_ENTERS)
+    run = Run(args, name, game_args=["--continue", recording])
+    try:
+        if run.frames():
+            raise Missed("the replay was over before the harness found the window")
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        if fault == "display":
+            run.x.proc.send_signal(signal.SIGKILL)
+            what = "the X server ended during a long replay"
+            code, lines = 1, [f"torvel: lost the connection to the display {run.x.display}"]
+        else:
+            os.kill(run.game.pid, getattr(signal, fault))
+            what = f"{fault} during a long replay"
+            code, lines = 0, []
+        result = check_end(run, what, fault_at, cpu_before, code, lines, REPLAY_ENDED_WITHIN)
+        if run.frames():
+            raise Failure(f"{what}: torvel presented a frame, so it ended only after the "
+                          f"replay (logs in {run.dir})")
+        return result
     finally:
         run.close()
 
@@ -401,6 +439,8 @@ def cases():
                        (signal.SIGKILL, "in a tone's delay")))
     for n in range(3):
         listed.append((f"frozen_display{n}", frozen_display, ()))
+    for fault in ("SIGTERM", "SIGINT", "display"):
+        listed.append((f"{fault}_in_long_replay", in_long_replay, (fault,)))
     listed.append(("sigint_inherited_ignored", sigint_inherited_ignored, ()))
     listed.append(("sighup_under_nohup", sighup_under_nohup, ()))
     listed.append(("audio_removed", audio_removed, ()))
