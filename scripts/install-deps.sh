@@ -34,7 +34,7 @@ case "${1:-}" in
         # page's tests in Debian's Chromium.
         packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
                    clang libclang-rt-14-dev desktop-file-utils libx11-dev
-                   openbox groff-base man-db clang-format dpkg-dev lintian appstream
+                   openbox groff-base man-db clang-format dpkg-dev lintian appstream time
                    "${web[@]}" chromium)
         ;;
     *)
