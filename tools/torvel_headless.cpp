@@ -196,7 +196,8 @@ std::unique_ptr<FileBytes> OpenScript(const char* path) {
     const char* name = path == nullptr ? "standard input" : path;
     const int fd = path == nullptr ? 0 : open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0) {
+    // Standard input that cannot be looked at (as under Node) is read as a pipe.
+    if (fd < 0 || (fstat(fd, &info) != 0 && path != nullptr)) {
         std::fprintf(stderr, "torvel-headless: cannot read %s: %s\n", name, std::strerror(errno));
         return nullptr;
     }
