@@ -33,7 +33,7 @@ bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std:
 
 // RecordingCheck: what CheckRecording found.
 struct RecordingCheck {
-    bool Read = false;    // every byte could be read (otherwise Problem says why)
+    bool Read = false;    // no read failed (otherwise Problem says why)
     bool Script = false;  // they are a valid key script
     bool GoesOn = false;  // and a recording to go on with (otherwise Problem says why)
     size_t Inputs = 0;    // the script's inputs
