@@ -6,7 +6,9 @@
 # benchmarks run interleaved in random order, so that a slow minute of a
 # shared machine falls on all of them alike rather than on one), then the
 # whole program under Xvfb: time from start to the first presented frame,
-# CPU used while it waits 10 s for a key, peak resident memory.
+# CPU used while it waits 10 s for a key, peak resident memory; last, long
+# scripts and long games gone on with (bench/replay_figures.py): the time
+# to replay 1,000,000 keys, and the peak memory for 10,000 to 1,000,000.
 #   REPETITIONS  benchmark repetitions (default 10)
 #   RUNS         runs of the whole program (default 5)
 #   JOBS, TORVEL_BENCH_BUILD (default build-bench)
@@ -23,7 +25,7 @@ scripts/install-deps.sh --test
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DTORVEL_BUILD_BENCH=ON -DTORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target torvel_bench torvel_game -j"$jobs" >/dev/null
+cmake --build "$build" --target torvel_bench torvel_game torvel_headless -j"$jobs" >/dev/null
 
 work=$(mktemp -d)
 xvfb=""
@@ -99,5 +101,8 @@ for _ in $(seq "$runs"); do
 done >"$work/process"
 
 python3 bench/print_figures.py "$work/bench.json" "$work/process"
+echo
+echo "Long scripts and games gone on with: $runs runs..." >&2
+python3 bench/replay_figures.py "$build" "$work" "$runs"
 echo
 echo "Reproduce with: scripts/bench.sh (REPETITIONS=$repetitions RUNS=$runs)"

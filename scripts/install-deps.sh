@@ -36,7 +36,7 @@ case "${1:-}" in
         packages+=(googletest libgtest-dev libbenchmark-dev
                    xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
                    clang libclang-rt-14-dev desktop-file-utils libx11-dev
-                   openbox groff-base man-db clang-format dpkg-dev lintian appstream
+                   openbox groff-base man-db clang-format dpkg-dev lintian appstream time
                    "${web[@]}" chromium firefox-esr webkit2gtk-driver)
         ;;
     *)

@@ -3,14 +3,16 @@
 // writing its event log to standard output and, on request, the final screen
 // as a PNG.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
@@ -20,6 +22,7 @@
 #include "platform/backend.h"
 #include "play/program.h"
 #include "script/key_script.h"
+#include "script/script_file.h"
 
 namespace {
 
@@ -92,26 +95,143 @@ int ParseArguments(int argc, char** argv, Options& options) {
     return 0;
 }
 
-// ReadScript reads the whole script; false with a message on failure.
-bool ReadScript(const char* path, std::string& text) {
-    FILE* file = path == nullptr ? stdin : std::fopen(path, "rb");
+// The script is read twice: once whole, to check it before the game starts
+// (a bad token anywhere and nothing runs), then again as the game reads its
+// keys, so that only a buffer's worth of it is ever in memory, however long
+// it is. A regular file, named or as standard input, is read again where it
+// is, up to the length checked; anything else (a pipe, a terminal) is kept,
+// as the check reads it, in a temporary file of the runner's own that has
+// no name (in TMPDIR, else /tmp), gone when the runner ends.
+
+// SpooledBytes: the bytes of a pipe, each piece also written to the spool.
+class SpooledBytes : public ScriptBytes {
+  public:
+    SpooledBytes(int fd, int spool, const char* name) : fd_(fd), spool_(spool), name_(name) {}
+    bool Piece(std::string_view& piece, std::string& problem) override {
+        ssize_t got;
+        do {
+            got = read(fd_, buffer_, sizeof buffer_);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            problem = std::string("cannot read ") + name_ + ": " + std::strerror(errno);
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t wrote = write(spool_, buffer_ + done, static_cast<size_t>(got - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                problem =
+                    std::string("cannot keep ") + name_ +
+                    " in a temporary file to play it: " + std::strerror(wrote < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += wrote;
+        }
+        kept_ += got;
+        piece = std::string_view(buffer_, static_cast<size_t>(got));
+        return true;
+    }
+    off_t Kept() const { return kept_; }
+
+  private:
+    int fd_, spool_;
+    const char* name_;
+    off_t kept_ = 0;
+    char buffer_[1 << 16];
+};
+
+// OpenSpool opens a temporary file that no other program can find.
+int OpenSpool(std::string& problem) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp";
+#ifdef O_TMPFILE
+    const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+#endif
+    std::string path = folder + "/torvel-headless-XXXXXX";
+    const int named = mkostemp(path.data(), O_CLOEXEC);
+    if (named < 0) {
+        problem = "cannot make a temporary file in " + folder + ": " + std::strerror(errno);
+        return -1;
+    }
+    unlink(path.c_str());
+    return named;
+}
+
+// Thrown when the script no longer reads as it did when it was checked.
+struct ScriptChanged {
+    std::string Problem;
+};
+
+// PlayedScript: the checked script's inputs, read again as the game asks.
+class PlayedScript : public InputSource {
+  public:
+    PlayedScript(ScriptBytes& bytes, const char* name) : reader_(bytes), name_(name) {}
+    bool Next(PlayerInput& input) override {
+        if (reader_.Next(input)) return true;
+        switch (reader_.Stopped()) {
+            case KeyScriptReader::Stop::ReadFailed:
+                throw ScriptChanged{reader_.ReadProblem()};
+            case KeyScriptReader::Stop::BadToken:
+                throw ScriptChanged{std::string(name_) +
+                                    " changed while it was played: " + reader_.Error().Message()};
+            default:
+                return false;
+        }
+    }
+
+  private:
+    KeyScriptReader reader_;
+    const char* name_;
+};
+
+// CheckScript reads the whole script; false with a message when it is no
+// key script or cannot be read.
+bool CheckScript(ScriptBytes& bytes, const char* name) {
+    KeyScriptReader reader(bytes);
+    PlayerInput input;
+    while (reader.Next(input)) {
+    }
+    switch (reader.Stopped()) {
+        case KeyScriptReader::Stop::ReadFailed:
+            std::fprintf(stderr, "torvel-headless: %s\n", reader.ReadProblem().c_str());
+            return false;
+        case KeyScriptReader::Stop::BadToken:
+            std::fprintf(stderr, "torvel-headless: %s %s\n", name,
+                         reader.Error().Message().c_str());
+            return false;
+        default:
+            return true;
+    }
+}
+
+// OpenScript checks the script and gives the bytes to play it from.
+std::unique_ptr<FileBytes> OpenScript(const char* path) {
     const char* name = path == nullptr ? "standard input" : path;
-    if (file == nullptr) {
+    const int fd = path == nullptr ? 0 : open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    struct stat info {};
+    // Standard input that cannot be looked at (as under Node) is read as a pipe.
+    if (fd < 0 || (fstat(fd, &info) != 0 && path != nullptr)) {
         std::fprintf(stderr, "torvel-headless: cannot read %s: %s\n", name, std::strerror(errno));
-        return false;
+        return nullptr;
     }
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    int readErrno = errno;
-    if (file != stdin) std::fclose(file);
-    if (failed) {
-        std::fprintf(stderr, "torvel-headless: cannot read %s: %s\n", name,
-                     std::strerror(readErrno));
-        return false;
+    if (S_ISREG(info.st_mode)) {
+        const off_t start = path == nullptr ? std::max<off_t>(lseek(fd, 0, SEEK_CUR), 0) : 0;
+        auto bytes = std::make_unique<FileBytes>(fd, start, name);
+        if (!CheckScript(*bytes, name)) return nullptr;
+        bytes->Rewind();
+        return bytes;
     }
-    return true;
+    std::string problem;
+    const int spool = OpenSpool(problem);
+    if (spool < 0) {
+        std::fprintf(stderr, "torvel-headless: cannot keep %s to play it: %s\n", name,
+                     problem.c_str());
+        return nullptr;
+    }
+    auto spooled = std::make_unique<SpooledBytes>(fd, spool, name);
+    if (!CheckScript(*spooled, name)) return nullptr;
+    return std::make_unique<FileBytes>(spool, 0, name, spooled->Kept());
 }
 
 #ifndef TORVEL_NO_PNG
@@ -156,16 +276,8 @@ int main(int argc, char** argv) {
         return BadUsage;
     }
 
-    std::string script;
-    if (!ReadScript(options.Script, script)) return BadUsage;
-    std::vector<PlayerInput> inputs;
-    KeyScriptError error;
-    if (!ParseKeyScript(script, inputs, error)) {
-        std::fprintf(stderr, "torvel-headless: %s %s\n",
-                     options.Script != nullptr ? options.Script : "standard input",
-                     error.Message().c_str());
-        return BadUsage;
-    }
+    const std::unique_ptr<FileBytes> script = OpenScript(options.Script);
+    if (script == nullptr) return BadUsage;
 #ifndef TORVEL_NO_PNG
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
 #endif
@@ -174,7 +286,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);
     StdoutSink sink;
     static HeadlessGame game(&sink);
-    game.Machine.SetInputs(std::move(inputs));
+    PlayedScript played(*script, options.Script != nullptr ? options.Script : "standard input");
+    game.Machine.SetSource(&played);
     game.Use();
     int status = 0;
     try {
@@ -183,6 +296,10 @@ int main(int argc, char** argv) {
         status = ended.Code;
     } catch (const KeysRanOut&) {
         status = 0;
+    } catch (const ScriptChanged& changed) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "torvel-headless: %s\n", changed.Problem.c_str());
+        return BadUsage;
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",

@@ -46,6 +46,13 @@ class Backend {
     virtual void StopTone() = 0;
     virtual void Wait(int ms) = 0;
 
+    // While the game runs on inputs that do not come from the machine (a
+    // game replayed at once), the machine looks at what has happened
+    // meanwhile, every few milliseconds, showing and taking nothing: an
+    // ending (a closed window, a signal, a lost display) ends the program
+    // there; everything else waits for the next input read.
+    virtual void LookAtEvents() {}
+
     // End the program with this exit code. Never returns.
     [[noreturn]] virtual void EndProgram(int code) = 0;
 };

@@ -9,6 +9,7 @@
 // the pixels on screen are those the whole line would have.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/raster.h"
@@ -51,6 +52,16 @@ void RasterLineOn(uint8_t* pixels, int64_t width, int64_t height, int64_t x1, in
         if (x1 >= 0 && x1 < width && y1 >= 0 && y1 < height) pixels[y1 * width + x1] = value;
         return;
     }
+    const int64_t minorSize = xMajor ? height : width;
+    if (db == 0) {  // level or upright, as the cursor's square and the frames are
+        if (b1 < 0 || b1 >= minorSize) return;
+        if (xMajor) {
+            std::memset(&pixels[b1 * width + from], value, static_cast<size_t>(to - from + 1));
+        } else {
+            for (int64_t a = from; a <= to; ++a) pixels[a * width + b1] = value;
+        }
+        return;
+    }
     int64_t den = 2 * da;
     // The minor coordinate and the error term at the first visible column,
     // in 64 bits whenever the product cannot overflow them, which covers every
@@ -79,7 +90,6 @@ void RasterLineOn(uint8_t* pixels, int64_t width, int64_t height, int64_t x1, in
     }
     // The major coordinate stays on the screen from `from` to `to`; only the
     // minor one can leave it.
-    const int64_t minorSize = xMajor ? height : width;
     for (int64_t a = from; a <= to; ++a) {
         if (b >= 0 && b < minorSize) {
             if (xMajor)

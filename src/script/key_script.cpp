@@ -1,6 +1,8 @@
 // The key script reader and writer.
 #include "script/key_script.h"
 
+#include <algorithm>
+
 #include "platform/keyboard.h"
 #include "platform/printable_text.h"
 #include "screen/layout.h"
@@ -25,86 +27,159 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// AppendKey adds the codes of one key token; false when it is not a key.
-bool AppendKey(std::string_view token, std::vector<PlayerInput>& inputs) {
-    for (const Name& name : Names) {
-        if (token != name.Text) continue;
-        inputs.push_back(PlayerInput::Key(name.First));
-        if (name.Second != 0) inputs.push_back(PlayerInput::Key(name.Second));
+// WholeText: a script already in memory, as one piece.
+class WholeText : public ScriptBytes {
+  public:
+    explicit WholeText(std::string_view text) : text_(text) {}
+    bool Piece(std::string_view& piece, std::string& /*problem*/) override {
+        piece = text_;
+        text_ = {};
         return true;
     }
-    int value = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > 255) return false;  // also keeps long digit strings from overflowing
-    }
-    inputs.push_back(PlayerInput::Key(static_cast<uint8_t>(value)));
-    return true;
-}
 
-// AppendClick adds a click on the centre pixel of a square named like "e4".
-bool AppendClick(std::string_view square, std::vector<PlayerInput>& inputs) {
-    if (square.size() != 2 || square[0] < 'a' || square[0] > 'h' || square[1] < '1' ||
-        square[1] > '8') {
-        return false;
-    }
-    const int file = square[0] - 'a' + 1, rank = square[1] - '0';
-    inputs.push_back(
-        PlayerInput::Click(SquareLeft(file) + SquareSize / 2, SquareTop(rank) + SquareSize / 2));
-    return true;
-}
+  private:
+    std::string_view text_;
+};
 
 }  // namespace
+
+bool KeyScriptReader::Next(PlayerInput& input) {
+    if (secondWaiting_) {
+        secondWaiting_ = false;
+        input = PlayerInput::Key(second_);
+        return true;
+    }
+    while (stop_ == Stop::Reading) {
+        if (at_ == piece_.size()) {
+            if (!bytesEnded_) {
+                at_ = 0;
+                piece_ = {};
+                if (!bytes_.Piece(piece_, readProblem_)) {
+                    stop_ = Stop::ReadFailed;
+                    return false;
+                }
+                bytesEnded_ = piece_.empty();
+                continue;
+            }
+            // The end of the script: it ends the token being read.
+            if (tokenSize_ > 0) {
+                if (TokenEnded(input)) return true;
+                continue;
+            }
+            if (clickWaiting_) {
+                Refuse("click", SquareExpected);
+                return false;
+            }
+            stop_ = Stop::End;
+            return false;
+        }
+        const char c = piece_[at_];
+        if (comment_) {
+            const size_t end = piece_.find('\n', at_);
+            at_ = end == std::string_view::npos ? piece_.size() : end;
+            comment_ = end == std::string_view::npos;
+        } else if (tokenSize_ > 0 || !(IsBlank(c) || (c == '#' && lineStart_))) {
+            size_t end = at_;
+            while (end < piece_.size() && !IsBlank(piece_[end])) ++end;
+            TakeTokenPart(piece_.substr(at_, end - at_));
+            at_ = end;
+            // A token at the end of a piece may go on in the next one.
+            if (at_ < piece_.size() && TokenEnded(input)) return true;
+        } else if (c == '\n') {
+            if (clickWaiting_) {
+                Refuse("click", SquareExpected);
+                return false;
+            }
+            ++line_;
+            lineStart_ = true;
+            ++at_;
+        } else if (c == '#') {
+            comment_ = true;
+        } else {
+            ++at_;
+        }
+    }
+    return false;
+}
+
+void KeyScriptReader::TakeTokenPart(std::string_view part) {
+    if (tokenSize_ == 0) {
+        digits_ = true;
+        value_ = 0;
+    }
+    for (char c : part) {
+        if (tokenSize_ < HeadSize) head_[tokenSize_] = c;
+        ++tokenSize_;
+        if (!digits_) continue;
+        if (c < '0' || c > '9') {
+            digits_ = false;
+        } else {
+            value_ = value_ * 10 + (c - '0');
+            if (value_ > 255) digits_ = false;  // also keeps long digit strings from overflowing
+        }
+    }
+}
+
+// TokenEnded takes the token just read: true when it gives an input.
+bool KeyScriptReader::TokenEnded(PlayerInput& input) {
+    const std::string_view token(head_, std::min(tokenSize_, HeadSize));
+    const size_t size = tokenSize_;
+    tokenSize_ = 0;
+    lineStart_ = false;
+    inputLine_ = line_;
+    if (clickWaiting_) {
+        if (size != 2 || token[0] < 'a' || token[0] > 'h' || token[1] < '1' || token[1] > '8') {
+            Refuse(token, SquareExpected);
+            return false;
+        }
+        clickWaiting_ = false;
+        const int file = token[0] - 'a' + 1, rank = token[1] - '0';
+        input =
+            PlayerInput::Click(SquareLeft(file) + SquareSize / 2, SquareTop(rank) + SquareSize / 2);
+        return true;
+    }
+    if (token == "click") {
+        clickWaiting_ = true;
+        return false;
+    }
+    for (const Name& name : Names) {
+        if (token != name.Text) continue;
+        input = PlayerInput::Key(name.First);
+        secondWaiting_ = name.Second != 0;
+        second_ = name.Second;
+        return true;
+    }
+    if (digits_) {
+        input = PlayerInput::Key(static_cast<uint8_t>(value_));
+        return true;
+    }
+    Refuse(size > HeadSize ? std::string_view(head_, HeadSize) : token, KeyExpected);
+    return false;
+}
+
+void KeyScriptReader::Refuse(std::string_view token, const char* expected) {
+    stop_ = Stop::BadToken;
+    error_.Line = line_;
+    error_.Token = PrintableToken(token);
+    error_.Expected = expected;
+}
 
 bool ParseKeyScript(std::string_view script, std::vector<PlayerInput>& inputs,
                     KeyScriptError& error, std::vector<int>* lines) {
     inputs.clear();
     if (lines != nullptr) lines->clear();
-    int line = 1;
-    bool lineStart = true;      // nothing but blanks seen on this line yet
-    bool clickWaiting = false;  // a click's square is the next token
-    std::string_view click;     // that click token, for the message
-    size_t at = 0;
-    auto refuse = [&](std::string_view token, const char* expected) {
-        inputs.clear();
-        if (lines != nullptr) lines->clear();
-        error.Line = line;
-        error.Token = PrintableToken(token);
-        error.Expected = expected;
-        return false;
-    };
-    while (at < script.size()) {
-        char c = script[at];
-        if (c == '\n') {
-            if (clickWaiting) return refuse(click, SquareExpected);
-            ++line;
-            lineStart = true;
-            ++at;
-        } else if (IsBlank(c)) {
-            ++at;
-        } else if (c == '#' && lineStart) {
-            while (at < script.size() && script[at] != '\n') ++at;
-        } else {
-            size_t end = at;
-            while (end < script.size() && !IsBlank(script[end])) ++end;
-            std::string_view token = script.substr(at, end - at);
-            if (clickWaiting) {
-                if (!AppendClick(token, inputs)) return refuse(token, SquareExpected);
-                clickWaiting = false;
-            } else if (token == "click") {
-                clickWaiting = true;
-                click = token;
-            } else if (!AppendKey(token, inputs)) {
-                return refuse(token, KeyExpected);
-            }
-            if (lines != nullptr) lines->resize(inputs.size(), line);
-            lineStart = false;
-            at = end;
-        }
+    WholeText text(script);
+    KeyScriptReader reader(text);
+    PlayerInput input;
+    while (reader.Next(input)) {
+        inputs.push_back(input);
+        if (lines != nullptr) lines->push_back(reader.Line());
     }
-    if (clickWaiting) return refuse(click, SquareExpected);
-    return true;
+    if (reader.Stopped() == KeyScriptReader::Stop::End) return true;
+    inputs.clear();
+    if (lines != nullptr) lines->clear();
+    error = reader.Error();
+    return false;
 }
 
 std::string KeyScriptError::Message() const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input_source.h"
 
 struct KeyScriptError {
     int Line = 0;          // 1-based line of the bad token
@@ -25,6 +26,66 @@ struct KeyScriptError {
 
     // Message: `line 3: bad token "x" (expected ...)`.
     std::string Message() const;
+};
+
+// ScriptBytes: where a script's bytes come from, a piece at a time.
+class ScriptBytes {
+  public:
+    virtual ~ScriptBytes() = default;
+    // Piece gives the next bytes, valid until the next call (empty: the
+    // end); false when they cannot be read, with `problem` saying why.
+    virtual bool Piece(std::string_view& piece, std::string& problem) = 0;
+};
+
+// KeyScriptReader reads a script as a stream, in memory that does not grow
+// with it: Next gives its inputs in order (a click as the pixel at the
+// centre of its square), however the bytes are cut into pieces, even in the
+// middle of a token. It stops at the end, at the first bad token, or when
+// the bytes cannot be read; Stopped says which.
+class KeyScriptReader final : public InputSource {
+  public:
+    enum class Stop { Reading, End, BadToken, ReadFailed };
+
+    explicit KeyScriptReader(ScriptBytes& bytes) : bytes_(bytes) {}
+    KeyScriptReader(const KeyScriptReader&) = delete;
+    KeyScriptReader& operator=(const KeyScriptReader&) = delete;
+
+    bool Next(PlayerInput& input) override;
+    // Line: the 1-based line of the input Next gave last.
+    int Line() const { return inputLine_; }
+    Stop Stopped() const { return stop_; }
+    // Error: the bad token, once stopped at one.
+    const KeyScriptError& Error() const { return error_; }
+    // ReadProblem: why the bytes could not be read, once stopped so.
+    const std::string& ReadProblem() const { return readProblem_; }
+
+  private:
+    static constexpr size_t HeadSize = 41;  // enough to show a token cut (PrintableToken)
+
+    bool TokenEnded(PlayerInput& input);
+    void TakeTokenPart(std::string_view part);
+    void Refuse(std::string_view token, const char* expected);
+
+    ScriptBytes& bytes_;
+    std::string_view piece_;
+    size_t at_ = 0;              // the next byte of piece_ to look at
+    bool bytesEnded_ = false;    // the last piece has been taken
+    int line_ = 1;               // the line being read
+    int inputLine_ = 0;          // the line of the last input given
+    bool lineStart_ = true;      // nothing but blanks seen on this line yet
+    bool comment_ = false;       // in a comment line, up to its end
+    bool clickWaiting_ = false;  // a click's square is the next token
+    bool secondWaiting_ = false;
+    uint8_t second_ = 0;  // an arrow's second code, given next
+    // The token being read: its size, its first bytes, and its value while
+    // it is all digits and no more than 255.
+    size_t tokenSize_ = 0;
+    char head_[HeadSize] = {};
+    bool digits_ = false;
+    int value_ = 0;
+    Stop stop_ = Stop::Reading;
+    KeyScriptError error_;
+    std::string readProblem_;
 };
 
 // ParseKeyScript checks the whole script before anything runs: on success

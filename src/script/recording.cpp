@@ -11,6 +11,15 @@ std::string RecordingWriter::KeyRead(uint8_t code) {
     return writer_.Add(code);
 }
 
+namespace {
+
+std::string EscProblem(int line) {
+    return "line " + std::to_string(line) +
+           ": an Esc (key code 27) ends the game there, so it cannot go on";
+}
+
+}  // namespace
+
 bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem) {
     KeyScriptError error;
     std::vector<int> lines;
@@ -21,10 +30,36 @@ bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std:
     for (size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i] == PlayerInput::Key(KeyCode::Esc)) {
             inputs.clear();
-            problem = "line " + std::to_string(lines[i]) +
-                      ": an Esc (key code 27) ends the game there, so it cannot go on";
+            problem = EscProblem(lines[i]);
             return false;
         }
     }
     return true;
+}
+
+// A bad token anywhere comes before an Esc: the whole script is read first.
+RecordingCheck CheckRecording(ScriptBytes& bytes) {
+    RecordingCheck check;
+    KeyScriptReader reader(bytes);
+    int escLine = 0;
+    PlayerInput input;
+    while (reader.Next(input)) {
+        ++check.Inputs;
+        if (escLine == 0 && input == PlayerInput::Key(KeyCode::Esc)) escLine = reader.Line();
+    }
+    switch (reader.Stopped()) {
+        case KeyScriptReader::Stop::ReadFailed:
+            check.Problem = reader.ReadProblem();
+            return check;
+        case KeyScriptReader::Stop::BadToken:
+            check.Read = true;
+            check.Problem = reader.Error().Message();
+            return check;
+        default:
+            break;
+    }
+    check.Read = check.Script = true;
+    check.GoesOn = escLine == 0;
+    if (!check.GoesOn) check.Problem = EscProblem(escLine);
+    return check;
 }

@@ -30,3 +30,16 @@ class RecordingWriter {
 // Esc. On success `inputs` holds its keys and clicks; otherwise it is empty
 // and `problem` says why, naming the line ("line 3: ...").
 bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem);
+
+// RecordingCheck: what CheckRecording found.
+struct RecordingCheck {
+    bool Read = false;    // no read failed (otherwise Problem says why)
+    bool Script = false;  // they are a valid key script
+    bool GoesOn = false;  // and a recording to go on with (otherwise Problem says why)
+    size_t Inputs = 0;    // the script's inputs
+    std::string Problem;
+};
+
+// CheckRecording reads a recording to its end as a stream, keeping none of
+// it, and checks it by ReadRecording's rules, with the same messages.
+RecordingCheck CheckRecording(ScriptBytes& bytes);

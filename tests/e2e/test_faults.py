@@ -10,7 +10,9 @@ SIGTERM and the display's end together, as a logout
 brings, end it with exit code 0; so does a SIGTERM that comes while the
 window's video starts (its X server stopped meanwhile), whether the server
 then goes on or dies. Each ends it within 2 s, using next to no
-CPU on the way out. An audio device that goes away in the middle of a tone
+CPU on the way out; in the middle of a long replay of --continue (several
+seconds of it), SIGTERM, SIGINT and the display's loss end it within 1 s,
+before the replay is over. An audio device that goes away in the middle of a tone
 leaves the game going, silent, with one line on standard error, and the tone
 keeps its time.
 
@@ -31,6 +33,11 @@ from support import Failure, die_with_harness, read_text, wait_for
 from window_manager import WindowManager
 
 ENDED_WITHIN = 2.0  # s from the fault until the process is gone
+REPLAY_ENDED_WITHIN = 1.0  # the same, for a fault in the middle of a replay
+# A game to go on with whose replay takes several seconds: each Enter chooses
+# the pawn under the cursor or refuses to move it onto itself, with the
+# panel's messages drawn and erased.
+LONG_REPLAY_ENTERS = 400000
 # s of CPU the way out may take: up to about 0.25 s in the sanitizer build (its
 # leak check at exit), where a spinning ending used all of the 2 s.
 ENDING_CPU = 0.5
@@ -117,7 +124,7 @@ class Run:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
-    def ended(self, fault_at, cpu_before):
+    def ended(self, fault_at, cpu_before, within=ENDED_WITHIN):
         """ended waits for the process to end and gives how long that took
         after the fault, its exit code and the CPU it used meanwhile."""
         game = self.game
@@ -127,16 +134,16 @@ class Run:
                 took = time.monotonic() - fault_at
                 game.proc.returncode = os.waitstatus_to_exitcode(status)
                 return took, game.proc.returncode, usage.ru_utime + usage.ru_stime - cpu_before
-            if time.monotonic() - fault_at > ENDED_WITHIN:
+            if time.monotonic() - fault_at > within:
                 state, _ = game.main_thread()
-                raise Failure(f"torvel was still running {ENDED_WITHIN} s after the fault "
+                raise Failure(f"torvel was still running {within} s after the fault "
                               f"(main thread state {state}, {self.cpu() - cpu_before:.2f} s "
                               f"of CPU used since); standard error:\n{game.stderr()}")
             time.sleep(0.002)
 
 
-def check_end(run, what, fault_at, cpu_before, code, lines):
-    took, got, cpu = run.ended(fault_at, cpu_before)
+def check_end(run, what, fault_at, cpu_before, code, lines, within=ENDED_WITHIN):
+    took, got, cpu = run.ended(fault_at, cpu_before, within)
     where = f"{what} (logs in {run.dir})"
     if got != code:
         raise Failure(f"{where}: exit code {got}, not {code}; standard error:\n"
@@ -267,6 +274,37 @@ def window_destroyed(args, name):
         if cpu > ENDING_CPU:
             raise Failure(f"{what}: {cpu:.2f} s of CPU used between the fault and the end")
         return {"what": what, "took": took, "cpu": cpu}
+    finally:
+        run.close()
+
+
+def in_long_replay(args, name, fault):
+    """A fault in the middle of the replay of a long game gone on with:
+    `fault` is a signal's name, or "display" for the X server's end. The
+    replay begins once the window is open; the frame shown at its end must
+    not have come before the fault, nor after it."""
+    recording = os.path.join(args.work_dir, f"{name}.keys")
+    with open(recording, "w") as f:
+        f.write("# a long game\n" + "enter\n" * LONG_REPLAY_ENTERS)
+    run = Run(args, name, game_args=["--continue", recording])
+    try:
+        if run.frames():
+            raise Missed("the replay was over before the harness found the window")
+        cpu_before = run.cpu()
+        fault_at = time.monotonic()
+        if fault == "display":
+            run.x.proc.send_signal(signal.SIGKILL)
+            what = "the X server ended during a long replay"
+            code, lines = 1, [f"torvel: lost the connection to the display {run.x.display}"]
+        else:
+            os.kill(run.game.pid, getattr(signal, fault))
+            what = f"{fault} during a long replay"
+            code, lines = 0, []
+        result = check_end(run, what, fault_at, cpu_before, code, lines, REPLAY_ENDED_WITHIN)
+        if run.frames():
+            raise Failure(f"{what}: torvel presented a frame, so it ended only after the "
+                          f"replay (logs in {run.dir})")
+        return result
     finally:
         run.close()
 
@@ -479,6 +517,8 @@ def cases():
     listed.append(("window_destroyed", window_destroyed, ()))
     for then in ("continue", "kill"):
         listed.append((f"signal_in_video_start_{then}", signal_in_video_start, (then,)))
+    for fault in ("SIGTERM", "SIGINT", "display"):
+        listed.append((f"{fault}_in_long_replay", in_long_replay, (fault,)))
     listed.append(("sigint_inherited_ignored", sigint_inherited_ignored, ()))
     listed.append(("sighup_under_nohup", sighup_under_nohup, ()))
     listed.append(("audio_removed", audio_removed, ()))

@@ -6,12 +6,15 @@ thinks; clicks beside the board do nothing: the screen is at every stop
 torvel-headless's for the same clicks and keys. The game is recorded with
 --record, and torvel-headless replays the recording to the window's final
 screen pixel for pixel; torvel --continue on it shows that screen again and
-goes on, adding to the file, which then replays to the new final screen. A
+goes on, adding to the file, which then replays to the new final screen; a
+long generated game (300,000 seeded random keys and clicks) goes on at the
+screen torvel-headless ends it with. A
 recording on a disk that fills up (a tmpfs of one page, mounted when run as
 root) is told in the title, which keeps telling it after a new game, and the
 file still replays."""
 
 import os
+import random
 import subprocess
 import sys
 
@@ -140,6 +143,30 @@ def go_on(args, xserver, recording, final):
     print("the continued recording replays to the window's final screen")
 
 
+def long_game(args, xserver):
+    """long_game goes on with a long generated game, read from the file as it
+    is replayed, and compares the screen it shows with the runner's."""
+    rng = random.Random(25)
+    squares = [f + r for f in "abcdefgh" for r in "12345678"]
+    tokens = []
+    while len(tokens) < 300000:
+        pick = rng.randrange(12)
+        tokens.append("click " + rng.choice(squares) if pick == 0 else
+                      ["up", "down", "left", "right", "enter"][pick % 5])
+    recording = os.path.join(args.work_dir, "long.keys")
+    with open(recording, "w") as f:
+        f.write("# a long generated game\n" + "\n".join(tokens) + "\n")
+    expected = replay(args, recording, "long")
+    with started(args, xserver, "long", game_args=["--continue", recording]) as (game, window):
+        _, shown = unscale(Image.decode(window.settled(), "xwd"))
+        compare(shown, expected, "torvel --continue of a long generated game", args.work_dir)
+        window.press(["esc"])
+        code = game.wait_exit("Esc was typed")
+        if code != 0:
+            raise Failure(f"Esc ended torvel --continue with code {code}:\n{game.stderr()}")
+    print(f"a long generated game ({len(tokens)} keys and clicks) goes on at the runner's screen")
+
+
 STOPPED = "the game is no longer recorded: cannot write"
 
 
@@ -192,6 +219,7 @@ def body(args, xserver):
             "the recording replayed by torvel-headless", args.work_dir)
     print(f"the recording ({len(text.splitlines())} lines) replays to the window's final screen")
     go_on(args, xserver, recording, final)
+    long_game(args, xserver)
     full_disk(args, xserver)
 
 

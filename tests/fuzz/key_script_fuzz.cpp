@@ -94,6 +94,21 @@ int ReadLineByLine(std::string_view script, std::vector<PlayerInput>& codes,
     return 0;
 }
 
+// Pieces hands the script over a few bytes at a time.
+class Pieces : public ScriptBytes {
+  public:
+    Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
+    bool Piece(std::string_view& piece, std::string& /*problem*/) override {
+        piece = text_.substr(0, size_);
+        text_.remove_prefix(piece.size());
+        return true;
+    }
+
+  private:
+    std::string_view text_;
+    size_t size_;
+};
+
 [[noreturn]] void Fault(const char* what) {
     std::fprintf(stderr, "key script fault: %s\n", what);
     std::abort();
@@ -107,6 +122,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int> lines{4};
     KeyScriptError error;
     const bool ok = ParseKeyScript(script, codes, error, &lines);
+
+    // Read as a stream in small pieces, the script gives the same.
+    Pieces pieces(script, size == 0 ? 1 : 1 + data[0] % 7);
+    KeyScriptReader reader(pieces);
+    std::vector<PlayerInput> streamed;
+    std::vector<int> streamedLines;
+    PlayerInput input;
+    while (reader.Next(input)) {
+        streamed.push_back(input);
+        streamedLines.push_back(reader.Line());
+    }
+    if ((reader.Stopped() == KeyScriptReader::Stop::End) != ok)
+        Fault("read in pieces, the script is taken or refused otherwise");
+    if (ok && (streamed != codes || streamedLines != lines))
+        Fault("read in pieces, the script gives other inputs or lines");
+    if (!ok && (reader.Error().Line != error.Line || reader.Error().Token != error.Token ||
+                reader.Error().Expected != error.Expected))
+        Fault("read in pieces, the script's bad token is another");
 
     std::vector<PlayerInput> expected;
     std::string badToken;

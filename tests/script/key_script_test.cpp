@@ -149,6 +149,133 @@ TEST(KeyScript, LongBadTokensAreCut) {
     EXPECT_EQ(PrintableToken(std::string(40, 'z')), std::string(40, 'z'));
 }
 
+// Pieces hands a script over in pieces of `size` bytes (the last one
+// shorter), as a file read through a small buffer would.
+class Pieces : public ScriptBytes {
+  public:
+    Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
+    bool Piece(std::string_view& piece, std::string& /*problem*/) override {
+        piece = text_.substr(0, size_);
+        text_.remove_prefix(piece.size());
+        return true;
+    }
+
+  private:
+    std::string_view text_;
+    size_t size_;
+};
+
+// What a reading gave: the inputs with their lines, or the bad token.
+struct Reading {
+    bool Good = false;
+    Inputs Got;
+    std::vector<int> Lines;
+    int BadLine = 0;
+    std::string Token, Expected;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading Streamed(std::string_view text, size_t pieceSize) {
+    Pieces pieces(text, pieceSize);
+    KeyScriptReader reader(pieces);
+    Reading r;
+    PlayerInput input;
+    while (reader.Next(input)) {
+        r.Got.push_back(input);
+        r.Lines.push_back(reader.Line());
+    }
+    EXPECT_NE(reader.Stopped(), KeyScriptReader::Stop::ReadFailed);
+    EXPECT_FALSE(reader.Next(input)) << "an input after the reader stopped";
+    r.Good = reader.Stopped() == KeyScriptReader::Stop::End;
+    if (!r.Good) {
+        r.Got.clear();
+        r.Lines.clear();
+        r.BadLine = reader.Error().Line;
+        r.Token = reader.Error().Token;
+        r.Expected = reader.Error().Expected;
+    }
+    return r;
+}
+
+// Read in pieces of every size, from one byte to the whole, a script gives
+// the same inputs, lines and bad token as read whole: tokens, comments, line
+// ends and a click's square cut between pieces anywhere.
+TEST(KeyScriptReader, GivesTheSameInputsAndErrorsWhereverThePiecesEnd) {
+    const struct {
+        const char* Name;
+        std::string Script;
+        bool Good;
+    } cases[] = {
+        {"names, codes and a click", "up 72 click e4 enter\nright 0013 esc\n", true},
+        {"comments", "# first\n  # indented up\nup\n#\n# last, no newline", true},
+        {"a comment holding bad tokens", "#  256 UP \xff\nenter", true},
+        {"click SQUARE across lines' blanks", "click \t h8\r\nclick\ta1", true},
+        {"CRLF line ends", "up\r\n\r\nenter\r\n# c\r\nclick b2\r\n", true},
+        {"no final newline", "left\nright", true},
+        {"a code with many leading zeros", std::string(100, '0') + "13 " + std::string(70, '0'),
+         true},
+        {"a bad token after a comment", "# c\nup\nup jump\n", false},
+        {"a long bad token", "up\n" + std::string(45, 'z') + "9 enter", false},
+        {"a long bad code", "enter " + std::string(60, '9'), false},
+        {"a square on the next line", "up click\r\ne4", false},
+        {"a click at the very end", "enter click", false},
+        {"a bad square", "click e9", false},
+        {"a hash after a token", "up #enter", false},
+        {"a bad token at the very end", "up\nenterr", false},
+        {"bytes no terminal shows", "enter\n\x01\x1b[2J\\\xff", false},
+    };
+    for (const auto& c : cases) {
+        Reading whole;
+        KeyScriptError error;
+        whole.Good = ParseKeyScript(c.Script, whole.Got, error, &whole.Lines);
+        if (!whole.Good) {
+            whole.BadLine = error.Line;
+            whole.Token = error.Token;
+            whole.Expected = error.Expected;
+        }
+        EXPECT_EQ(whole.Good, c.Good) << c.Name << ": " << error.Message();
+        for (size_t size = 1; size <= c.Script.size() + 1; ++size) {
+            EXPECT_EQ(Streamed(c.Script, size), whole) << c.Name << ", pieces of " << size;
+        }
+    }
+}
+
+// A click's square cut between pieces and a long token over many of them.
+TEST(KeyScriptReader, ReadsTokensCutBetweenPieces) {
+    EXPECT_EQ(Streamed("click e4 up", 7).Got,
+              (Inputs{PlayerInput::Click(210, 310), PlayerInput::Key(0), PlayerInput::Key(72)}));
+    const Reading longToken = Streamed("up\n" + std::string(100, 'y'), 3);
+    EXPECT_EQ(longToken.BadLine, 2);
+    EXPECT_EQ(longToken.Token, std::string(40, 'y') + "...");
+    const Reading longCode = Streamed(std::string(50, '0') + "255", 4);
+    EXPECT_EQ(longCode.Got, Keys({255}));
+}
+
+// Bytes that cannot be read stop the reader, which says why.
+TEST(KeyScriptReader, StopsWhereTheBytesCannotBeRead) {
+    class Failing : public ScriptBytes {
+      public:
+        bool Piece(std::string_view& piece, std::string& problem) override {
+            if (given_++ == 0) {
+                piece = "up ent";
+                return true;
+            }
+            problem = "cannot read the script: Input/output error";
+            return false;
+        }
+
+      private:
+        int given_ = 0;
+    } failing;
+    KeyScriptReader reader(failing);
+    PlayerInput input;
+    Inputs got;
+    while (reader.Next(input)) got.push_back(input);
+    EXPECT_EQ(got, Keys({0, 72}));
+    EXPECT_EQ(reader.Stopped(), KeyScriptReader::Stop::ReadFailed);
+    EXPECT_EQ(reader.ReadProblem(), "cannot read the script: Input/output error");
+}
+
 std::string Written(const Codes& codes) {
     KeyScriptWriter writer;
     std::string text;

@@ -202,6 +202,44 @@ TEST_F(TorvelHeadlessTest, StandardInputAndAFileGiveTheSameLog) {
     EXPECT_EQ(fromDash.Out, fromFile.Out);
 }
 
+// A long script plays the same through a pipe (kept in a nameless file in
+// TMPDIR, which it leaves empty), as standard input from a file, and named;
+// a pipe with no folder to keep it in is refused before anything runs.
+TEST_F(TorvelHeadlessTest, ALongScriptPlaysTheSameFromAPipeAFileAndStandardInput) {
+    std::string keys = "# a long game\nenter up up enter\n";
+    for (int i = 0; i < 40000; ++i) keys += i % 7 == 0 ? "click b1\n" : "right left\n";
+    keys += "esc\n";
+    const std::string path = Write("keys", keys);
+    const fs::path spool = folder / "tmp";
+    fs::create_directory(spool);
+    ChildOptions options;
+    options.ReplaceEnvironment = true;
+    options.Environment = {"TMPDIR=" + spool.string()};
+    const ChildRun named = RunChild(TORVEL_HEADLESS_BIN, {path}, options);
+    const std::string pipe = "/bin/cat '" + path + "' | exec '" + TORVEL_HEADLESS_BIN + "'";
+    const ChildRun piped = RunChild("/bin/sh", {"-c", pipe}, options);
+    options.InputFile = path;
+    const ChildRun redirected = RunChild(TORVEL_HEADLESS_BIN, {}, options);
+    EXPECT_EQ(named.Status, 0) << named.Err;
+    EXPECT_NE(named.Out.find("exit 0"), std::string::npos);
+    EXPECT_TRUE(redirected.Out == named.Out) << "standard input from the file";
+    EXPECT_TRUE(piped.Out == named.Out) << "a pipe: " << piped.Err;
+    EXPECT_EQ(piped.Err, "");
+    EXPECT_TRUE(fs::is_empty(spool));
+
+    options.InputFile.clear();
+    options.Environment = {"TMPDIR=" + (folder / "missing").string()};
+    const ChildRun nowhere = RunChild("/bin/sh", {"-c", pipe}, options);
+    EXPECT_EQ(nowhere.Status, 2);
+    EXPECT_EQ(nowhere.Out, "");
+    EXPECT_EQ(nowhere.Err.rfind("torvel-headless: cannot keep standard input to play it: cannot "
+                                "make a temporary file in " +
+                                    (folder / "missing").string(),
+                                0),
+              0u)
+        << nowhere.Err;
+}
+
 std::vector<std::string> WithoutClicks(std::vector<std::string> lines) {
     std::erase_if(lines, [](const std::string& l) { return l.rfind("click ", 0) == 0; });
     return lines;

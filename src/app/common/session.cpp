@@ -5,9 +5,28 @@
 #include <utility>
 
 void Session::Replay(std::vector<PlayerInput> inputs) {
-    replay_ = std::move(inputs);
+    replayList_ = InputList(std::move(inputs));
+    Replay(replayList_);
+}
+
+void Session::Replay(InputSource& source) {
+    replay_ = &source;
     replayed_ = 0;
+    lookedAt_ = std::chrono::steady_clock::now();
     replaying_ = true;
+}
+
+// NextReplayed gives the replay's next input. Every few milliseconds the
+// machine looks at its events, so that a long replay keeps no ending waiting.
+bool Session::NextReplayed(PlayerInput& input) {
+    if (++replayed_ % 16 == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lookedAt_ >= std::chrono::milliseconds(5)) {
+            lookedAt_ = now;
+            machine_.LookAtEvents();
+        }
+    }
+    return replay_->Next(input);
 }
 
 bool Session::OpenDisplay(char* cause, int causeSize) {
@@ -24,13 +43,16 @@ void Session::Present() {
 }
 
 PlayerInput Session::NextInput() {
-    if (replayed_ < replay_.size()) return replay_[replayed_++];
+    PlayerInput input;
+    if (replaying_ && NextReplayed(input)) return input;
     if (replaying_) {  // the game so far is played: the player goes on from here
         replaying_ = false;
-        replay_ = {};
+        replay_ = nullptr;
+        replayList_ = {};
+        if (store_ != nullptr) CheckStore();  // a replay cut short stops the store
         Present();
     }
-    const PlayerInput input = machine_.NextInput();
+    input = machine_.NextInput();
     switch (input.What) {
         case PlayerInput::Kind::Key:
             KeyRead(input.Code);

@@ -7,6 +7,7 @@
 // (SessionFront); every event goes to the event log before the session.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/common/panel_news.h"
 #include "platform/backend.h"
 #include "platform/event_log.h"
+#include "platform/input_source.h"
 
 // SessionFront: what the player sees and hears of a session beyond the
 // game's screen: the window's title, the page's notice line and live region.
@@ -37,6 +39,8 @@ class Session : public Backend, public GameObserver {
 
     // Replay gives the game these keys and clicks first.
     void Replay(std::vector<PlayerInput> inputs);
+    // The same, taken from `source` as the game reads them.
+    void Replay(InputSource& source);
     // Keep keeps every key the player's game reads in `store` (the replayed
     // ones are in it already); a new game starts it afresh.
     void Keep(GameStore* store) { store_ = store; }
@@ -56,6 +60,7 @@ class Session : public Backend, public GameObserver {
     void ClickKeyRead(uint8_t code) override;
 
   private:
+    bool NextReplayed(PlayerInput& input);
     void KeyRead(uint8_t code);
     void CheckStore();
 
@@ -64,8 +69,10 @@ class Session : public Backend, public GameObserver {
     GameNotices notices_;
     PanelNews news_;
     EventLog log_;
-    std::vector<PlayerInput> replay_;
-    size_t replayed_ = 0;     // replay_[0 .. replayed_) have been read
-    bool replaying_ = false;  // the last input read came from the replay
+    InputList replayList_;                            // the inputs given to Replay, if any
+    InputSource* replay_ = nullptr;                   // where the replay's inputs come from
+    size_t replayed_ = 0;                             // the inputs read from it so far
+    std::chrono::steady_clock::time_point lookedAt_;  // when the machine last looked at its events
+    bool replaying_ = false;                          // the last input read came from the replay
     GameStore* store_ = nullptr;
 };

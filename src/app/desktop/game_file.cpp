@@ -81,62 +81,71 @@ bool GameFile::OpenNew(const std::string& path, std::string& problem) {
         problem = "cannot record to " + Shown(path) + ": " + WriteFailure(error_);
         return Refuse();
     }
-    std::string text;
-    if (!ReadWhole(text, problem)) return Refuse();
-    std::vector<PlayerInput> inputs;
-    KeyScriptError error;
-    if (!ParseKeyScript(text, inputs, error)) {
+    RecordingCheck check;
+    if (!Check(check, problem)) return Refuse();
+    bytes_.reset();
+    if (!check.Script) {
         problem = Shown(path) + " holds something that is not a Torvel game: record to a new file";
         return Refuse();
     }
-    if (!inputs.empty()) {
+    if (check.Inputs > 0) {
         problem = Shown(path) + " already holds a game: go on with it with --continue " +
                   Shown(path) + ", or record to a new file";
         return Refuse();
     }
-    newlineFirst_ = !text.empty() && text.back() != '\n';
     return true;
 }
 
-bool GameFile::OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inputs,
-                          std::string& problem) {
-    inputs.clear();
+bool GameFile::OpenToGoOn(const std::string& path, std::string& problem) {
     if (!Open(path, O_RDWR | O_APPEND, problem)) return false;
-    std::string text, why;
-    if (!ReadWhole(text, problem)) return Refuse();
-    if (!ReadRecording(text, inputs, why)) {
-        problem = Shown(path) + " " + why;
+    RecordingCheck check;
+    if (!Check(check, problem)) return Refuse();
+    if (!check.GoesOn) {
+        problem = Shown(path) + " " + check.Problem;
+        bytes_.reset();
         return Refuse();
     }
     GoOn();
-    newlineFirst_ = !text.empty() && text.back() != '\n';
+    bytes_->Rewind();
+    replay_.emplace(*bytes_);
     return true;
 }
 
-// ReadWhole reads what the file holds; a file longer than any game is
-// refused unread.
-bool GameFile::ReadWhole(std::string& text, std::string& problem) {
+// Check reads the whole file as a recording, as a stream; a file longer than
+// any game is refused unread, or as soon as it is seen to be (it grew).
+bool GameFile::Check(RecordingCheck& check, std::string& problem) {
     auto tooLong = [&](off_t size) {
         problem = "cannot use " + Shown(path_) + ": it is " + std::to_string(size) +
                   " bytes long, more than a game of Torvel can be (16 MiB)";
         return false;
     };
     if (size_ > MaxGameFileBytes) return tooLong(size_);
-    char chunk[65536];
-    for (off_t at = 0;;) {
-        if (at > MaxGameFileBytes) return tooLong(at);  // it grew while being read
-        const ssize_t got = pread(fd_, chunk, sizeof chunk, at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            problem = "cannot read " + Shown(path_) + ": " + std::strerror(errno);
-            return false;
-        }
-        if (got == 0) break;
-        text.append(chunk, static_cast<size_t>(got));
-        at += got;
+    bytes_.emplace(fd_, 0, Shown(path_), MaxGameFileBytes + 1);
+    check = CheckRecording(*bytes_);
+    if (!check.Read) {
+        problem = check.Problem;
+        return false;
     }
-    size_ = static_cast<off_t>(text.size());
+    if (bytes_->Given() > MaxGameFileBytes) return tooLong(bytes_->Given());
+    size_ = bytes_->Given();
+    newlineFirst_ = size_ > 0 && bytes_->LastByte() != '\n';
     return true;
+}
+
+bool GameFile::Next(PlayerInput& input) {
+    if (!replay_) return false;
+    if (replay_->Next(input)) return true;
+    if (replay_->Stopped() != KeyScriptReader::Stop::End && !failed_) {
+        failed_ = true;
+        problem_ = "the game is no longer recorded: " +
+                   (replay_->Stopped() == KeyScriptReader::Stop::ReadFailed
+                        ? replay_->ReadProblem()
+                        : Shown(path_) + " changed while it was replayed (" +
+                              replay_->Error().Message() + ")");
+    }
+    replay_.reset();
+    bytes_.reset();
+    return false;
 }
 
 // Refuse closes the file, which is left as it was, and gives false.

@@ -9,13 +9,14 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/common/game_store.h"
-#include "platform/backend.h"
+#include "platform/input_source.h"
+#include "script/script_file.h"
 
-class GameFile : public GameStore {
+class GameFile : public GameStore, private InputSource {
   public:
     GameFile() = default;
     GameFile(const GameFile&) = delete;
@@ -28,11 +29,15 @@ class GameFile : public GameStore {
     // refused and left as it is. False with `problem` set when it cannot be
     // used.
     bool OpenNew(const std::string& path, std::string& problem);
-    // OpenToGoOn opens a file that holds a game to go on with: its keys and
-    // clicks go to `inputs`. A file that is no valid key script, or whose game
-    // ends with Esc, is refused as it is, with the line and token named.
-    bool OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inputs,
-                    std::string& problem);
+    // OpenToGoOn opens a file that holds a game to go on with, checked
+    // whole: a file that is no valid key script, or whose game ends with
+    // Esc, is refused as it is, with the line and token named.
+    bool OpenToGoOn(const std::string& path, std::string& problem);
+    // Replay: the keys and clicks of the game gone on with, read from the
+    // file again as they are asked for. Should they no longer read as they
+    // did (the file changed meanwhile), the replay ends there and the game is
+    // no longer recorded: nothing more is written to the file.
+    InputSource& Replay() { return *this; }
 
     bool TakeProblem(std::string& problem) override;
 
@@ -42,7 +47,8 @@ class GameFile : public GameStore {
     void Add(const std::string& lines) override { Write(lines); }
     void Restart() override;
     bool Open(const std::string& path, int flags, std::string& problem);
-    bool ReadWhole(std::string& text, std::string& problem);
+    bool Check(RecordingCheck& check, std::string& problem);
+    bool Next(PlayerInput& input) override;
     bool Refuse();
     void Write(const std::string& text);
     void Fail(int error, bool whole);
@@ -54,6 +60,9 @@ class GameFile : public GameStore {
     bool failed_ = false;
     int error_ = 0;        // why it failed
     std::string problem_;  // not yet taken
+    // The bytes read, and while the game is replayed, read again.
+    std::optional<FileBytes> bytes_;
+    std::optional<KeyScriptReader> replay_;
 };
 
 // The most a game's file may hold: far more than any real game (a key is a

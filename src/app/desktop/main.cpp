@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/common/session.h"
 #include "app/desktop/command_line.h"
@@ -77,13 +75,12 @@ int main(int argc, char** argv) {
     // The game's file is checked before the window opens: a file that cannot
     // be used is refused as it is, and nothing is played.
     static GameFile file;
-    std::vector<PlayerInput> replay;
     std::string problem;
     if (!command.RecordFile.empty() && !file.OpenNew(command.RecordFile, problem)) {
         std::fprintf(stderr, "torvel: %s\n", problem.c_str());
         return BadUsage;
     }
-    if (!command.ContinueFile.empty() && !file.OpenToGoOn(command.ContinueFile, replay, problem)) {
+    if (!command.ContinueFile.empty() && !file.OpenToGoOn(command.ContinueFile, problem)) {
         std::fprintf(stderr, "torvel: %s\n", problem.c_str());
         return BadUsage;
     }
@@ -97,7 +94,7 @@ int main(int argc, char** argv) {
     static Session session(window, front);
     static EventLogFile logFile(log);
     if (log >= 0) session.LogEvents(&logFile);
-    if (!command.ContinueFile.empty()) session.Replay(std::move(replay));
+    if (!command.ContinueFile.empty()) session.Replay(file.Replay());
     if (file.IsOpen()) session.Keep(&file);
     session.Use();
     RunProgram();

@@ -31,9 +31,10 @@ bool HeadlessBackend::OpenDisplay(char* cause, int causeSize) {
 }
 
 PlayerInput HeadlessBackend::NextInput() {
-    if (next_ >= inputs_.size()) {
-        if (endLog_ != nullptr) endLog_->InputsEnded();
-        throw KeysRanOut{};
+    PlayerInput input;
+    if (source_ != nullptr ? source_->Next(input) : next_ < inputs_.size()) {
+        return source_ != nullptr ? input : inputs_[next_++];
     }
-    return inputs_[next_++];
+    if (endLog_ != nullptr) endLog_->InputsEnded();
+    throw KeysRanOut{};
 }

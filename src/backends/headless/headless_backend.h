@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/event_log.h"
+#include "platform/input_source.h"
 
 // Thrown by EndProgram so that the caller, not the process, sees the end.
 struct ProgramEnded {
@@ -23,6 +24,9 @@ class HeadlessBackend : public Backend {
 
     void SetKeys(std::vector<uint8_t> keys);          // replaces what is left to read
     void SetInputs(std::vector<PlayerInput> inputs);  // the same, with clicks and new games
+    // SetSource: the inputs are read from `source` as the game asks for them
+    // (nullptr: from the keys or inputs set).
+    void SetSource(InputSource* source) { source_ = source; }
     void SetDisplayMissing(bool missing) { displayMissing_ = missing; }
     // TellEndTo: the log told when the inputs run out, before KeysRanOut.
     void TellEndTo(EventLog* log) { endLog_ = log; }
@@ -35,13 +39,15 @@ class HeadlessBackend : public Backend {
     void Wait(int ms) override { totalWaitMs_ += ms; }
     [[noreturn]] void EndProgram(int code) override { throw ProgramEnded{code}; }
 
-    size_t KeysLeft() const { return inputs_.size() - next_; }  // keys, clicks and new games
+    // Keys, clicks and new games left of those set (not of a source).
+    size_t KeysLeft() const { return inputs_.size() - next_; }
     long long TotalWaitMs() const { return totalWaitMs_; }
     int ToneHz() const { return toneHz_; }  // 0 when silent
 
   private:
     std::vector<PlayerInput> inputs_;
     size_t next_ = 0;
+    InputSource* source_ = nullptr;
     EventLog* endLog_ = nullptr;
     bool displayMissing_ = false;
     long long totalWaitMs_ = 0;

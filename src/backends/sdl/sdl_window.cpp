@@ -363,6 +363,17 @@ void SdlWindow::Wait(int ms) {
     }
 }
 
+// LookAtEvents reads what the display has sent, which is where its loss
+// shows, and takes out only an SDL_QUIT (the window closed, or an ending
+// signal): the keys, clicks and exposures stay queued for NextInput, and
+// nothing is painted.
+void SdlWindow::LookAtEvents() {
+    if (window_ == nullptr) return;
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) Quit(0);
+}
+
 // Close shuts SDL down once, whichever way the program ends: from Quit, or
 // from the static destructor when something else calls exit(), even in the
 // middle of the first shut-down.

@@ -44,6 +44,7 @@ class SdlWindow : public Backend {
         speaker_.Stop();
     }
     void Wait(int ms) override;
+    void LookAtEvents() override;
     [[noreturn]] void EndProgram(int code) override;
     // The notices in the title: the standing one until the next ("": none),
     // a brief one over it for `ms` milliseconds ("": the brief one goes).

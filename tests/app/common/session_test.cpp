@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +58,10 @@ class Window : public HeadlessBackend, public WindowFront {
     }
     void StartTone(int hz) override { Events.All.push_back("sound " + std::to_string(hz)); }
     void Wait(int ms) override { Events.All.push_back("delay " + std::to_string(ms)); }
-    void ShowStanding(const char* text) override { Notices.push_back(std::string("show ") + text); }
+    void ShowStanding(const char* text) override {
+        Notices.push_back(std::string("show ") + text);
+        Events.All.push_back("notice");
+    }
     void FlashNotice(const char* text, int ms) override {
         Notices.push_back("flash " + std::to_string(ms) + " " + text);
     }
@@ -148,6 +152,54 @@ TEST_F(SessionTest, AReplayIsPlayedAtOnceThenThePlayerGoesOn) {
     EXPECT_NE(std::find(firstLive, seen.end(), "sound 500"), seen.end());
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "sound 600"), 0)
         << "the start-up tone is skipped";
+}
+
+// A game gone on with from its file is replayed as the file is read again,
+// an input at a time, to the game played plainly; a file changed in place
+// since it was checked cuts the replay short, and the session tells that
+// the game is no longer recorded once the replay is over, before the
+// player's first key.
+TEST_F(SessionTest, AGameGoneOnWithIsReplayedFromItsFile) {
+    const std::string kept = "# kept\nclick e2 click e4\nright enter\n72 enter\n";
+    const auto live = Script("click d2 click d4 up");
+    for (bool changed : {false, true}) {
+        const fs::path game = folder / (changed ? "changed" : "kept");
+        { std::ofstream(game, std::ios::binary) << kept; }
+        GameFile goneOn;
+        std::string problem;
+        ASSERT_TRUE(goneOn.OpenToGoOn(game, problem)) << problem;
+        if (changed) {
+            std::fstream in(game, std::ios::in | std::ios::out | std::ios::binary);
+            in.seekp(static_cast<std::streamoff>(kept.find("right")));
+            in << "rigth";
+        }
+        Window window;
+        window.SetInputs(live);
+        Session session(window, window);
+        session.Keep(&goneOn);
+        session.Replay(goneOn.Replay());
+        PlayOn(session);
+
+        Screen expected;
+        const auto replayed = Script(changed ? "click e2 click e4" : kept);
+        Reference(Joined(replayed, live), expected);
+        EXPECT_TRUE(ScreenNow() == expected) << (changed ? "changed" : "kept");
+        const Lines told =
+            changed ? Lines{"show the game is no longer recorded: " + game.string() +
+                            " changed while it was replayed (line 3: bad token \"rigth\" "
+                            "(expected up, down, left, right, enter, esc, click SQUARE or a key "
+                            "code 0..255))"}
+                    : Lines{};
+        EXPECT_EQ(window.Notices, told);
+        const Lines& seen = window.Events.All;
+        if (changed) {
+            ASSERT_GE(seen.size(), 3u);
+            EXPECT_EQ(Lines(seen.begin(), seen.begin() + 3),
+                      (Lines{"notice", "present", "click 170 390"}))
+                << "told as the replay ends, before the player's first input";
+            EXPECT_EQ(ReadWholeFile(game), "# kept\nclick e2 click e4\nrigth enter\n72 enter\n");
+        }
+    }
 }
 
 // Every key the player's game reads goes to the file, a click as the keys it

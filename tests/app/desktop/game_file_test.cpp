@@ -35,6 +35,14 @@ class GameFileTest : public TempFolderTest {
         for (const PlayerInput& input : inputs) codes.push_back(input.Code);
         return codes;
     }
+
+    // The inputs the replay of a file gone on with gives.
+    static std::vector<PlayerInput> Replayed(GameFile& file) {
+        std::vector<PlayerInput> inputs;
+        PlayerInput input;
+        while (file.Replay().Next(input)) inputs.push_back(input);
+        return inputs;
+    }
 };
 
 // The keys go in one a line, the arrows by name; Esc is not written.
@@ -152,17 +160,40 @@ TEST_F(GameFileTest, ANewGameTakesAFileWithoutAKey) {
 TEST_F(GameFileTest, GoingOnReadsTheGameAndAddsToIt) {
     const fs::path path = Write("game", "# mine\nenter up up\nclick e4\n0 13");
     GameFile file;
-    std::vector<PlayerInput> inputs;
     std::string problem;
-    ASSERT_TRUE(file.OpenToGoOn(path, inputs, problem)) << problem;
-    EXPECT_EQ(inputs, (std::vector<PlayerInput>{PlayerInput::Key(13), PlayerInput::Key(0),
-                                                PlayerInput::Key(72), PlayerInput::Key(0),
-                                                PlayerInput::Key(72), PlayerInput::Click(210, 310),
-                                                PlayerInput::Key(0), PlayerInput::Key(13)}));
+    ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
+    EXPECT_EQ(Replayed(file),
+              (std::vector<PlayerInput>{PlayerInput::Key(13), PlayerInput::Key(0),
+                                        PlayerInput::Key(72), PlayerInput::Key(0),
+                                        PlayerInput::Key(72), PlayerInput::Click(210, 310),
+                                        PlayerInput::Key(0), PlayerInput::Key(13)}));
     file.KeyRead(0);
     file.KeyRead(80);
     // The last line had no end: the first key goes on a line of its own.
     EXPECT_EQ(ReadWholeFile(path), "# mine\nenter up up\nclick e4\n0 13\ndown\n");
+}
+
+// The replay reads the file again as the game asks for its keys: a file
+// changed in place meanwhile, so that it no longer reads as it did, ends the
+// replay there and stops the recording, leaving the file as it was made.
+TEST_F(GameFileTest, AFileChangedBeforeItsReplayEndsTheReplayAndTheRecording) {
+    const fs::path path = Write("game", "enter\nup\nenter\n");
+    GameFile file;
+    std::string problem;
+    ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
+    {
+        std::fstream changed(path, std::ios::in | std::ios::out | std::ios::binary);
+        changed.seekp(6);
+        changed << "zz";
+    }
+    EXPECT_EQ(Replayed(file), std::vector<PlayerInput>{PlayerInput::Key(13)});
+    ASSERT_TRUE(file.TakeProblem(problem));
+    EXPECT_EQ(problem,
+              "the game is no longer recorded: " + path.string() +
+                  " changed while it was replayed (line 2: bad token \"zz\" (expected "
+                  "up, down, left, right, enter, esc, click SQUARE or a key code 0..255))");
+    file.KeyRead(13);
+    EXPECT_EQ(ReadWholeFile(path), "enter\nzz\nenter\n");
 }
 
 // A file to go on with that cannot be used is refused as it is.
@@ -189,11 +220,10 @@ TEST_F(GameFileTest, GoingOnRefusesWhatIsNoGameAndTouchesNothing) {
     for (const auto& c : cases) {
         if (c.Path == readOnly && geteuid() == 0) continue;  // root may write anyway
         GameFile file;
-        std::vector<PlayerInput> inputs{PlayerInput::Key(1)};
         std::string problem;
-        EXPECT_FALSE(file.OpenToGoOn(c.Path, inputs, problem)) << c.Path;
+        EXPECT_FALSE(file.OpenToGoOn(c.Path, problem)) << c.Path;
         EXPECT_FALSE(file.IsOpen());
-        EXPECT_TRUE(inputs.empty());
+        EXPECT_TRUE(Replayed(file).empty());
         EXPECT_NE(problem.find(c.Says), std::string::npos) << problem;
         if (!c.Content.empty()) {
             EXPECT_EQ(ReadWholeFile(c.Path), c.Content);
@@ -235,14 +265,13 @@ TEST_F(GameFileTest, AFullDiskStopsTheRecordingWithWholeKeys) {
 TEST_F(GameFileTest, AFileOpenInOneGameIsRefusedToAnother) {
     const fs::path path = folder / "game";
     std::string problem;
-    std::vector<PlayerInput> inputs;
     {
         GameFile first;
         ASSERT_TRUE(first.OpenNew(path, problem)) << problem;
         first.KeyRead(13);
         const std::string held = ReadWholeFile(path);
         GameFile second;
-        EXPECT_FALSE(second.OpenToGoOn(path, inputs, problem));
+        EXPECT_FALSE(second.OpenToGoOn(path, problem));
         EXPECT_EQ(problem, "cannot use " + path.string() +
                                ": its game is open elsewhere, in another torvel");
         EXPECT_FALSE(second.OpenNew(path, problem));
@@ -260,8 +289,8 @@ TEST_F(GameFileTest, AFileOpenInOneGameIsRefusedToAnother) {
         EXPECT_EQ(ReadWholeFile(path), held);
     }
     GameFile again;
-    EXPECT_TRUE(again.OpenToGoOn(path, inputs, problem)) << problem;
-    EXPECT_EQ(inputs, std::vector<PlayerInput>{PlayerInput::Key(13)});
+    EXPECT_TRUE(again.OpenToGoOn(path, problem)) << problem;
+    EXPECT_EQ(Replayed(again), std::vector<PlayerInput>{PlayerInput::Key(13)});
 }
 
 // A file longer than any game (16 MiB) is refused at once, its size named;
@@ -271,18 +300,17 @@ TEST_F(GameFileTest, AFileLongerThanAnyGameIsRefusedWithItsSize) {
     fs::resize_file(Write("huge", ""), 100 << 20);  // sparse: no time to write
     Write("largest", "enter\n" + std::string((16 << 20) - 6, '\n'));
     std::string problem;
-    std::vector<PlayerInput> inputs;
     for (bool goOn : {true, false}) {
         GameFile file;
-        EXPECT_FALSE(goOn ? file.OpenToGoOn(huge, inputs, problem) : file.OpenNew(huge, problem));
+        EXPECT_FALSE(goOn ? file.OpenToGoOn(huge, problem) : file.OpenNew(huge, problem));
         EXPECT_EQ(problem, "cannot use " + huge.string() +
                                ": it is 104857600 bytes long, more than a game of Torvel can be "
                                "(16 MiB)");
     }
     EXPECT_EQ(fs::file_size(huge), 100u << 20);
     GameFile file;
-    EXPECT_TRUE(file.OpenToGoOn(largest, inputs, problem)) << problem;
-    EXPECT_EQ(inputs, std::vector<PlayerInput>{PlayerInput::Key(13)});
+    EXPECT_TRUE(file.OpenToGoOn(largest, problem)) << problem;
+    EXPECT_EQ(Replayed(file), std::vector<PlayerInput>{PlayerInput::Key(13)});
 }
 
 // A full disk is told as such: at the start, where --record refuses the file,
