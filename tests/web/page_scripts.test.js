@@ -6,21 +6,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { after, before, beforeEach, afterEach, mock, test } = require('node:test');
+const { before, beforeEach, afterEach, mock, test } = require('node:test');
+const { enableTimers, loadPageModule } = require('./node_support.js');
 
-const Scripts = path.join(__dirname, '..', '..', 'web', 'js');
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-scripts-'));
-after(() => fs.rmSync(folder, { recursive: true, force: true }));
-
-// load imports one of the page's modules (which import nothing) as a module.
-function load(name) {
-    const file = path.join(folder, name.replace(/\.js$/, '.mjs'));
-    fs.copyFileSync(path.join(Scripts, name), file);
-    return import(file);
-}
+const load = loadPageModule;
 
 let input, notices;
 before(async () => {
@@ -132,7 +121,7 @@ function line() {
     return { element, notice: new notices.NoticeLine(element) };
 }
 
-beforeEach(() => mock.timers.enable({ apis: ['setTimeout'] }));
+beforeEach(() => enableTimers(mock, ['setTimeout']));
 afterEach(() => mock.timers.reset());
 
 test('a brief notice lasts its time, then the standing one shows again', () => {

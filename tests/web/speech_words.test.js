@@ -4,11 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const path = require('node:path');
 const { test } = require('node:test');
-const { pathToFileURL } = require('node:url');
+const { enableTimers, loadPageModule } = require('./node_support.js');
 
-const speechModule = import(pathToFileURL(path.join(__dirname, '../../web/js/speech.js')).href);
+const speechModule = loadPageModule('speech.js');
 
 // Pieces by square ("e1"), as board codes: kind for White, kind + 10 for Black.
 const K = { p: 1, n: 2, r: 3, b: 4, q: 5, k: 6 };
@@ -93,7 +92,7 @@ class FakeProgram {
 
 // Timers run by hand: the cursor's square is said once the game has waited.
 function handTimers(t) {
-    t.mock.timers.enable({ apis: ['setTimeout'] });
+    enableTimers(t.mock, ['setTimeout']);
     return () => t.mock.timers.tick(1000);
 }
 
