@@ -194,10 +194,11 @@ class Page {
     }
 
     // waitForFunction polls `fn(arg)` until it is true; it fails at once
-    // when the page has reported an error, with that error as the reason.
-    // A poll that meets a page being loaded (the page may load itself
-    // again) is tried again.
-    async waitForFunction(fn, arg = null, { timeout = 20000, polling = 25 } = {}) {
+    // when the page has reported an error, with that error as the reason
+    // (unless `failing`: a test of the page's failures waits for what it
+    // shows of them). A poll that meets a page being loaded (the page may
+    // load itself again) is tried again.
+    async waitForFunction(fn, arg = null, { timeout = 20000, polling = 25, failing = false } = {}) {
         const until = Date.now() + timeout;
         for (;;) {
             let seen;
@@ -212,9 +213,9 @@ class Page {
                 await new Promise((resolve) => setTimeout(resolve, polling));
                 continue;
             }
-            if (seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
+            if (!failing && seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
             const failed = this.reported(seen.errors)[0];
-            if (failed !== undefined) throw new Error(`the page failed: ${failed}`);
+            if (!failing && failed !== undefined) throw new Error(`the page failed: ${failed}`);
             if (seen.done) return;
             if (Date.now() > until) {
                 throw new Error(`waited ${timeout} ms in vain for ${String(fn).replace(/\s+/g, ' ')} of ${JSON.stringify(arg)}` +
