@@ -1,7 +1,6 @@
 // The page fills the screens people have: a maximised browser on a 1080p
-// monitor, laptops and displays at 1.25, 1.5 and 1.75 real pixels per CSS
-// pixel, phones upright
-// and on their side (3 real pixels, touch). On each, the picture is as large
+// monitor, laptops and displays at 1.25, 1.5, 1.75 and 2 real pixels per
+// CSS pixel, phones upright and on their side (3 real pixels, touch). On each, the picture is as large
 // as there is room for, on whole real pixels; what a screenshot shows at the
 // centre of every shown game pixel of the board and the panel is the
 // runner's colour (blended toward a neighbour's only where the colour
@@ -27,6 +26,7 @@ const Screens = [
     { name: 'a laptop at 125 %', width: 1536, height: 730, ratio: 1.25 },
     { name: 'a 1080p display at 150 %', width: 1280, height: 593, ratio: 1.5 },
     { name: 'a 1080p display at 175 %', width: 1097, height: 541, ratio: 1.75 },
+    { name: 'a 2560 x 1600 laptop at 200 %', width: 1280, height: 705, ratio: 2 },
     { name: 'a phone upright', width: 390, height: 844, ratio: 3, touch: true },
     { name: 'a phone on its side', width: 844, height: 390, ratio: 3, touch: true },
 ];
