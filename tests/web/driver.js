@@ -5,13 +5,14 @@
 // WebKitWebDriver we start). TORVEL_ENGINE chooses one (chromium by default).
 //
 // Every engine's page has the same calls: goto, reload, evaluate,
-// waitForFunction, key, keyDown, keyUp, burst (keys and clicks in one go), click, tap,
-// pointAt and pointOf (a game pixel's point), button (one found by its
-// accessible name), screenshot (in real pixels), setViewport, close, errors.
-// A page opens at a viewport, a pixel ratio and with touch where asked. The site is served by the test's
-// own server, which puts an error trap (and a test's own start-up script)
-// into the page before the page's scripts: WebKit's driver has no console
-// events, so the page's failures are read from the trap in every engine.
+// waitForFunction, key, keyDown, keyUp, burst (keys and clicks in one go),
+// click, tap, pointAt and pointOf (a game pixel's point), button (one found
+// by its accessible name), screenshot (in real pixels), setViewport, close,
+// errors. A page opens at a viewport, a pixel ratio and with touch where
+// asked. The site is served by the test's own server, which puts an error
+// trap (and a test's own start-up script) into the page before the page's
+// scripts: WebKit's driver has no console events, so the page's failures
+// are read from the trap in every engine.
 //
 // An engine that is not installed skips the tests (exit code 77) unless CI
 // is set, where the install step has run and a missing engine is a failure.
