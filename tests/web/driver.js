@@ -5,11 +5,14 @@
 // WebKitWebDriver we start). TORVEL_ENGINE chooses one (chromium by default).
 //
 // Every engine's page has the same calls: goto, reload, evaluate,
-// waitForFunction, key, keyDown, keyUp, burst (keys and clicks in one go), click, tap,
-// screenshot, setViewport, close, errors. The site is served by the test's
-// own server, which puts an error trap (and a test's own start-up script)
-// into the page before the page's scripts: WebKit's driver has no console
-// events, so the page's failures are read from the trap in every engine.
+// waitForFunction, key, keyDown, keyUp, burst (keys and clicks in one go),
+// click, tap, pointAt and pointOf (a game pixel's point), button (one found
+// by its accessible name), screenshot (in real pixels), setViewport, close,
+// errors. A page opens at a viewport, a pixel ratio and with touch where
+// asked. The site is served by the test's own server, which puts an error
+// trap (and a test's own start-up script) into the page before the page's
+// scripts: WebKit's driver has no console events, so the page's failures
+// are read from the trap in every engine.
 //
 // An engine that is not installed skips the tests (exit code 77) unless CI
 // is set, where the install step has run and a missing engine is a failure.
@@ -44,6 +47,8 @@ const Limits = {
         typedAhead: 'WebKitWebDriver makes each key\'s event only once the page has taken the one before, so the '
             + 'keys after the first are stamped as typed after what the page did with it',
         taps: 'WebKitWebDriver hands a touch pointer to WebKitGTK as a mouse, so a tap cannot be told from a click',
+        touch: 'WebKitGTK under WebKitWebDriver has no touch screen to emulate: the page sees a mouse only',
+        narrow: 'WebKitGTK\'s MiniBrowser is at least 447 CSS pixels wide',
         keyRepeat: 'WebKitWebDriver gives no repeated keydown for a key held down',
         fractionalRatio: 'WebKitGTK takes its pixel ratio from GDK_SCALE, a whole number',
     },
@@ -190,10 +195,11 @@ class Page {
     }
 
     // waitForFunction polls `fn(arg)` until it is true; it fails at once
-    // when the page has reported an error, with that error as the reason.
-    // A poll that meets a page being loaded (the page may load itself
-    // again) is tried again.
-    async waitForFunction(fn, arg = null, { timeout = 20000, polling = 25 } = {}) {
+    // when the page has reported an error, with that error as the reason
+    // (unless `failing`: a test of the page's failures waits for what it
+    // shows of them). A poll that meets a page being loaded (the page may
+    // load itself again) is tried again.
+    async waitForFunction(fn, arg = null, { timeout = 20000, polling = 25, failing = false } = {}) {
         const until = Date.now() + timeout;
         for (;;) {
             let seen;
@@ -208,9 +214,9 @@ class Page {
                 await new Promise((resolve) => setTimeout(resolve, polling));
                 continue;
             }
-            if (seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
+            if (!failing && seen.notice.startsWith('Torvel could not be loaded')) throw new Error(`the page failed: ${seen.notice}`);
             const failed = this.reported(seen.errors)[0];
-            if (failed !== undefined) throw new Error(`the page failed: ${failed}`);
+            if (!failing && failed !== undefined) throw new Error(`the page failed: ${failed}`);
             if (seen.done) return;
             if (Date.now() > until) {
                 throw new Error(`waited ${timeout} ms in vain for ${String(fn).replace(/\s+/g, ' ')} of ${JSON.stringify(arg)}` +
@@ -298,6 +304,39 @@ class Page {
         };
         return { x: inside(r.x, sx, x), y: inside(r.y, sy, y) };
     }
+
+    // pointOf is pointAt for any layout: the point the page itself gives
+    // for game pixel (x, y) (window.torvelPointOf), or, where the engine
+    // rounds pointer coordinates, the first whole CSS pixel inside it.
+    async pointOf(x, y) {
+        const [centre, size] = await this.evaluate(([px, py]) => {
+            const at = window.torvelPointOf(px, py);
+            const next = window.torvelPointOf(px + 1, py + 1) ?? window.torvelPointOf(px - 1, py - 1);
+            return [at, at && next && { x: Math.abs(next.x - at.x), y: Math.abs(next.y - at.y) }];
+        }, [x, y]);
+        assert.ok(centre, `game pixel ${x}, ${y} is not shown`);
+        if (!this.wholePixels) return centre;
+        const inside = (middle, extent) => {
+            const start = middle - extent / 2, at = Math.ceil(start + 1e-6);
+            assert.ok(at < start + extent, `no whole CSS pixel inside game pixel ${x}, ${y}`);
+            return at;
+        };
+        return { x: inside(centre.x, size.x), y: inside(centre.y, size.y) };
+    }
+
+    // button gives the box (CSS pixels) and aria-pressed of the one shown
+    // button named `name` as the engine's accessibility names it.
+    async button(name) {
+        const found = await this.buttonsNamed(name);
+        assert.equal(found.length, 1, `buttons named "${name}"`);
+        return found[0];
+    }
+}
+
+// The box and aria-pressed of an element, in the page.
+function buttonState(e) {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, pressed: e.getAttribute('aria-pressed') };
 }
 
 // Chromium, through playwright-core.
@@ -330,6 +369,11 @@ async function chromiumEngine() {
         setViewport(width, height) { return this.page.setViewportSize({ width, height }); }
         close() { return this.context.close(); }
 
+        async buttonsNamed(name) {
+            const found = this.page.getByRole('button', { name, exact: true });
+            return Promise.all((await found.all()).map((button) => button.evaluate(buttonState)));
+        }
+
         // The presses are made together while the page is held busy (each
         // is done once the page has taken it).
         async sendBurst(inputs, busy) {
@@ -352,12 +396,22 @@ async function firefoxEngine() {
         // mock one is used.
         extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
     });
+    // Pages with a touch screen get a browser of their own, told by
+    // Firefox's own pref that the screen has touch points: WebDriver BiDi's
+    // touch emulation is not in this Firefox.
+    let touchBrowser = null;
     const keyName = (name) => (name === 'Space' ? ' ' : name);
     class FirefoxPage extends Page {
         static async open(options) {
             const page = new FirefoxPage();
             page.wholePixels = true;  // Firefox rounds pointer coordinates to whole CSS pixels
-            page.context = await browser.createBrowserContext();
+            if (options.touch && touchBrowser === null) {
+                touchBrowser = puppeteer.launch({
+                    browser: 'firefox', executablePath: Programs.firefox, headless: true,
+                    extraPrefsFirefox: { 'media.cubeb.force_mock_context': true, 'dom.maxtouchpoints.testing.value': 5 },
+                });
+            }
+            page.context = await (options.touch ? await touchBrowser : browser).createBrowserContext();
             page.page = await page.context.newPage();
             page.page.on('console', (message) => {
                 if (message.type() === 'error') page.native.push(message.text().split('\n')[0]);
@@ -388,6 +442,11 @@ async function firefoxEngine() {
         }
         close() { return this.context.close(); }
 
+        async buttonsNamed(name) {
+            const found = await this.page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="button"])`);
+            return Promise.all(found.map((button) => button.evaluate(buttonState)));
+        }
+
         async sendBurst(inputs, busy) {
             const held = this.evaluate(busy);
             const made = inputs.map((i) => (typeof i === 'string' ? this.sendKey(i) : this.page.mouse.click(i.x, i.y)));
@@ -395,7 +454,13 @@ async function firefoxEngine() {
             await Promise.all(made);
         }
     }
-    return { Page: FirefoxPage, close: () => browser.close() };
+    return {
+        Page: FirefoxPage,
+        close: async () => {
+            await browser.close();
+            if (touchBrowser !== null) await (await touchBrowser).close();
+        },
+    };
 }
 
 function freePort() {
@@ -433,7 +498,7 @@ function startProcess(program, args, env) {
 // pages at another pixel ratio get a browser of their own, run with that
 // GDK_SCALE.
 async function webkitEngine() {
-    const { Builder, Key, Origin } = require('selenium-webdriver');
+    const { Builder, By, Key, Origin } = require('selenium-webdriver');
     const children = [];
     const xvfb = startProcess('/usr/bin/Xvfb', ['-displayfd', '1', '-screen', '0', '2600x2200x24', '-nolisten', 'tcp'], {});
     children.push(xvfb);
@@ -486,6 +551,7 @@ async function webkitEngine() {
         static async open(options) {
             const page = new WebkitPage();
             if (!Number.isInteger(options.ratio || 1)) throw new Error(Limits.webkit.fractionalRatio);
+            if (options.touch) throw new Error(Limits.webkit.touch);
             page.driver = await session(options.ratio || 1);
             page.ratio = options.ratio || 1;
             await page.forget();
@@ -515,6 +581,17 @@ async function webkitEngine() {
                 .press().release().perform(), 'torvelPresses');
         }
         tap() { throw new Error(Limits.webkit.taps); }
+
+        // The buttons of that computed label and role, shown.
+        async buttonsNamed(name) {
+            const found = [];
+            for (const element of await this.driver.findElements(By.css('button, [role="button"]'))) {
+                if (await element.getAriaRole() !== 'button' || await element.getAccessibleName() !== name) continue;
+                if (!(await element.isDisplayed())) continue;
+                found.push(await this.driver.executeScript(`return (${buttonState})(arguments[0])`, element));
+            }
+            return found;
+        }
 
         // The viewport's screenshot: an element's has rows of black at its top.
         async screenshot() { return Buffer.from(await this.driver.takeScreenshot(), 'base64'); }

@@ -5,26 +5,24 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
-// withSite serves a copy of the site with `change(root)` made to it.
-async function withSite(change, body) {
-    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-broken-'));
-    fs.cpSync(h.Site, root, { recursive: true });
-    change(root);
-    const server = await h.serve(root);
-    const context = await shared.browser.newContext();
+// withSite serves the site with torvel.wasm replaced by `wasm`, and opens a
+// page for `body`.
+async function withSite(wasm, body) {
+    const server = await d.serve();
+    server.broken('torvel.wasm', wasm);
     try {
-        await body(await context.newPage(), server);
+        const page = await shared.browser.open();
+        await body(page, server);
+        await page.close();
     } finally {
-        await context.close();
         await server.close();
-        fs.rmSync(root, { recursive: true, force: true });
     }
 }
 
@@ -34,46 +32,42 @@ const Unlinkable = Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
     0x02, 0x08, 0x01, 0x01, 0x61, 0x02, 0x7a, 0x7a, 0x00, 0x00]);
 
 test('a program cut short is not loaded, and the page says so', async () => {
-    await withSite((root) => {
-        const wasm = path.join(root, 'torvel.wasm');
-        fs.writeFileSync(wasm, fs.readFileSync(wasm).subarray(0, 1000));
-    }, async (page, server) => {
+    const cut = fs.readFileSync(path.join(h.Site, 'torvel.wasm')).subarray(0, 1000);
+    await withSite(cut, async (page, server) => {
         await page.goto(`${server.url}?log&fast`);
         await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('Torvel could not be loaded: '),
-            null, { timeout: 20000 });
+            null, { timeout: 20000, failing: true });
         assert.equal(await page.evaluate(() => window.torvelState), 'loading');
     });
 });
 
 test('a program that cannot start ends the game with a notice, not a page left running', async () => {
-    await withSite((root) => fs.writeFileSync(path.join(root, 'torvel.wasm'), Unlinkable), async (page, server) => {
+    await withSite(Unlinkable, async (page, server) => {
         await page.goto(`${server.url}?log&fast`);
-        await h.waitForState(page, 'ready');
-        await page.keyboard.press('Space');
-        await h.waitForState(page, 'ended');
-        const notice = await page.locator('#notice').innerText();
+        await d.waitForState(page, 'ready');
+        await page.key('Space');
+        await page.waitForFunction(() => window.torvelState === 'ended', null, { failing: true });
+        const notice = await page.text('#notice');
         assert.ok(notice.startsWith('The game has ended: the program could not start: '), notice);
-        assert.ok(await page.locator('#notice').isVisible());
+        assert.ok(await page.visible('#notice'));
     });
 });
 
 test('a browser that refuses offline play still plays, and the line says why', async () => {
-    const page = await shared.browser.newPage();
-    const errors = h.watch(page);
-    await page.addInitScript(() => {
-        Object.defineProperty(Navigator.prototype, 'serviceWorker', {
-            get: () => { throw new DOMException('The operation is insecure.', 'SecurityError'); },
-        });
+    const page = await d.open(shared, '?log&fast', {
+        init: () => {
+            Object.defineProperty(Navigator.prototype, 'serviceWorker', {
+                get: () => { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+            });
+        },
     });
-    await page.goto(`${shared.server.url}?log&fast`);
-    await h.waitForState(page, 'ready');
-    assert.equal(await page.locator('#line').innerText(), 'Torvel \u2014 no offline play: The operation is insecure.');
-    await page.keyboard.press('Space');
-    await h.waitForState(page, 'waiting');
+    assert.equal(await page.text('#line'), 'Torvel \u2014 no offline play: The operation is insecure.');
+    await page.key('Space');
+    await d.waitForState(page, 'waiting');
     const moves = h.scriptTokens('right right right right enter up up enter');
-    await h.type(page, moves);
-    await h.settle(page);
-    h.assertSameLog(await h.pageLog(page), h.runnerResult(moves).lines);
-    assert.deepEqual(errors, []);
+    await d.type(page, moves);
+    await d.settle(page);
+    h.assertSameLog(await d.pageLog(page), h.runnerResult(moves).lines);
+    await d.assertClean(page);
     await page.close();
 });

@@ -1,7 +1,6 @@
 // The page fills the screens people have: a maximised browser on a 1080p
-// monitor, laptops and displays at 1.25, 1.5 and 1.75 real pixels per CSS
-// pixel, phones upright
-// and on their side (3 real pixels, touch). On each, the picture is as large
+// monitor, laptops and displays at 1.25, 1.5, 1.75 and 2 real pixels per
+// CSS pixel, phones upright and on their side (3 real pixels, touch). On each, the picture is as large
 // as there is room for, on whole real pixels; what a screenshot shows at the
 // centre of every shown game pixel of the board and the panel is the
 // runner's colour (blended toward a neighbour's only where the colour
@@ -9,15 +8,17 @@
 // square's edge land on it; the buttons are in reach and do what the keys
 // do; the notices are next to the board, in fullscreen too. And the canvas
 // gets one update of the changed rows for a turn, not a whole picture for
-// each time the game shows one.
+// each time the game shows one. In each engine, with what it cannot do
+// skipped with the reason.
 'use strict';
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { PNG } = require('pngjs');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 const Screens = [
     { name: 'a maximised 1080p browser', width: 1920, height: 955, ratio: 1 },
@@ -25,6 +26,7 @@ const Screens = [
     { name: 'a laptop at 125 %', width: 1536, height: 730, ratio: 1.25 },
     { name: 'a 1080p display at 150 %', width: 1280, height: 593, ratio: 1.5 },
     { name: 'a 1080p display at 175 %', width: 1097, height: 541, ratio: 1.75 },
+    { name: 'a 2560 x 1600 laptop at 200 %', width: 1280, height: 705, ratio: 2 },
     { name: 'a phone upright', width: 390, height: 844, ratio: 3, touch: true },
     { name: 'a phone on its side', width: 844, height: 390, ratio: 3, touch: true },
 ];
@@ -34,11 +36,26 @@ const Screens = [
 const BoardArea = { x: 25, y: 125, right: 371, bottom: 467 };
 const PanelArea = { x: 400, y: 140, right: 621, bottom: 451 };
 
-function context(screen) {
+// options gives the driver's page options for `screen`: touch only where
+// the engine can emulate it (see unable).
+function options(screen) {
     return {
-        viewport: { width: screen.width, height: screen.height }, deviceScaleFactor: screen.ratio,
-        hasTouch: !!screen.touch, isMobile: !!screen.touch,
+        viewport: { width: screen.width, height: screen.height }, ratio: screen.ratio,
+        touch: !!screen.touch && !d.cannot('touch'),
     };
+}
+
+// unable gives the reason this engine cannot show `screen`, or false.
+function unable(screen) {
+    if (!Number.isInteger(screen.ratio) && d.cannot('fractionalRatio')) return d.cannot('fractionalRatio');
+    if (screen.width < 447 && d.cannot('narrow')) return d.cannot('narrow');
+    return false;
+}
+
+// withoutTouch names, in a test's title, a phone shown without touch
+// (its layout is the same: the board and the panel apart).
+function withoutTouch(screen) {
+    return screen.touch && d.cannot('touch') && !unable(screen) ? ` (without touch: ${d.cannot('touch')})` : '';
 }
 
 // shownAt gives, for every game pixel, the real pixel of the page's
@@ -116,12 +133,13 @@ async function span(page, x, y, dx, dy) {
 const Moves = h.scriptTokens('right right right right enter up up enter');  // e2-e4 and the answer
 
 for (const screen of Screens) {
-    test(`${screen.name} (${screen.width} x ${screen.height}, ${screen.ratio}): large, sharp, every pixel its colour`, async () => {
+    test(`${screen.name} (${screen.width} x ${screen.height}, ${screen.ratio}): large, sharp, every pixel its colour` +
+        withoutTouch(screen), { skip: unable(screen) }, async () => {
         const expected = h.runnerResult(Moves).pixels;
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
-        await h.type(page, Moves);
-        await h.settle(page);
-        assert.equal(h.differentPixels(await h.canvasPixels(page), expected), 0, 'the game\'s own pixels');
+        const page = await d.openGame(shared, '?log&fast', options(screen));
+        await d.type(page, Moves);
+        await d.settle(page);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), expected), 0, 'the game\'s own pixels');
 
         const fit = Math.min(screen.width / 640, screen.height / 480);
         if (screen.touch) {
@@ -164,24 +182,30 @@ for (const screen of Screens) {
         };
         assert.equal(shows(BoardArea), 'all', 'the board');
         assert.equal(shows(PanelArea), 'all', 'the panel');
+        // In real pixels: where the viewport ends inside one (730 CSS
+        // pixels at 1.25), Chromium's screenshot has that pixel and
+        // Firefox's leaves it out.
         const shot = PNG.sync.read(await page.screenshot());
-        assert.deepEqual([shot.width, shot.height], [Math.ceil(screen.width * screen.ratio), Math.ceil(screen.height * screen.ratio)]);
+        for (const [got, css] of [[shot.width, screen.width], [shot.height, screen.height]]) {
+            assert.ok([Math.floor(css * screen.ratio), Math.ceil(css * screen.ratio)].includes(got),
+                `a screenshot of ${got} real pixels for ${css} CSS pixels`);
+        }
         const wrong = wrongColours(shot, at, expected);
         assert.deepEqual(wrong.slice(0, 10), [], `${wrong.length} game pixels not shown in their colour`);
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
         await page.close();
     });
 }
 
 test('re-fitted sharply when the window changes size, and back to a whole multiple', async () => {
     const expected = h.runnerResult(Moves).pixels;
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(Screens[1]) });
-    await h.type(page, Moves);
-    await h.settle(page);
+    const page = await d.openGame(shared, '?log&fast', options(Screens[1]));
+    await d.type(page, Moves);
+    await d.settle(page);
     const width = () => page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
     for (const [w, hh, times] of [[1920, 955, null], [1400, 1100, 2], [1366, 657, null]]) {
         const before = await width();
-        await page.setViewportSize({ width: w, height: hh });
+        await page.setViewport(w, hh);
         await page.waitForFunction((old) => document.getElementById('screen').getBoundingClientRect().width !== old, before);
         const shown = await width();
         const fit = Math.min(w / 640, hh / 480);
@@ -193,7 +217,7 @@ test('re-fitted sharply when the window changes size, and back to a whole multip
         const wrong = wrongColours(shot, await shownAt(page, 1), expected);
         assert.deepEqual(wrong.slice(0, 10), [], `${w} x ${hh}: ${wrong.length} game pixels not in their colour`);
     }
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
@@ -211,22 +235,23 @@ function squareOf(x, y) {
 }
 
 for (const screen of Screens.filter((s) => s.touch)) {
-    test(`${screen.name}: taps 6 game pixels inside a square's edges land on it`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
+    test(`${screen.name}: taps 6 game pixels inside a square's edges land on it`,
+        { skip: d.cannot('taps') || unable(screen) }, async () => {
+        const page = await d.openGame(shared, '?log&fast', options(screen));
         const taps = [['e2', 'top left'], ['e4', 'bottom right'], ['g1', 'top right'], ['f3', 'bottom left']];
         for (const [square, corner] of taps) {
             const pixel = inside(square, corner);
-            const point = await page.evaluate(([x, y]) => window.torvelPointOf(x, y), [pixel.x, pixel.y]);
-            await page.touchscreen.tap(point.x, point.y);
-            await h.settle(page);
+            const point = await page.pointOf(pixel.x, pixel.y);
+            await page.tap(point.x, point.y);
+            await d.settle(page);
         }
-        const log = await h.pageLog(page);
+        const log = await d.pageLog(page);
         const clicked = log.filter((l) => l.startsWith('click ')).map((l) => squareOf(...l.split(' ').slice(1).map(Number)));
         assert.deepEqual(clicked, taps.map(([square]) => square));
         const expected = h.runnerResult(taps.flatMap(([square]) => ['click', square]));
         h.assertSameLog(h.withoutClicks(log), h.withoutClicks(expected.lines));
-        assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
-        assert.deepEqual(errors, []);
+        assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
+        await d.assertClean(page);
         await page.close();
     });
 }
@@ -257,94 +282,112 @@ async function noticeNextToBoard(page, text) {
 const Refused = h.scriptTokens('right right right right enter left enter');
 
 for (const screen of [Screens[1], ...Screens.filter((s) => s.touch)]) {
-    test(`${screen.name}: the notice of a refusal is next to the board, in fullscreen too`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
-        await h.type(page, Refused);
-        await h.settle(page);
+    test(`${screen.name}: the notice of a refusal is next to the board, in fullscreen too${withoutTouch(screen)}`,
+        { skip: unable(screen) }, async () => {
+        const page = await d.openGame(shared, '?log&fast', options(screen));
+        await d.type(page, Refused);
+        await d.settle(page);
         await noticeNextToBoard(page, 'Torvel \u2014 Cant Take your Own');
-        await page.keyboard.press('F11');
+        await page.key('F11');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
-        await h.type(page, h.scriptTokens('enter right enter left enter'));  // given back, then refused again
-        await h.settle(page);
+        await d.type(page, h.scriptTokens('enter right enter left enter'));  // given back, then refused again
+        await d.settle(page);
         await noticeNextToBoard(page, 'Torvel \u2014 Cant Take your Own');
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
         await page.close();
     });
 }
 
-for (const screen of Screens.filter((s) => s.touch)) {
-    test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, async () => {
-        const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
+// The buttons: on a touch screen tapped, and sized for a finger; on a
+// laptop clicked (there they may be small).
+const ButtonScreens = [...Screens.filter((s) => s.touch), Screens[1]];
+
+for (const screen of ButtonScreens) {
+    const skip = (screen.touch && d.cannot('taps')) || unable(screen);
+    test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, { skip }, async () => {
+        const page = await d.openGame(shared, '?log&fast', options(screen));
         const named = { 'New game': null, 'Sound': null, 'Fullscreen': null, 'End game': null };
         for (const name of Object.keys(named)) {
-            const button = page.getByRole('button', { name, exact: true });
-            const box = await button.boundingBox();
-            assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
+            const box = await page.button(name);
+            if (screen.touch) assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
             assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width && box.y + box.height <= screen.height,
                 `${name} inside the window`);
             named[name] = box;
         }
-        const tap = (name) => page.touchscreen.tap(named[name].x + named[name].width / 2, named[name].y + named[name].height / 2);
+        // At a whole CSS pixel inside the button's middle one: Firefox rounds.
+        const press = (name) => {
+            const box = named[name];
+            const x = Math.floor(box.x + box.width / 2), y = Math.floor(box.y + box.height / 2);
+            return screen.touch ? page.tap(x, y) : page.click(x, y);
+        };
 
-        await h.type(page, Moves);
-        await h.settle(page);
-        await tap('New game');
+        await d.type(page, Moves);
+        await d.settle(page);
+        await press('New game');
         await page.waitForFunction(() => window.torvelLog.includes('newgame'));
-        await h.settle(page);
+        await d.settle(page);
         const startUp = h.runnerResult([]);
-        assert.equal(h.differentPixels(await h.canvasPixels(page), startUp.pixels), 0, 'a fresh game');
+        assert.equal(h.differentPixels(await d.canvasPixels(page), startUp.pixels), 0, 'a fresh game');
 
-        await tap('Sound');
+        await press('Sound');
         assert.equal(await page.title(), 'Torvel (sound off)');
-        assert.equal(await page.getByRole('button', { name: 'Sound' }).getAttribute('aria-pressed'), 'false');
-        await tap('Sound');
+        assert.equal((await page.button('Sound')).pressed, 'false');
+        await press('Sound');
         assert.equal(await page.title(), 'Torvel');
+        assert.equal((await page.button('Sound')).pressed, 'true');
 
-        await tap('Fullscreen');
+        await press('Fullscreen');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
-        await tap('Fullscreen');
+        // In fullscreen the stage fills the display, and the buttons move with it.
+        named.Fullscreen = await page.button('Fullscreen');
+        await press('Fullscreen');
         await page.waitForFunction(() => document.fullscreenElement === null);
 
         // The game still has the keys: the buttons gave the focus back.
         assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-        await tap('End game');
-        await h.waitForState(page, 'ended');
-        const log = await h.pageLog(page);
+        named['End game'] = await page.button('End game');
+        await press('End game');
+        await d.waitForState(page, 'ended');
+        const log = await d.pageLog(page);
         assert.deepEqual(log.slice(-2), ['key 27', 'exit 0']);
-        assert.deepEqual(errors, []);
+        await d.assertClean(page);
         await page.close();
     });
 }
 
 test('the setting for whole pixels only: at once, kept for the next visit, and off again', async () => {
     const screen = Screens[1];
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
+    const page = await d.openGame(shared, '?log&fast', options(screen));
     const size = () => page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
         return [r.width, r.height, document.querySelectorAll('canvas.view:not([hidden])').length];
     });
+    const click = async () => {
+        const box = await page.button('Whole pixels');
+        await page.click(Math.floor(box.x + box.width / 2), Math.floor(box.y + box.height / 2));
+    };
     assert.deepEqual((await size())[2], 1, 'filled, sharply');
-    const button = page.getByRole('button', { name: 'Whole pixels' });
-    await button.click();
-    assert.equal(await button.getAttribute('aria-pressed'), 'true');
+    await click();
+    assert.equal((await page.button('Whole pixels')).pressed, 'true');
     assert.deepEqual(await size(), [640, 480, 0]);
     const startUp = h.runnerResult([]).pixels;
-    assert.equal(h.differentPixels(await h.canvasPixels(page), startUp), 0);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), startUp), 0);
     await page.reload();
-    await h.waitForState(page, 'ready');
+    await d.waitForState(page, 'ready');
     assert.deepEqual(await size(), [640, 480, 0]);
-    await page.keyboard.press('Space');
-    await h.waitForState(page, 'waiting');
-    await page.getByRole('button', { name: 'Whole pixels' }).click();
-    assert.equal(await page.getByRole('button', { name: 'Whole pixels' }).getAttribute('aria-pressed'), 'false');
+    assert.equal((await page.button('Whole pixels')).pressed, 'true');
+    await page.key('Space');
+    await d.waitForState(page, 'waiting');
+    await click();
+    assert.equal((await page.button('Whole pixels')).pressed, 'false');
     assert.deepEqual((await size())[2], 1);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), startUp), 0);
-    assert.deepEqual(errors, []);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), startUp), 0);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('a turn is one canvas update of the rows it changed', async () => {
-    const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', {
+    const page = await d.openGame(shared, '?log&fast', {
         init: () => {
             window.updates = [];
             const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -354,20 +397,20 @@ test('a turn is one canvas update of the rows it changed', async () => {
             };
         },
     });
-    await h.type(page, Moves.slice(0, -1));
-    await h.settle(page);
-    const before = (await h.pageLog(page)).length;
+    await d.type(page, Moves.slice(0, -1));
+    await d.settle(page);
+    const before = (await d.pageLog(page)).length;
     await page.evaluate(() => { window.updates.length = 0; });
-    await page.keyboard.press('Enter');  // e2-e4 played, and the computer's answer
-    await h.settle(page);
+    await page.key('Enter');  // e2-e4 played, and the computer's answer
+    await d.settle(page);
     const updates = await page.evaluate(() => window.updates);
     // A picture is shown before each wait and before the next key read.
-    const shown = (await h.pageLog(page)).slice(before).filter((l) => l.startsWith('delay ')).length + 1;
+    const shown = (await d.pageLog(page)).slice(before).filter((l) => l.startsWith('delay ')).length + 1;
     assert.ok(shown >= 2, `${shown} pictures shown in the turn`);
     // With ?fast nothing waits: the turn's pictures all reach the canvas
     // before the next key is read, as one update of the rows they changed.
     assert.equal(updates.length, 1, `updates of ${updates} rows`);
     assert.ok(updates[0] < 480, `${updates[0]} rows`);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });

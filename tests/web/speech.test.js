@@ -7,9 +7,10 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
+const d = require('./driver.js');
 const h = require('./harness.js');
 
-const shared = h.sharedSite();
+const shared = d.sharedSite();
 
 // Every line ever added to the live region, in order (the region itself
 // keeps only the last ones).
@@ -24,7 +25,7 @@ function recordSaid() {
 }
 
 function open(query = '?log&fast', options = {}) {
-    return h.openGame(shared.browser, shared.server, query, { init: recordSaid, ...options });
+    return d.openGame(shared, query, { init: recordSaid, ...options });
 }
 
 function saidCount(page) {
@@ -37,8 +38,8 @@ function saidCount(page) {
 // that of a key passed over never.
 async function saidAfter(page, keys, last) {
     const before = await saidCount(page);
-    for (const key of keys) await page.keyboard.press(key);
-    await h.settle(page);
+    for (const key of keys) await page.key(key);
+    await d.settle(page);
     await page.waitForFunction(([from, want]) => window.saidLines.length > from &&
         window.saidLines[window.saidLines.length - 1] === want, [before, last], { timeout: 10000 })
         .catch(async () => assert.fail(`waited for "${last}"; said: ${JSON.stringify(await lines(page, before))}`));
@@ -53,12 +54,11 @@ const StartPosition = 'White: king e1; queen d1; rooks a1, h1; bishops c1, f1; k
     'pawns a2, b2, c2, d2, e2, f2, g2, h2. Black: king e8; queen d8; rooks a8, h8; bishops c8, f8; ' +
     'knights b8, g8; pawns a7, b7, c7, d7, e7, f7, g7, h7. Choosing a piece; the cursor on a2.';
 
-test('the cursor\'s square is said as it moves, a run of keys once, where it stops', async () => {
-    const { page, errors } = await open();
+test('in Chromium\'s accessibility tree the cursor\'s square is in the polite log, as a screen reader finds it',
+    { skip: d.Engine !== 'chromium' && 'the accessibility tree is read through Chromium\'s own protocol' }, async () => {
+    const page = await open();
     await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
-    assert.deepEqual(await lines(page), ['Choose a Piece', 'a2, white pawn']);
-    // In the polite log of Chromium's accessibility tree, as a screen reader finds it.
-    const cdp = await page.context().newCDPSession(page);
+    const cdp = await page.context.newCDPSession(page.page);
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const region = nodes.find((n) => n.role?.value === 'log');
     const inRegion = (id) => {
@@ -66,6 +66,14 @@ test('the cursor\'s square is said as it moves, a run of keys once, where it sto
         return node.name?.value === 'a2, white pawn' || (node.childIds ?? []).some(inRegion);
     };
     assert.ok(region.childIds.some(inRegion), 'the square is in the live region');
+    await d.assertClean(page);
+    await page.close();
+});
+
+test('the cursor\'s square is said as it moves, a run of keys once, where it stops', async () => {
+    const page = await open();
+    await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
+    assert.deepEqual(await lines(page), ['Choose a Piece', 'a2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowRight'], 'b2, white pawn'), ['b2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'b3, empty'), ['b3, empty']);
     // Six keys pressed one after the other, each read as it comes (the game
@@ -78,32 +86,32 @@ test('the cursor\'s square is said as it moves, a run of keys once, where it sto
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'e8, black king'), ['e8, black king']);
     // Enter there chooses nothing: the game is silent, the page is not.
     assert.deepEqual(await saidAfter(page, ['Enter'], 'no white piece on e8'), ['no white piece on e8']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('a piece chosen and given back is said; keys typed during the choice\'s tone are said once', async () => {
     // Without ?fast, so that the keys after Enter come during its tone.
-    const { page, errors } = await open('?log');
+    const page = await open('?log');
     await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
     const before = await saidCount(page);
-    await h.typeAtOnce(page, ['enter', 'up', 'up', 'right', 'right', 'right', 'up']);
-    await h.settle(page);
+    await d.typeAtOnce(page, ['enter', 'up', 'up', 'right', 'right', 'right', 'up']);
+    await d.settle(page);
     await page.waitForFunction((from) => window.saidLines.slice(from).includes('d5, empty'), before);
     assert.deepEqual(await lines(page, before), ['Choose a Field to Go', 'white pawn on a2 chosen', 'd5, empty']);
     // Refused, the pawn is given back.
     assert.deepEqual(await saidAfter(page, ['Enter'], 'white pawn on a2 given back'),
         ['Illegal Move', 'Choose a Piece', 'white pawn on a2 given back']);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('? says the whole position and whose choice it is; it starts a game too', async () => {
-    const { page, errors } = await open('?log&fast', { startKey: '?' });
+    const page = await open('?log&fast', { startKey: '?' });
     await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
     assert.deepEqual(await lines(page), ['Choose a Piece', StartPosition, 'a2, white pawn']);
     const before = await saidCount(page);
-    await page.keyboard.press('?');
+    await page.key('?');
     await page.waitForFunction((from) => window.saidLines.length > from, before);
     assert.deepEqual(await lines(page, before), [StartPosition]);
     // All 32 pieces, each once.
@@ -111,11 +119,11 @@ test('? says the whole position and whose choice it is; it starts a game too', a
     assert.equal(new Set(squares.slice(0, -1)).size, 32);
     await saidAfter(page, ['ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter'], 'white pawn on e2 chosen');
     const chosen = await saidCount(page);
-    await page.keyboard.press('?');
+    await page.key('?');
     await page.waitForFunction((from) => window.saidLines.length > from, chosen);
     const [position] = await lines(page, chosen);
     assert.match(position, /^White: king e1; .* pawns a7, b7, c7, d7, e7, f7, g7, h7\. Choosing a destination for the white pawn on e2; the cursor on e2\.$/);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
@@ -135,14 +143,14 @@ const Game1 = [
 // computer's answer is said.
 async function playMove(page, tokens) {
     const before = await saidCount(page);
-    await h.type(page, tokens);
-    await h.settle(page);
+    await d.type(page, tokens);
+    await d.settle(page);
     await page.waitForFunction((from) => window.saidLines.slice(from).some((l) => /^Black: [a-z]/.test(l)), before);
     return lines(page, before);
 }
 
 test('the computer\'s move is said with what it took, a taken king too', async () => {
-    const { page, errors } = await open();
+    const page = await open();
     const said = [];
     for (const tokens of Game1) said.push(await playMove(page, tokens));
     const black = said.map((move) => move.filter((l) => /^Black: [a-z]/.test(l)));
@@ -163,24 +171,24 @@ test('the computer\'s move is said with what it took, a taken king too', async (
     assert.ok(said[7].includes('your king has been taken (F2: new game)'), said[7].join(' | '));
     // The position after it says the king taken.
     const before = await saidCount(page);
-    await page.keyboard.press('?');
+    await page.key('?');
     await page.waitForFunction((from) => window.saidLines.length > from, before);
     const [position] = await lines(page, before);
     assert.match(position, /^White: king taken; rooks a1, h1; bishop c1; knights c3, f3; pawns a2, b2, c2, f2, g2, h2\. Black: king f7; queen e1; /);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
 
 test('? is the page\'s: the game\'s log and screen are those of the same keys without it', async () => {
-    const { page, errors } = await open();
+    const page = await open();
     const moves = Game1.slice(0, 4).flat();
     const tokens = ['63', ...moves.slice(0, 5), '63', ...moves.slice(5, 13), '63', ...moves.slice(13), '63'];
-    await h.type(page, tokens);
-    await h.settle(page);
+    await d.type(page, tokens);
+    await d.settle(page);
     const expected = h.runnerResult(moves);
-    h.assertSameLog(await h.pageLog(page), expected.lines);
-    assert.equal(h.differentPixels(await h.canvasPixels(page), expected.pixels), 0);
+    h.assertSameLog(await d.pageLog(page), expected.lines);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
     assert.equal((await lines(page)).filter((l) => l.startsWith('White: king')).length, 4);
-    assert.deepEqual(errors, []);
+    await d.assertClean(page);
     await page.close();
 });
