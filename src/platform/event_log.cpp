@@ -31,14 +31,17 @@ void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textS
 }
 
 void EventLog::WriteNumber(const char* event, int value) {
-    if (sink_ == nullptr) return;
+    if (sink_ == nullptr || quiet_) return;
     char line[32];
     std::snprintf(line, sizeof line, "%s %d", event, value);
     Write(line);
 }
 
 PlayerInput EventLog::NextInput() {
+    const bool quietBefore = quiet_;
     const PlayerInput input = next_.NextInput();
+    const bool quietAfter = quiet_;
+    quiet_ = quietBefore && quietAfter;
     switch (input.What) {
         case PlayerInput::Kind::Key:
             WriteNumber("key", input.Code);
@@ -53,7 +56,11 @@ PlayerInput EventLog::NextInput() {
         case PlayerInput::Kind::NewGame:
             Write("newgame");
             break;
+        case PlayerInput::Kind::TakeBack:
+            Write("takeback");
+            break;
     }
+    quiet_ = quietAfter;
     return input;
 }
 
@@ -79,7 +86,7 @@ void EventLog::EndProgram(int code) {
 }
 
 void EventLog::TextDrawn(int x, int y, int colour, int size, const char* text) {
-    if (sink_ != nullptr) {
+    if (sink_ != nullptr && !quiet_) {
         char line[LineSize];
         FormatTextEvent(line, sizeof line, x, y, colour, size, text);
         Write(line);

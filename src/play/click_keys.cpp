@@ -51,6 +51,7 @@ bool ReadPlayerKey(uint8_t& code) {
                 code = input.Code;
                 return true;
             case PlayerInput::Kind::NewGame:
+            case PlayerInput::Kind::TakeBack:  // the game starts over; its keys are replayed
                 return false;
             case PlayerInput::Kind::Click:
                 ExpandClick(input.X, input.Y);

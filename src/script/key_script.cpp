@@ -95,6 +95,8 @@ bool ParseKeyScript(std::string_view script, std::vector<PlayerInput>& inputs,
             } else if (token == "click") {
                 clickWaiting = true;
                 click = token;
+            } else if (token == "takeback") {
+                inputs.push_back(PlayerInput::TakeBack());
             } else if (!AppendKey(token, inputs)) {
                 return refuse(token, KeyExpected);
             }

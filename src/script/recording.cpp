@@ -19,6 +19,13 @@ bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std:
         return false;
     }
     for (size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i] == PlayerInput::TakeBack()) {
+            inputs.clear();
+            problem = "line " + std::to_string(lines[i]) +
+                      ": a takeback is no key of a game as played (a recording holds the game "
+                      "as it stands after one)";
+            return false;
+        }
         if (inputs[i] == PlayerInput::Key(KeyCode::Esc)) {
             inputs.clear();
             problem = "line " + std::to_string(lines[i]) +

@@ -5,6 +5,14 @@
 // the player plays it, each key read kept in the session's store; the
 // notices are shown and the panel's news told through the front end
 // (SessionFront); every event goes to the event log before the session.
+//
+// A takeback (PlayerInput::TakeBack) takes back the player's last move and
+// the computer's answer: the game starts over, as for a new game, and is
+// given the keys it read up to its first wait after the move before (after
+// start-up, when one move was played) again, quietly (no tone, wait or
+// screen shown, no line in the event log but "takeback"), so that it stands
+// exactly as it did there. With no move played it does nothing. The store
+// is cut back to what it held there.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +50,10 @@ class Session : public Backend, public GameObserver {
     void Keep(GameStore* store) { store_ = store; }
     // LogEvents sends the event log's lines to `sink`.
     void LogEvents(EventSink* sink) { log_.SetSink(sink); }
+    // Watch tells `watcher` too of every text the game draws.
+    void Watch(GameObserver* watcher) { watcher_ = watcher; }
+    // Log: the event log before the session.
+    EventLog& Log() { return log_; }
     // Use makes the session, behind its event log, what the game runs on.
     void Use() { log_.Use(); }
 
@@ -56,8 +68,21 @@ class Session : public Backend, public GameObserver {
     void ClickKeyRead(uint8_t code) override;
 
   private:
+    // Mark: the game's first wait for a key after start-up or a move; a
+    // takeback goes back to one. Keys: how many keys the game had read;
+    // StoreLength: what the store held, when it was known (the store held
+    // the whole game so far).
+    struct Mark {
+        size_t Keys = 0;
+        size_t StoreLength = 0;
+        bool StoreKnown = false;
+    };
+
     void KeyRead(uint8_t code);
     void CheckStore();
+    void MarkMove();
+    bool TakeBack();
+    void Forget();
 
     Backend& machine_;
     SessionFront& front_;
@@ -67,5 +92,9 @@ class Session : public Backend, public GameObserver {
     std::vector<PlayerInput> replay_;
     size_t replayed_ = 0;     // replay_[0 .. replayed_) have been read
     bool replaying_ = false;  // the last input read came from the replay
+    bool retaking_ = false;   // the replay is a takeback's: quiet, its keys kept already
     GameStore* store_ = nullptr;
+    GameObserver* watcher_ = nullptr;
+    std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
+    std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves
 };

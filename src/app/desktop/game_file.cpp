@@ -95,6 +95,7 @@ bool GameFile::OpenNew(const std::string& path, std::string& problem) {
         return Refuse();
     }
     newlineFirst_ = !text.empty() && text.back() != '\n';
+    if (newlineFirst_) unendedAt_ = size_;
     return true;
 }
 
@@ -110,6 +111,7 @@ bool GameFile::OpenToGoOn(const std::string& path, std::vector<PlayerInput>& inp
     }
     GoOn();
     newlineFirst_ = !text.empty() && text.back() != '\n';
+    if (newlineFirst_) unendedAt_ = size_;
     return true;
 }
 
@@ -149,12 +151,25 @@ bool GameFile::Refuse() {
 void GameFile::Restart() {
     if (fd_ < 0 || failed_) return;
     newlineFirst_ = false;
+    unendedAt_ = -1;
     if (ftruncate(fd_, 0) != 0) {
         Fail(errno, true);
         return;
     }
     size_ = 0;
     Write(GameFileHeader);
+}
+
+// Cut is one truncation: the file holds the game as it stood at `length`,
+// every byte before it as it was, or (when it fails) the longer game still.
+void GameFile::Cut(size_t length) {
+    if (fd_ < 0 || failed_ || static_cast<off_t>(length) >= size_) return;
+    if (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        Fail(errno, true);
+        return;
+    }
+    size_ = static_cast<off_t>(length);
+    newlineFirst_ = size_ == unendedAt_;
 }
 
 // Write adds the text with as few writes as the system allows (one, for a

@@ -37,10 +37,12 @@ class GameFile : public GameStore {
     bool TakeProblem(std::string& problem) override;
 
     bool IsOpen() const { return fd_ >= 0; }
+    size_t Length() const override { return static_cast<size_t>(size_); }
 
   private:
     void Add(const std::string& lines) override { Write(lines); }
     void Restart() override;
+    void Cut(size_t length) override;
     bool Open(const std::string& path, int flags, std::string& problem);
     bool ReadWhole(std::string& text, std::string& problem);
     bool Refuse();
@@ -51,6 +53,7 @@ class GameFile : public GameStore {
     std::string path_;
     off_t size_ = 0;             // what the file holds
     bool newlineFirst_ = false;  // the file's last line has no end yet
+    off_t unendedAt_ = -1;       // the size at which the file's last line had no end
     bool failed_ = false;
     int error_ = 0;        // why it failed
     std::string problem_;  // not yet taken

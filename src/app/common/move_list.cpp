@@ -1,0 +1,46 @@
+// The list of a game's moves.
+#include "app/common/move_list.h"
+
+#include "screen/layout.h"
+
+namespace {
+
+// Where the game writes its move lines, right of the labels.
+constexpr int MoveLineX = 480, WhiteLineY = 207, BlackLineY = 238;
+constexpr int LabelX = 405;
+
+// MoveOf: the move of a numbered move line ("3. BF1-B5": "BF1-B5"), and its
+// number ("3. "). The pawn's letter is a blank, so the move may start with
+// blanks after the point.
+std::string MoveOf(const std::string& line, std::string* number = nullptr) {
+    const size_t point = line.find('.');
+    if (point == std::string::npos) return line;
+    if (number != nullptr) *number = line.substr(0, point + 1) + " ";
+    size_t from = point + 1;
+    while (from < line.size() && line[from] == ' ') ++from;
+    return line.substr(from);
+}
+
+}  // namespace
+
+std::vector<std::string> MoveList(const std::vector<DrawnText>& texts) {
+    std::vector<std::string> lines;
+    bool blackDrawn = true;  // the last pair has its Black move
+    for (const DrawnText& text : texts) {
+        if (text.X == LabelX && text.Y == WhiteLineY && text.Text == WhiteLabel) {
+            lines.clear();  // the panel drawn at start-up
+            continue;
+        }
+        if (text.X != MoveLineX || text.Colour == 0 || text.Text.empty()) continue;
+        if (text.Y == WhiteLineY) {
+            std::string number;
+            const std::string move = MoveOf(text.Text, &number);
+            lines.push_back(number + move);
+            blackDrawn = false;
+        } else if (text.Y == BlackLineY && !blackDrawn && !lines.empty()) {
+            lines.back() += " " + MoveOf(text.Text);
+            blackDrawn = true;
+        }
+    }
+    return lines;
+}
