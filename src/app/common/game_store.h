@@ -37,11 +37,14 @@ class GameStore {
     // HoldOnly makes the store hold these keys of a game alone: a takeback
     // to a point the store has no Length of (a game read back).
     void HoldOnly(const std::vector<uint8_t>& keys) {
-        StartAfresh();
+        recording_.StartAfresh();
         std::string lines;
         for (uint8_t code : keys) lines += recording_.KeyRead(code);
-        if (!lines.empty()) Add(lines);
+        Replace(lines);
     }
+    // MovePlayed: a move has been played in this game (told at the game's
+    // next read).
+    virtual void MovePlayed() {}
     // TakeProblem gives, once, why the game could no longer be kept; nothing
     // is kept after that.
     virtual bool TakeProblem(std::string& problem) = 0;
@@ -53,6 +56,8 @@ class GameStore {
     virtual void Restart() = 0;
     // Cut keeps the first `length` bytes of what the store holds.
     virtual void Cut(size_t length) = 0;
+    // Replace makes the store hold a game of these lines alone (maybe none).
+    virtual void Replace(const std::string& lines) = 0;
     // GoOn: what the store holds is a game read back; a 0 held is none of it.
     void GoOn() { recording_.StartAfresh(); }
 

@@ -75,6 +75,10 @@ void Session::MarkMove() {
         mark.StoreKnown = true;
     }
     marks_.push_back(mark);
+    if (store_ != nullptr && marks_.size() > 1) {
+        store_->MovePlayed();
+        CheckStore();
+    }
 }
 
 // TakeBack sets up the quiet replay of the game up to the mark before the

@@ -61,6 +61,16 @@ void KeptGame::Cut(size_t length) {
     if (!page_.Keep(text_)) Stop("refused to");
 }
 
+void KeptGame::Replace(const std::string& lines) {
+    if (stopped_) return;
+    text_.clear();
+    if (lines.empty()) {
+        if (!page_.Keep("")) Stop("refused to");
+        return;
+    }
+    Add(lines);
+}
+
 void KeptGame::Stop(const char* why) {
     stopped_ = true;
     text_.clear();

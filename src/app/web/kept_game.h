@@ -50,6 +50,7 @@ class KeptGame : public GameStore {
     void Add(const std::string& lines) override;
     void Restart() override;
     void Cut(size_t length) override;
+    void Replace(const std::string& lines) override;
     // Stop stops keeping the game, and removes what was kept of it: a page
     // opened again starts a new game rather than one from its past.
     void Stop(const char* why);

@@ -235,6 +235,7 @@ class FailingStore : public GameStore {
     }
     void Restart() override {}
     void Cut(size_t) override {}
+    void Replace(const std::string&) override {}
     std::string problem_;
 };
 

@@ -63,7 +63,10 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         {{"--fullscreen", "--version", "--bad"}, "unknown option --bad"},
         {{"--\x1b[2J"}, "unknown option --\\x1B[2J"},  // shown safely on a terminal
         {{"--record"}, "--record needs a FILE"},
-        {{"--fullscreen", "--continue"}, "--continue needs a FILE"},
+        {{"--continue", "a", "--continue"}, "--continue given twice"},
+        {{"--continue", "--continue", "a"}, "--continue given twice"},
+        {{"--continue", "--record", "b"}, "--record and --continue cannot go together"},
+        {{"--record", "b", "--continue"}, "--record and --continue cannot go together"},
         {{"--record", ""}, "--record needs a FILE, not an empty name"},
         {{"--record", "a", "--continue", "b"}, "--record and --continue cannot go together"},
         {{"--continue", "a", "--record", "b"}, "--record and --continue cannot go together"},
@@ -131,6 +134,7 @@ TEST(CommandLine, OptionsRead) {
         bool Fullscreen;
         std::string Record = "", Continue = "";
         bool IntegerScale = false;
+        bool Kept = false;
     } cases[] = {
         {{}, CommandAction::Play, false},
         {{"--fullscreen"}, CommandAction::Play, true},
@@ -141,6 +145,9 @@ TEST(CommandLine, OptionsRead) {
         {{"--record", "--fullscreen"}, CommandAction::Play, false, "--fullscreen"},  // the FILE
         {{"--continue", "my game", "--fullscreen"}, CommandAction::Play, true, "", "my game"},
         {{"--fullscreen", "--continue", "-"}, CommandAction::Play, true, "", "-"},
+        // --continue alone, or before another option: the game the window keeps
+        {{"--fullscreen", "--continue"}, CommandAction::Play, true, "", "", false, true},
+        {{"--continue", "--integer-scale"}, CommandAction::Play, false, "", "", true, true},
         {{"--integer-scale"}, CommandAction::Play, false, "", "", true},
         {{"--integer-scale", "--fullscreen", "--record", "g"},
          CommandAction::Play,
@@ -158,6 +165,7 @@ TEST(CommandLine, OptionsRead) {
         EXPECT_EQ(line.IntegerScale, c.IntegerScale) << c.Args.size();
         EXPECT_EQ(line.RecordFile, c.Record) << c.Args.size();
         EXPECT_EQ(line.ContinueFile, c.Continue) << c.Args.size();
+        EXPECT_EQ(line.ContinueKept, c.Kept) << c.Args.size();
         EXPECT_EQ(line.Problem, "");
     }
 }
