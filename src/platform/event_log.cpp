@@ -38,10 +38,7 @@ void EventLog::WriteNumber(const char* event, int value) {
 }
 
 PlayerInput EventLog::NextInput() {
-    const bool quietBefore = quiet_;
     const PlayerInput input = next_.NextInput();
-    const bool quietAfter = quiet_;
-    quiet_ = quietBefore && quietAfter;
     switch (input.What) {
         case PlayerInput::Kind::Key:
             WriteNumber("key", input.Code);
@@ -60,7 +57,8 @@ PlayerInput EventLog::NextInput() {
             Write("takeback");
             break;
     }
-    quiet_ = quietAfter;
+    if (quietAfterInput_) quiet_ = true;
+    quietAfterInput_ = false;
     return input;
 }
 

@@ -32,10 +32,10 @@ class EventLog : public Backend, public GameObserver {
     void SetWatcher(GameObserver* watcher) { watcher_ = watcher; }
     // Use makes the log the backend and observer the game runs on.
     void Use() { UseBackend(this, this); }
-    // SetQuiet stops (true) or resumes the lines. Set while an input is read,
-    // it applies after that input: its own line is written when the log was
-    // not quiet before the read, or is not after it.
-    void SetQuiet(bool quiet) { quiet_ = quiet; }
+    // QuietAfterInput, told while an input is read, stops the lines after
+    // that input's own; EndQuiet resumes them at once.
+    void QuietAfterInput() { quietAfterInput_ = true; }
+    void EndQuiet() { quiet_ = quietAfterInput_ = false; }
     // InputsEnded: the runner's script has no more input ("eof").
     void InputsEnded() { Write("eof"); }
 
@@ -61,6 +61,7 @@ class EventLog : public Backend, public GameObserver {
     GameObserver* watcher_;
     EventSink* sink_;
     bool quiet_ = false;
+    bool quietAfterInput_ = false;
 };
 
 // FormatTextEvent writes the text line of OutTextXY: quotes and backslashes

@@ -35,7 +35,7 @@ PlayerInput Session::NextInput() {
     if (replaying_) {  // the game so far is played: the player goes on from here
         replaying_ = false;
         replay_ = {};
-        if (retaking_) log_.SetQuiet(false);
+        if (retaking_) log_.EndQuiet();
         retaking_ = false;
         Present();
     }
@@ -92,7 +92,7 @@ bool Session::TakeBack() {
     for (uint8_t code : keys_) replay_.push_back(PlayerInput::Key(code));
     replayed_ = 0;
     replaying_ = retaking_ = true;
-    log_.SetQuiet(true);  // after the takeback's own line
+    log_.QuietAfterInput();  // after the takeback's own line
     if (store_ != nullptr) {
         if (back.StoreKnown) {
             store_->CutTo(back.StoreLength);
