@@ -101,12 +101,14 @@ TEST(TorvelCommandLine, AFileThatCannotBeUsedIsRefusedBeforeTheWindowOpens) {
     const std::string bad = write("bad", "enter\nup\nclick e9\n");
     const std::string kept = write("kept", "enter\n");
     const std::string esc = write("esc", "enter esc\n");
+    const std::string takeback = write("takeback", "enter\ntakeback\n");
     const struct {
         std::vector<std::string> Args;
         std::string Says;
     } cases[] = {
         {{"--continue", bad}, bad + " line 3: bad token \"e9\" (expected a square a1 .. h8"},
         {{"--continue", esc}, esc + " line 1: an Esc (key code 27) ends the game there"},
+        {{"--continue", takeback}, takeback + " line 2: a takeback is no key of a game as played"},
         {{"--continue", (folder / "missing").string()}, "cannot open"},
         {{"--continue", folder.string()}, "it is a folder"},
         {{"--record", kept}, kept + " already holds a game"},
@@ -123,7 +125,8 @@ TEST(TorvelCommandLine, AFileThatCannotBeUsedIsRefusedBeforeTheWindowOpens) {
     EXPECT_EQ(ReadWholeFile(bad), "enter\nup\nclick e9\n");
     EXPECT_EQ(ReadWholeFile(kept), "enter\n");
     EXPECT_EQ(ReadWholeFile(esc), "enter esc\n");
-    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"bad", "esc", "kept"}));
+    EXPECT_EQ(ReadWholeFile(takeback), "enter\ntakeback\n");
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"bad", "esc", "kept", "takeback"}));
     RemoveTempFolder(folder);
 }
 
