@@ -97,6 +97,10 @@ def main():
     rows.append(["Computer's turn, median per evaluated position", "%.0f ns" % statistics.median(per_eval),
                  "", "over the %d turns" % len(turns), "<= 200 ns"])
     rows.append(["Computer's turn, slowest position", show(slowest), "", "", "<= 4 ms"])
+    name = "TakeBackInLongGame/200/manual_time"
+    if name in runs:
+        add("Takeback of the last move, game of %s" % runs[name]["median"].get("label", "200 moves"),
+            name, "<= 100 ms")
     add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
     for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
         add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")

@@ -57,8 +57,6 @@ PlayerInput EventLog::NextInput() {
             Write("takeback");
             break;
     }
-    if (quietAfterInput_) quiet_ = true;
-    quietAfterInput_ = false;
     return input;
 }
 

@@ -32,10 +32,11 @@ class EventLog : public Backend, public GameObserver {
     void SetWatcher(GameObserver* watcher) { watcher_ = watcher; }
     // Use makes the log the backend and observer the game runs on.
     void Use() { UseBackend(this, this); }
-    // QuietAfterInput, told while an input is read, stops the lines after
-    // that input's own; EndQuiet resumes them at once.
-    void QuietAfterInput() { quietAfterInput_ = true; }
-    void EndQuiet() { quiet_ = quietAfterInput_ = false; }
+    // SetQuiet stops (true) or resumes the lines, from now on.
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
+    // TakenBack: a move was taken back by what stands behind the log, which
+    // the game never reads ("takeback").
+    void TakenBack() { Write("takeback"); }
     // InputsEnded: the runner's script has no more input ("eof").
     void InputsEnded() { Write("eof"); }
 
@@ -61,7 +62,6 @@ class EventLog : public Backend, public GameObserver {
     GameObserver* watcher_;
     EventSink* sink_;
     bool quiet_ = false;
-    bool quietAfterInput_ = false;
 };
 
 // FormatTextEvent writes the text line of OutTextXY: quotes and backslashes

@@ -26,6 +26,10 @@ void ResetGraphics() {
     std::memset(&State, 0, sizeof State);
 }
 
+void RestoreGraphics(const GraphicsState& saved) {
+    if (&saved != &State) std::memcpy(&State, &saved, sizeof State);
+}
+
 // RequireGraphics: a failed or missing start is reported by the first
 // operation called afterwards, not by InitGraph itself.
 void RequireGraphics() {

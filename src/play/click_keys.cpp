@@ -51,8 +51,9 @@ bool ReadPlayerKey(uint8_t& code) {
                 code = input.Code;
                 return true;
             case PlayerInput::Kind::NewGame:
-            case PlayerInput::Kind::TakeBack:  // the game starts over; its keys are replayed
                 return false;
+            case PlayerInput::Kind::TakeBack:  // the session's, which never hands it on
+                break;
             case PlayerInput::Kind::Click:
                 ExpandClick(input.X, input.Y);
                 break;

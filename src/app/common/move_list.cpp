@@ -1,13 +1,13 @@
 // The list of a game's moves.
 #include "app/common/move_list.h"
 
+#include <cstdlib>
+
 #include "screen/layout.h"
 
 namespace {
 
-// Where the game writes its move lines, right of the labels.
-constexpr int MoveLineX = 480, WhiteLineY = 207, BlackLineY = 238;
-constexpr int LabelX = 405;
+constexpr int LabelX = 405;  // the labels, left of the move lines
 
 // MoveOf: the move of a numbered move line ("3. BF1-B5": "BF1-B5"), and its
 // number ("3. "). The pawn's letter is a blank, so the move may start with
@@ -31,13 +31,20 @@ std::vector<std::string> MoveList(const std::vector<DrawnText>& texts) {
             lines.clear();  // the panel drawn at start-up
             continue;
         }
-        if (text.X != MoveLineX || text.Colour == 0 || text.Text.empty()) continue;
+        if (text.X != MoveLineX || text.Colour == 0) continue;
         if (text.Y == WhiteLineY) {
             std::string number;
             const std::string move = MoveOf(text.Text, &number);
+            const size_t pair = std::strtoul(text.Text.c_str(), nullptr, 10);
+            if (text.Text.empty() || pair == 0) {
+                lines.clear();
+                blackDrawn = true;
+                continue;
+            }
+            if (lines.size() >= pair) lines.resize(pair - 1);
             lines.push_back(number + move);
             blackDrawn = false;
-        } else if (text.Y == BlackLineY && !blackDrawn && !lines.empty()) {
+        } else if (text.Y == BlackLineY && !text.Text.empty() && !blackDrawn && !lines.empty()) {
             lines.back() += " " + MoveOf(text.Text);
             blackDrawn = true;
         }

@@ -13,10 +13,14 @@ struct DrawnText {
     std::string Text;
 };
 
+// Where the game writes its move lines: "White:" and "Black:" of the panel.
+constexpr int MoveLineX = 480, WhiteLineY = 207, BlackLineY = 238;
+
 // MoveList gives the moves of the game the texts show, in the order drawn:
-// a text in the "White:" line starts a pair, one in the "Black:" line ends
-// it (erasures, drawn in colour 0, are passed over), and the panel drawn
-// anew (a new game, a takeback's replay) starts the list again. A pair
-// whose Black move is not drawn (yet, or the computer had none) is the
-// White move alone.
+// a text in the "White:" line numbered N starts pair N, dropping the pairs
+// from N on that the list held (they were taken back); an empty one means
+// no move (a game taken back to its start); one in the "Black:" line ends
+// the pair. Erasures, drawn in colour 0, are passed over; the panel drawn
+// anew (a new game) starts the list again. A pair whose Black move is not
+// drawn (yet, or the computer had none) is the White move alone.
 std::vector<std::string> MoveList(const std::vector<DrawnText>& texts);

@@ -2,8 +2,11 @@
 #include "app/common/session.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#include "app/common/move_list.h"
+#include "platform/palette.h"
 #include "state/position.h"
 
 void Session::Replay(std::vector<PlayerInput> inputs) {
@@ -35,7 +38,7 @@ PlayerInput Session::NextInput() {
     if (replaying_) {  // the game so far is played: the player goes on from here
         replaying_ = false;
         replay_ = {};
-        if (retaking_) log_.EndQuiet();
+        if (retaking_) log_.SetQuiet(false);
         retaking_ = false;
         Present();
     }
@@ -56,7 +59,9 @@ PlayerInput Session::NextInput() {
                 break;
             case PlayerInput::Kind::TakeBack:
                 if (!TakeBack()) continue;  // no move to take back: nothing happened
-                break;
+                if (replayed_ < replay_.size()) return replay_[replayed_++];
+                Present();  // the copy was the point itself
+                continue;
         }
         return input;
     }
@@ -75,27 +80,85 @@ void Session::MarkMove() {
         mark.StoreKnown = true;
     }
     marks_.push_back(mark);
+    if ((marks_.size() - 1) % CopyEvery == 0) KeepCopy(marks_.size() - 1);
     if (store_ != nullptr && marks_.size() > 1) {
         store_->MovePlayed();
         CheckStore();
     }
 }
 
-// TakeBack sets up the quiet replay of the game up to the mark before the
-// last one; false when no move has been played.
+// KeepCopy keeps the game as it stands at a mark.
+void Session::KeepCopy(size_t mark) {
+    Copy copy;
+    copy.Mark = mark;
+    copy.Game = State;
+    const GraphicsState& g = Graphics();
+    copy.Background = g.BackgroundColour;
+    copy.DrawColour = g.DrawColour;
+    copy.FillPattern = g.FillPattern;
+    copy.FillColour = g.FillColour;
+    copy.TextFont = g.TextFont;
+    copy.TextDirection = g.TextDirection;
+    copy.TextSize = g.TextSize;
+    const uint8_t* pixel = &g.Pixels[0][0];
+    const uint8_t* const end = pixel + sizeof g.Pixels;
+    while (pixel < end) {
+        uint8_t count = 1;
+        while (pixel + count < end && count < 255 && pixel[count] == pixel[0]) ++count;
+        copy.Runs.push_back(count);
+        copy.Runs.push_back(pixel[0]);
+        pixel += count;
+    }
+    copies_.push_back(std::move(copy));
+}
+
+// PutBack makes the game what the copy holds.
+void Session::PutBack(const Copy& copy) {
+    static GraphicsState shown;  // the screen is too large for the stack
+    shown = Graphics();
+    shown.BackgroundColour = copy.Background;
+    shown.DrawColour = copy.DrawColour;
+    shown.FillPattern = copy.FillPattern;
+    shown.FillColour = copy.FillColour;
+    shown.TextFont = copy.TextFont;
+    shown.TextDirection = copy.TextDirection;
+    shown.TextSize = copy.TextSize;
+    uint8_t* pixel = &shown.Pixels[0][0];
+    for (size_t i = 0; i + 1 < copy.Runs.size(); i += 2) {
+        std::memset(pixel, copy.Runs[i + 1], copy.Runs[i]);
+        pixel += copy.Runs[i];
+    }
+    RestoreGraphics(shown);
+    State = copy.Game;
+}
+
+// TakeBack puts the game back to the mark before the last one: the nearest
+// copy at or before it, then the keys read from there to it to replay,
+// quietly. False when no move has been played.
 bool Session::TakeBack() {
     if (marks_.size() < 2) return false;
     marks_.pop_back();
-    const Mark& back = marks_.back();
-    keys_.resize(back.Keys);
+    const size_t back = marks_.size() - 1;
+    while (!copies_.empty() && copies_.back().Mark > back) copies_.pop_back();
+    const Copy& copy = copies_.back();  // mark 0's is always kept
+    PutBack(copy);
+    if (watcher_ != nullptr) {
+        watcher_->TextDrawn(MoveLineX, WhiteLineY, White, 2, WhiteMoveText.Chars);
+        watcher_->TextDrawn(MoveLineX, BlackLineY, Blue, 2, BlackMoveText.Chars);
+    }
+    const size_t from = marks_[copy.Mark].Keys, to = marks_[back].Keys;
+    keys_.resize(to);
     replay_.clear();
-    for (uint8_t code : keys_) replay_.push_back(PlayerInput::Key(code));
+    for (size_t i = from; i < to; ++i) replay_.push_back(PlayerInput::Key(keys_[i]));
     replayed_ = 0;
-    replaying_ = retaking_ = true;
-    log_.QuietAfterInput();  // after the takeback's own line
+    log_.TakenBack();
+    if (!replay_.empty()) {
+        replaying_ = retaking_ = true;
+        log_.SetQuiet(true);
+    }
     if (store_ != nullptr) {
-        if (back.StoreKnown) {
-            store_->CutTo(back.StoreLength);
+        if (marks_[back].StoreKnown) {
+            store_->CutTo(marks_[back].StoreLength);
         } else {
             store_->HoldOnly(keys_);
         }
@@ -110,6 +173,7 @@ bool Session::TakeBack() {
 void Session::Forget() {
     keys_.clear();
     marks_.clear();
+    copies_.clear();
     notices_.NewGame();
     news_.NewGame();
 }

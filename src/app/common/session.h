@@ -6,13 +6,15 @@
 // notices are shown and the panel's news told through the front end
 // (SessionFront); every event goes to the event log before the session.
 //
-// A takeback (PlayerInput::TakeBack) takes back the player's last move and
-// the computer's answer: the game starts over, as for a new game, and is
-// given the keys it read up to its first wait after the move before (after
-// start-up, when one move was played) again, quietly (no tone, wait or
-// screen shown, no line in the event log but "takeback"), so that it stands
-// exactly as it did there. With no move played it does nothing. The store
-// is cut back to what it held there.
+// A takeback (PlayerInput::TakeBack, never handed to the game) takes back
+// the player's last move and the computer's answer: the game is made what it
+// was at its first wait for a key after the move before (after start-up,
+// when one move was played). Every few moves the session keeps a copy of
+// the game's state and screen at that wait; it puts back the nearest copy
+// at or before that point and gives the game the keys it read from there
+// again, quietly (no tone, wait or screen shown, no line in the event log
+// but "takeback"), all while the game waits for its key. With no move
+// played it does nothing. The store is cut back to what it held there.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +26,8 @@
 #include "app/common/panel_news.h"
 #include "platform/backend.h"
 #include "platform/event_log.h"
+#include "platform/graphics.h"
+#include "state/position.h"
 
 // SessionFront: what the player sees and hears of a session beyond the
 // game's screen: the window's title, the page's notice line and live region.
@@ -50,7 +54,9 @@ class Session : public Backend, public GameObserver {
     void Keep(GameStore* store) { store_ = store; }
     // LogEvents sends the event log's lines to `sink`.
     void LogEvents(EventSink* sink) { log_.SetSink(sink); }
-    // Watch tells `watcher` too of every text the game draws.
+    // Watch tells `watcher` too of every text the game draws, and, when a
+    // move is taken back, of the panel's move lines as the screen then
+    // shows them (MoveList reads them).
     void Watch(GameObserver* watcher) { watcher_ = watcher; }
     // Log: the event log before the session.
     EventLog& Log() { return log_; }
@@ -78,11 +84,24 @@ class Session : public Backend, public GameObserver {
         bool StoreKnown = false;
     };
 
+    // Copy: the game at a mark, kept every CopyEvery marks: its state, and
+    // its screen with runs of one colour value as (count, value) pairs.
+    struct Copy {
+        size_t Mark = 0;
+        ProgramState Game{};
+        int Background = 0, DrawColour = 0, FillPattern = 0, FillColour = 0;
+        int TextFont = 0, TextDirection = 0, TextSize = 0;
+        std::vector<uint8_t> Runs;
+    };
+    static constexpr size_t CopyEvery = 8;
+
     void KeyRead(uint8_t code);
     void CheckStore();
     void MarkMove();
     bool TakeBack();
     void Forget();
+    void KeepCopy(size_t mark);
+    void PutBack(const Copy& copy);
 
     Backend& machine_;
     SessionFront& front_;
@@ -97,4 +116,5 @@ class Session : public Backend, public GameObserver {
     GameObserver* watcher_ = nullptr;
     std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
     std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves
+    std::vector<Copy> copies_;   // by mark, rising
 };
