@@ -119,6 +119,7 @@ TEST(TakeBack, GoesBackToTheWaitAfterTheMoveBefore) {
         {2, "", 1},          // two moves: to the first move's end
         {5, "up up", 4},     // keys typed since the last move go with it
         {5, "click a1", 4},  // so does a piece chosen
+        {9, "", 8},          // to a copy the session keeps
         {12, "", 10},        // a refused move is no move: back past it too
         {14, "", 13},        // the whole game
     };
