@@ -101,6 +101,10 @@ def main():
     if name in runs:
         add("Takeback of the last move, game of %s" % runs[name]["median"].get("label", "200 moves"),
             name, "<= 100 ms")
+    name = "ReplayLongGame/200"
+    if name in runs:
+        add("The same game replayed quietly from start-up (torvel --continue, the page's reload)",
+            name, "")
     add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
     for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
         add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")

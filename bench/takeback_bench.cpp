@@ -125,7 +125,6 @@ void PlayFromStartUp() {
 // TakeBackInLongGame: the takeback of the last of `range(0)` moves.
 void TakeBackInLongGame(benchmark::State& state) {
     Chooser chooser(static_cast<int>(state.range(0)));
-    HeadlessGame chosen;
     {
         EventLog log(chooser);
         log.Use();
@@ -154,6 +153,30 @@ void TakeBackInLongGame(benchmark::State& state) {
 }
 BENCHMARK(TakeBackInLongGame)->Apply([](auto* b) {
     WithRange(b)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+});
+
+// ReplayLongGame: the whole game of `range(0)` moves replayed quietly from
+// start-up, as torvel --continue and the page's reload do, and as a takeback
+// would without the copies.
+void ReplayLongGame(benchmark::State& state) {
+    Chooser chooser(static_cast<int>(state.range(0)));
+    {
+        EventLog log(chooser);
+        log.Use();
+        PlayFromStartUp();
+    }
+    for (auto _ : state) {
+        HeadlessBackend machine;
+        NoFront front;
+        Session session(machine, front);
+        session.Replay(chooser.Given);
+        session.Use();
+        PlayFromStartUp();
+    }
+    state.SetLabel(std::to_string(chooser.Played) + " moves");
+}
+BENCHMARK(ReplayLongGame)->Apply([](auto* b) {
+    WithRange(b)->Arg(200)->Unit(benchmark::kMillisecond);
 });
 
 }  // namespace
