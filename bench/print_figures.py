@@ -44,9 +44,11 @@ def load_process(path):
 
 
 def ns(entry):
-    """An entry's CPU time in nanoseconds."""
+    """An entry's CPU time in nanoseconds; for a benchmark that times itself
+    (the takeback, whose game is played anew untimed before each), its own time."""
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry["time_unit"]]
-    return entry["cpu_time"] * scale
+    timed = entry["run_name"].endswith("/manual_time")
+    return (entry["real_time"] if timed else entry["cpu_time"]) * scale
 
 
 def show(value_ns):
