@@ -171,8 +171,7 @@ bool MakeStateFolder(const std::string& folder, std::string& problem) {
     for (size_t at = 1; at <= folder.size(); ++at) {
         if (at < folder.size() && folder[at] != '/') continue;
         const std::string part = folder.substr(0, at);
-        const bool last = at == folder.size();
-        if (mkdir(part.c_str(), last ? 0700 : 0755) != 0 && errno != EEXIST) {
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             problem = "cannot make " + part + ": " + std::strerror(errno);
             return false;
         }

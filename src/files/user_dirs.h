@@ -28,7 +28,7 @@ std::string ScreenshotFolder(const char* xdgConfigHome, const char* home);
 // $HOME/.local/state/torvel; empty when neither is known.
 std::string StateFolder(const char* xdgStateHome, const char* home);
 
-// MakeStateFolder makes `folder` and any parents missing, the last one
-// readable by its owner alone (mode 0700) as the base directory rules ask;
+// MakeStateFolder makes `folder` and any parents missing, each readable by
+// its owner alone (mode 0700) as the base directory rules ask;
 // false with why in `problem` when it is not a folder that can be used.
 bool MakeStateFolder(const std::string& folder, std::string& problem);
