@@ -143,7 +143,9 @@ TEST_F(ScreenshotFolderTest, TheStateFolderOfTheKeptGame) {
     std::string problem;
     const std::string folder = StateFolder(nullptr, home.c_str());
     ASSERT_TRUE(MakeStateFolder(folder, problem)) << problem;
-    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const fs::path& made : {fs::path(folder), home / ".local/state", home / ".local"}) {
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    }
     EXPECT_TRUE(MakeStateFolder(folder, problem)) << "one already there: " << problem;
 
     std::ofstream(root / "file") << "x";
