@@ -44,9 +44,11 @@ def load_process(path):
 
 
 def ns(entry):
-    """An entry's CPU time in nanoseconds."""
+    """An entry's CPU time in nanoseconds; for a benchmark that times itself
+    (the takeback, whose game is played anew untimed before each), its own time."""
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry["time_unit"]]
-    return entry["cpu_time"] * scale
+    timed = entry["run_name"].endswith("/manual_time")
+    return (entry["real_time"] if timed else entry["cpu_time"]) * scale
 
 
 def show(value_ns):
@@ -114,6 +116,14 @@ def main():
     if plain_sum > 0:
         rows.append(["Turns, all %d, over their plain reading" % len(turns), "%.3f" % (game_sum / plain_sum),
                      "", "sums of the medians", "<= 0.25"])
+    name = "TakeBackInLongGame/200/manual_time"
+    if name in runs:
+        add("Takeback of the last move, game of %s" % runs[name]["median"].get("label", "200 moves"),
+            name, "<= 100 ms")
+    name = "ReplayLongGame/200"
+    if name in runs:
+        add("The same game replayed quietly from start-up (torvel --continue, the page's reload)",
+            name, "")
     add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
     for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
         add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")

@@ -63,7 +63,7 @@ run_game() {
     display=$(head -1 "$work/display")
     : >"$work/frames"
     local start=$EPOCHREALTIME
-    DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="$1" SDL_DISKAUDIOFILE=/dev/null \
+    DISPLAY=":$display" XDG_STATE_HOME="$work/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="$1" SDL_DISKAUDIOFILE=/dev/null \
         TORVEL_FRAME_TIMES=1 "$build/torvel" 2>"$work/frames" &
     game=$!
     for _ in $(seq 200); do

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/common/move_list.h"
+#include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
 #include "files/output_target.h"
@@ -30,19 +32,23 @@ constexpr int BadUsage = 2;
 
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "       torvel-headless [--png FILE] --moves SCRIPT\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
-    "  --png FILE  write the final screen to FILE as a 640 x 480 PNG\n"
-    "  --help      show this text and exit\n"
-    "  --version   show the version and exit\n"
+    "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
+    "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
+    "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
+    "  --help         show this text and exit\n"
+    "  --version      show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
-    "0..255, or click SQUARE (click e4: a click on that square); a line starting\n"
-    "with # is a comment.\n";
+    "0..255, click SQUARE (click e4: a click on that square), or takeback (the last\n"
+    "move and the computer's answer taken back); a line starting with # is a comment.\n";
 
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
+    bool Moves = false;  // the moves, not the log
 };
 
 // A bad command line prints its problem, then this.
@@ -79,6 +85,18 @@ int ParseArguments(int argc, char** argv, Options& options) {
                        stderr);
             return BadUsage;
 #endif
+        } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
+            if (i + 1 >= argc || options.Moves || scriptGiven) {
+                std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
+                           : options.Moves ? "torvel-headless: --moves given twice\n"
+                                           : "torvel-headless: more than one SCRIPT given\n",
+                           stderr);
+                return BadUsage;
+            }
+            options.Moves = true;
+            scriptGiven = true;
+            ++i;
+            if (std::strcmp(argv[i], "-") != 0) options.Script = argv[i];
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -265,6 +283,23 @@ class StdoutSink : public EventSink {
     }
 };
 
+// The runner has no notices to show and no store to tell of.
+class SilentFront : public SessionFront {
+  public:
+    void ShowNotice(const char*) override {}
+    void FlashNotice(const char*, int) override {}
+    void Tell(const std::string&) override {}
+};
+
+// DrawnTexts keeps every text the game draws, for its list of moves.
+class DrawnTexts : public GameObserver {
+  public:
+    void TextDrawn(int x, int y, int colour, int, const char* text) override {
+        Texts.push_back({x, y, colour, text});
+    }
+    std::vector<DrawnText> Texts;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,11 +319,22 @@ int main(int argc, char** argv) {
 
     static char logBuffer[1 << 16];
     std::setvbuf(stdout, logBuffer, _IOFBF, sizeof logBuffer);
+    // The runner plays on the window's session, so that a takeback is the
+    // window's own; the session passes everything else on unchanged.
     StdoutSink sink;
-    static HeadlessGame game(&sink);
+    static HeadlessBackend machine;
+    static SilentFront front;
+    static Session session(machine, front);
+    static DrawnTexts drawn;
+    if (options.Moves) {
+        session.Watch(&drawn);
+    } else {
+        session.LogEvents(&sink);
+    }
+    machine.TellEndTo(&session.Log());
     PlayedScript played(*script, options.Script != nullptr ? options.Script : "standard input");
-    game.Machine.SetSource(&played);
-    game.Use();
+    machine.SetSource(&played);
+    session.Use();
     int status = 0;
     try {
         RunProgram();
@@ -300,6 +346,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr, "torvel-headless: %s\n", changed.Problem.c_str());
         return BadUsage;
+    }
+    if (options.Moves) {
+        for (const std::string& line : MoveList(drawn.Texts)) std::printf("%s\n", line.c_str());
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -152,4 +153,32 @@ std::string ScreenshotFolder(const char* xdgConfigHome, const char* home) {
         return folder;
     }
     return CurrentFolder();
+}
+
+std::string StateFolder(const char* xdgStateHome, const char* home) {
+    if (xdgStateHome != nullptr && IsAbsolute(xdgStateHome)) {
+        return std::string(xdgStateHome) + "/torvel";
+    }
+    if (home != nullptr && IsAbsolute(home)) return std::string(home) + "/.local/state/torvel";
+    return {};
+}
+
+bool MakeStateFolder(const std::string& folder, std::string& problem) {
+    if (folder.empty()) {
+        problem = "neither XDG_STATE_HOME nor HOME names a folder";
+        return false;
+    }
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at < folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            problem = "cannot make " + part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!IsFolder(folder)) {
+        problem = folder + " is not a folder";
+        return false;
+    }
+    return true;
 }

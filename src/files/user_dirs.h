@@ -22,3 +22,13 @@ bool FindUserDir(std::string_view text, std::string_view name, std::string_view 
 // an absolute path, else $HOME/.config), if it names one that exists;
 // otherwise the current folder. Either argument may be null.
 std::string ScreenshotFolder(const char* xdgConfigHome, const char* home);
+
+// StateFolder: where torvel keeps what it has to keep between runs (the game
+// being played): `xdgStateHome`/torvel when that is an absolute path, else
+// $HOME/.local/state/torvel; empty when neither is known.
+std::string StateFolder(const char* xdgStateHome, const char* home);
+
+// MakeStateFolder makes `folder` and any parents missing, each readable by
+// its owner alone (mode 0700) as the base directory rules ask;
+// false with why in `problem` when it is not a folder that can be used.
+bool MakeStateFolder(const std::string& folder, std::string& problem);

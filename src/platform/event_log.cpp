@@ -32,7 +32,7 @@ void FormatTextEvent(char* out, size_t size, int x, int y, int colour, int textS
 }
 
 void EventLog::WriteNumber(const char* event, int value) {
-    if (sink_ == nullptr) return;
+    if (sink_ == nullptr || quiet_) return;
     char line[32];
     FormatText(line, sizeof line, "%s %d", event, value);
     Write(line);
@@ -53,6 +53,9 @@ PlayerInput EventLog::NextInput() {
             break;
         case PlayerInput::Kind::NewGame:
             Write("newgame");
+            break;
+        case PlayerInput::Kind::TakeBack:
+            Write("takeback");
             break;
     }
     return input;
@@ -80,7 +83,7 @@ void EventLog::EndProgram(int code) {
 }
 
 void EventLog::TextDrawn(int x, int y, int colour, int size, const char* text) {
-    if (sink_ != nullptr) {
+    if (sink_ != nullptr && !quiet_) {
         char line[LineSize];
         FormatTextEvent(line, sizeof line, x, y, colour, size, text);
         Write(line);

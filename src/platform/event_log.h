@@ -2,7 +2,7 @@
 // happen, the same whatever runs the game (torvel-headless prints it, the
 // window writes it for TORVEL_EVENT_LOG, the page keeps it with ?log):
 //   text X Y COLOUR SIZE "TEXT"   sound HZ   delay MS   nosound
-//   key CODE   click X Y   newgame   exit CODE   eof
+//   key CODE   click X Y   newgame   takeback   exit CODE   eof
 // An input's line comes when it is read; the keys a click stands for follow
 // as key lines, each when the game reads it.
 #pragma once
@@ -32,6 +32,11 @@ class EventLog : public Backend, public GameObserver {
     void SetWatcher(GameObserver* watcher) { watcher_ = watcher; }
     // Use makes the log the backend and observer the game runs on.
     void Use() { UseBackend(this, this); }
+    // SetQuiet stops (true) or resumes the lines, from now on.
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
+    // TakenBack: a move was taken back by what stands behind the log, which
+    // the game never reads ("takeback").
+    void TakenBack() { Write("takeback"); }
     // InputsEnded: the runner's script has no more input ("eof").
     void InputsEnded() { Write("eof"); }
 
@@ -49,13 +54,14 @@ class EventLog : public Backend, public GameObserver {
 
   private:
     void Write(const char* line) {
-        if (sink_ != nullptr) sink_->Event(line);
+        if (sink_ != nullptr && !quiet_) sink_->Event(line);
     }
     void WriteNumber(const char* event, int value);
 
     Backend& next_;
     GameObserver* watcher_;
     EventSink* sink_;
+    bool quiet_ = false;
 };
 
 // FormatTextEvent writes the text line of OutTextXY: quotes and backslashes

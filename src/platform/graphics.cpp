@@ -27,6 +27,10 @@ void ResetGraphics() {
     std::memset(&State, 0, sizeof State);
 }
 
+void RestoreGraphics(const GraphicsState& saved) {
+    if (&saved != &State) std::memcpy(&State, &saved, sizeof State);
+}
+
 namespace {
 
 // WriteError writes `text` to the standard error, straight to the file: the

@@ -73,3 +73,6 @@ const GraphicsState& Graphics();
 
 // Back to the all-zero state of a program that has not started.
 void ResetGraphics();
+// RestoreGraphics puts back a state copied from Graphics() earlier in the
+// same run: a move taken back.
+void RestoreGraphics(const GraphicsState& saved);

@@ -52,6 +52,8 @@ bool ReadPlayerKey(uint8_t& code) {
                 return true;
             case PlayerInput::Kind::NewGame:
                 return false;
+            case PlayerInput::Kind::TakeBack:  // the session's, which never hands it on
+                break;
             case PlayerInput::Kind::Click:
                 ExpandClick(input.X, input.Y);
                 break;

@@ -19,6 +19,7 @@ int ClickKeys(int fromX, int fromY, int toX, int toY, uint8_t (&codes)[MaxClickK
 // click's keys while there are any, otherwise the next key typed or the first
 // key of the next click on a square (clicks elsewhere are passed over).
 // False when the player asked for a new game instead, which no key stands for.
+// A takeback is what runs the game's to do: one that reaches it is passed over.
 bool ReadPlayerKey(uint8_t& code);
 
 // ResetClickKeys drops what is left of a click's keys.

@@ -142,6 +142,10 @@ bool KeyScriptReader::TokenEnded(PlayerInput& input) {
         clickWaiting_ = true;
         return false;
     }
+    if (token == "takeback") {
+        input = PlayerInput::TakeBack();
+        return true;
+    }
     for (const Name& name : Names) {
         if (token != name.Text) continue;
         input = PlayerInput::Key(name.First);

@@ -3,8 +3,9 @@
 //
 // A script is whitespace-separated tokens. Each token is a name (up, down,
 // left, right: the two codes 0 then 72, 80, 75 or 77; enter: 13; esc: 27), a
-// key code 0..255 in decimal digits, or the pair `click SQUARE` on one line
-// (squares a1 .. h8): a click on that square of the board. A line whose first
+// key code 0..255 in decimal digits, the pair `click SQUARE` on one line
+// (squares a1 .. h8): a click on that square of the board, or `takeback`: the
+// request to take back the last move (Backspace in the window). A line whose first
 // non-blank character is '#' is a comment; a '#' later in a line is an
 // ordinary (bad) token. Names and squares are lower case and case-sensitive;
 // a code may have leading zeros ("007" is 7); signs, exponents and anything

@@ -18,6 +18,12 @@ std::string EscProblem(int line) {
            ": an Esc (key code 27) ends the game there, so it cannot go on";
 }
 
+std::string TakeBackProblem(int line) {
+    return "line " + std::to_string(line) +
+           ": a takeback is no key of a game as played (a recording holds the game as it stands "
+           "after one)";
+}
+
 }  // namespace
 
 bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem) {
@@ -28,6 +34,11 @@ bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std:
         return false;
     }
     for (size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i] == PlayerInput::TakeBack()) {
+            inputs.clear();
+            problem = TakeBackProblem(lines[i]);
+            return false;
+        }
         if (inputs[i] == PlayerInput::Key(KeyCode::Esc)) {
             inputs.clear();
             problem = EscProblem(lines[i]);
@@ -41,11 +52,16 @@ bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std:
 RecordingCheck CheckRecording(ScriptBytes& bytes) {
     RecordingCheck check;
     KeyScriptReader reader(bytes);
-    int escLine = 0;
+    int escLine = 0, takeBackLine = 0;
     PlayerInput input;
     while (reader.Next(input)) {
         ++check.Inputs;
-        if (escLine == 0 && input == PlayerInput::Key(KeyCode::Esc)) escLine = reader.Line();
+        if (escLine == 0 && takeBackLine == 0 && input == PlayerInput::Key(KeyCode::Esc)) {
+            escLine = reader.Line();
+        }
+        if (escLine == 0 && takeBackLine == 0 && input == PlayerInput::TakeBack()) {
+            takeBackLine = reader.Line();
+        }
     }
     switch (reader.Stopped()) {
         case KeyScriptReader::Stop::ReadFailed:
@@ -59,7 +75,8 @@ RecordingCheck CheckRecording(ScriptBytes& bytes) {
             break;
     }
     check.Read = check.Script = true;
-    check.GoesOn = escLine == 0;
-    if (!check.GoesOn) check.Problem = EscProblem(escLine);
+    check.GoesOn = escLine == 0 && takeBackLine == 0;
+    if (escLine != 0) check.Problem = EscProblem(escLine);
+    if (takeBackLine != 0) check.Problem = TakeBackProblem(takeBackLine);
     return check;
 }

@@ -27,8 +27,8 @@ class RecordingWriter {
 };
 
 // ReadRecording checks a recording to go on with: a valid key script without
-// Esc. On success `inputs` holds its keys and clicks; otherwise it is empty
-// and `problem` says why, naming the line ("line 3: ...").
+// Esc or takeback (a game taken back is recorded as it then stands). On success `inputs` holds its
+// keys and clicks; otherwise it is empty and `problem` says why, naming the line ("line 3: ...").
 bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem);
 
 // RecordingCheck: what CheckRecording found.

@@ -75,6 +75,11 @@ class Game:
         self.out_path = os.path.join(workdir, f"{name}.stdout")
         self.err_path = os.path.join(workdir, f"{name}.stderr")
         self.started = time.monotonic()
+        # The game kept between runs goes to a folder of the run's own unless
+        # the test gives one, so that runs never share (or lock) one.
+        if "XDG_STATE_HOME" not in env:
+            env = dict(env, XDG_STATE_HOME=os.path.join(workdir, f"{name}.state"))
+        self.state_home = env["XDG_STATE_HOME"]
 
         def prepare():
             die_with_harness()

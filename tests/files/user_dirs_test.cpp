@@ -130,4 +130,30 @@ TEST_F(ScreenshotFolderTest, TheCurrentFolderWhenThereIsNone) {
     EXPECT_EQ(Folder((root / "config").c_str()), cwd);
 }
 
+// The state folder of the kept game: $XDG_STATE_HOME when absolute, else
+// ~/.local/state; made with its parents, the last readable by its owner alone.
+TEST_F(ScreenshotFolderTest, TheStateFolderOfTheKeptGame) {
+    EXPECT_EQ(StateFolder((root / "state").c_str(), home.c_str()),
+              (root / "state/torvel").string());
+    EXPECT_EQ(StateFolder(nullptr, home.c_str()), (home / ".local/state/torvel").string());
+    EXPECT_EQ(StateFolder("state", home.c_str()), (home / ".local/state/torvel").string());
+    EXPECT_EQ(StateFolder(nullptr, "home"), "");
+    EXPECT_EQ(StateFolder(nullptr, nullptr), "");
+
+    std::string problem;
+    const std::string folder = StateFolder(nullptr, home.c_str());
+    ASSERT_TRUE(MakeStateFolder(folder, problem)) << problem;
+    for (const fs::path& made : {fs::path(folder), home / ".local/state", home / ".local"}) {
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    }
+    EXPECT_TRUE(MakeStateFolder(folder, problem)) << "one already there: " << problem;
+
+    std::ofstream(root / "file") << "x";
+    EXPECT_FALSE(MakeStateFolder((root / "file/torvel").string(), problem));
+    EXPECT_NE(problem.find("file/torvel"), std::string::npos) << problem;
+    EXPECT_FALSE(MakeStateFolder((root / "file").string(), problem));
+    EXPECT_NE(problem.find("not a folder"), std::string::npos) << problem;
+    EXPECT_FALSE(MakeStateFolder("", problem));
+}
+
 }  // namespace

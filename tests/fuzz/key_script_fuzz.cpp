@@ -34,6 +34,10 @@ bool TokenCodes(std::string_view token, std::vector<PlayerInput>& codes) {
         codes.push_back(PlayerInput::Key(token == "enter" ? 13 : 27));
         return true;
     }
+    if (token == "takeback") {
+        codes.push_back(PlayerInput::TakeBack());
+        return true;
+    }
     size_t first = token.find_first_not_of('0');  // leading zeros are allowed
     std::string_view digits =
         first == std::string_view::npos ? std::string_view("0") : token.substr(first);

@@ -36,6 +36,9 @@ TEST(KeyScript, ReadsNamesCodesAndComments) {
         {"comment holding bad tokens", "#  256 UP \xff\nenter", Keys({13})},
         {"windows line ends", "up\r\nenter\r\n", Keys({0, 72, 13})},
         {"no final newline", "esc", Keys({27})},
+        {"takeback",
+         "enter takeback\ntakeback",
+         {PlayerInput::Key(13), PlayerInput::TakeBack(), PlayerInput::TakeBack()}},
     };
     for (const GoodCase& c : cases) {
         Inputs inputs{PlayerInput::Key(99)};

@@ -55,6 +55,9 @@ TEST_F(TorvelHeadlessTest, BadUsageExitsTwoWithUsageOnStandardError) {
         {"-x", script},    // unknown short option
         {script, script},  // two scripts
         {"--png", folder / "a.png", "--png", folder / "b.png"},
+        {"--moves"},                  // SCRIPT missing
+        {"--moves", script, script},  // two scripts
+        {script, "--moves", script},
     };
     for (const auto& args : cases) {
         ChildRun r = Run(args);
@@ -269,6 +272,31 @@ TEST_F(TorvelHeadlessTest, ClicksGiveTheLogAndScreenOfTheirKeys) {
     EXPECT_NE(std::find(clickLines.begin(), clickLines.end(), "click 210 310"), clickLines.end());
     EXPECT_EQ(WithoutClicks(clickLines), keys.OutLines());
     EXPECT_TRUE(ReadWholeFile(clickPng) == ReadWholeFile(keyPng)) << "the final screens differ";
+}
+
+// The runner takes back a move as the window does: one log line, then the
+// game as it stood after the move before; --moves lists the moves as the
+// panel wrote them, the taken back ones gone.
+TEST_F(TorvelHeadlessTest, TakebackAndTheListOfMoves) {
+    const std::string two = "click e2 click e4 click d2 click d4\n";
+    const fs::path takenPng = folder / "taken.png", onePng = folder / "one.png";
+    ChildRun taken = Run({"--png", takenPng, Write("taken", two + "up takeback up")});
+    ChildRun one = Run({"--png", onePng, Write("one", "click e2 click e4 up")});
+    ASSERT_EQ(taken.Status, 0) << taken.Err;
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    const std::vector<std::string> lines = taken.OutLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "takeback"), 1);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"takeback", "key 0", "key 72", "eof"}));
+    EXPECT_TRUE(ReadWholeFile(takenPng) == ReadWholeFile(onePng)) << "the final screens differ";
+
+    ChildRun moves = Run({"--moves", Write("moves", two + "click g1 click f3")});
+    EXPECT_EQ(moves.Status, 0) << moves.Err;
+    // The first two as in tests/data/game1.log.
+    EXPECT_EQ(moves.Out, "1. E2-E4 E7-E6\n2. D2-D4 B7-B6\n3. HG1-F3 BC8-B7\n");
+    ChildRun movesTaken = Run({"--moves", Write("moves-taken", two + "takeback")}, "");
+    EXPECT_EQ(movesTaken.Out, "1. E2-E4 E7-E6\n");
 }
 
 TEST_F(TorvelHeadlessTest, ABadSquareIsReportedWithItsLine) {

@@ -4,8 +4,10 @@
 // only keeps the text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "script/recording.h"
 
@@ -23,6 +25,26 @@ class GameStore {
         recording_.StartAfresh();
         Restart();
     }
+    // Length: how much the store holds, a place to cut it back to.
+    virtual size_t Length() const = 0;
+    // CutTo takes the game back to where it stood when the store's Length
+    // was `length`, earlier in this game, at a wait for a new move (so no 0
+    // of an arrow was held there).
+    void CutTo(size_t length) {
+        recording_.StartAfresh();
+        Cut(length);
+    }
+    // HoldOnly makes the store hold these keys of a game alone: a takeback
+    // to a point the store has no Length of (a game read back).
+    void HoldOnly(const std::vector<uint8_t>& keys) {
+        recording_.StartAfresh();
+        std::string lines;
+        for (uint8_t code : keys) lines += recording_.KeyRead(code);
+        Replace(lines);
+    }
+    // MovePlayed: a move has been played in this game (told at the game's
+    // next read).
+    virtual void MovePlayed() {}
     // TakeProblem gives, once, why the game could no longer be kept; nothing
     // is kept after that.
     virtual bool TakeProblem(std::string& problem) = 0;
@@ -32,6 +54,10 @@ class GameStore {
     virtual void Add(const std::string& lines) = 0;
     // Restart empties the store for a new game.
     virtual void Restart() = 0;
+    // Cut keeps the first `length` bytes of what the store holds.
+    virtual void Cut(size_t length) = 0;
+    // Replace makes the store hold a game of these lines alone (maybe none).
+    virtual void Replace(const std::string& lines) = 0;
     // GoOn: what the store holds is a game read back; a 0 held is none of it.
     void GoOn() { recording_.StartAfresh(); }
 

@@ -2,7 +2,12 @@
 #include "app/common/session.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#include "app/common/move_list.h"
+#include "platform/palette.h"
+#include "state/position.h"
 
 void Session::Replay(std::vector<PlayerInput> inputs) {
     replayList_ = InputList(std::move(inputs));
@@ -43,42 +48,179 @@ void Session::Present() {
 }
 
 PlayerInput Session::NextInput() {
+    MarkMove();
     PlayerInput input;
-    if (replaying_ && NextReplayed(input)) return input;
+    if (replaying_ && NextReplayed(input)) {
+        if (!retaking_ && input.What == PlayerInput::Kind::Key) keys_.push_back(input.Code);
+        return input;
+    }
     if (replaying_) {  // the game so far is played: the player goes on from here
         replaying_ = false;
         replay_ = nullptr;
         replayList_ = {};
-        if (store_ != nullptr) CheckStore();  // a replay cut short stops the store
+        if (retaking_) {
+            log_.SetQuiet(false);
+        } else if (store_ != nullptr) {
+            CheckStore();  // a replay cut short stops the store
+            // The game read back is in the store whole now: the mark made
+            // at its end knows what the store holds there.
+            if (!marks_.empty() && marks_.back().Keys == keys_.size()) {
+                marks_.back().StoreLength = store_->Length();
+                marks_.back().StoreKnown = true;
+            }
+        }
+        retaking_ = false;
         Present();
     }
-    input = machine_.NextInput();
-    switch (input.What) {
-        case PlayerInput::Kind::Key:
-            KeyRead(input.Code);
-            break;
-        case PlayerInput::Kind::Click:
-            break;
-        case PlayerInput::Kind::NewGame:
-            if (store_ != nullptr) {
-                store_->StartAfresh();
-                CheckStore();
-            }
-            notices_.NewGame();
-            news_.NewGame();
-            break;
+    for (;;) {
+        input = machine_.NextInput();
+        switch (input.What) {
+            case PlayerInput::Kind::Key:
+                KeyRead(input.Code);
+                break;
+            case PlayerInput::Kind::Click:
+                break;
+            case PlayerInput::Kind::NewGame:
+                if (store_ != nullptr) {
+                    store_->StartAfresh();
+                    CheckStore();
+                }
+                Forget();
+                break;
+            case PlayerInput::Kind::TakeBack:
+                if (!TakeBack()) continue;  // no move to take back: nothing happened
+                if (replaying_ && NextReplayed(input)) return input;
+                Present();  // the copy was the point itself
+                continue;
+        }
+        return input;
     }
-    return input;
+}
+
+// MarkMove marks the game's first wait for a key after start-up or a move.
+// The move number is the legal White moves so far, each answered by the
+// computer's before the game next reads a key.
+void Session::MarkMove() {
+    if (retaking_ || marks_.size() == static_cast<size_t>(MoveNumber) + 1) return;
+    Mark mark;
+    mark.Keys = keys_.size();
+    // A game read back is in the store whole only once its replay is used up
+    // (a mark at its very end is taken as inside it).
+    if (store_ != nullptr && !replaying_) {
+        mark.StoreLength = store_->Length();
+        mark.StoreKnown = true;
+    }
+    marks_.push_back(mark);
+    if ((marks_.size() - 1) % CopyEvery == 0) KeepCopy(marks_.size() - 1);
+    if (store_ != nullptr && marks_.size() > 1) {
+        store_->MovePlayed();
+        CheckStore();
+    }
+}
+
+// KeepCopy keeps the game as it stands at a mark.
+void Session::KeepCopy(size_t mark) {
+    Copy copy;
+    copy.Mark = mark;
+    copy.Game = State;
+    const GraphicsState& g = Graphics();
+    copy.Background = g.BackgroundColour;
+    copy.DrawColour = g.DrawColour;
+    copy.FillPattern = g.FillPattern;
+    copy.FillColour = g.FillColour;
+    copy.TextFont = g.TextFont;
+    copy.TextDirection = g.TextDirection;
+    copy.TextSize = g.TextSize;
+    const uint8_t* pixel = &g.Pixels[0][0];
+    const uint8_t* const end = pixel + sizeof g.Pixels;
+    while (pixel < end) {
+        uint8_t count = 1;
+        while (pixel + count < end && count < 255 && pixel[count] == pixel[0]) ++count;
+        copy.Runs.push_back(count);
+        copy.Runs.push_back(pixel[0]);
+        pixel += count;
+    }
+    copies_.push_back(std::move(copy));
+}
+
+// PutBack makes the game what the copy holds.
+void Session::PutBack(const Copy& copy) {
+    static GraphicsState shown;  // the screen is too large for the stack
+    shown = Graphics();
+    shown.BackgroundColour = copy.Background;
+    shown.DrawColour = copy.DrawColour;
+    shown.FillPattern = copy.FillPattern;
+    shown.FillColour = copy.FillColour;
+    shown.TextFont = copy.TextFont;
+    shown.TextDirection = copy.TextDirection;
+    shown.TextSize = copy.TextSize;
+    uint8_t* pixel = &shown.Pixels[0][0];
+    for (size_t i = 0; i + 1 < copy.Runs.size(); i += 2) {
+        std::memset(pixel, copy.Runs[i + 1], copy.Runs[i]);
+        pixel += copy.Runs[i];
+    }
+    RestoreGraphics(shown);
+    State = copy.Game;
+}
+
+// TakeBack puts the game back to the mark before the last one: the nearest
+// copy at or before it, then the keys read from there to it to replay,
+// quietly. False when no move has been played.
+bool Session::TakeBack() {
+    if (marks_.size() < 2) return false;
+    marks_.pop_back();
+    const size_t back = marks_.size() - 1;
+    while (!copies_.empty() && copies_.back().Mark > back) copies_.pop_back();
+    const Copy& copy = copies_.back();  // mark 0's is always kept
+    PutBack(copy);
+    if (watcher_ != nullptr) {
+        watcher_->TextDrawn(MoveLineX, WhiteLineY, White, 2, WhiteMoveText.Chars);
+        watcher_->TextDrawn(MoveLineX, BlackLineY, Blue, 2, BlackMoveText.Chars);
+    }
+    const size_t from = marks_[copy.Mark].Keys, to = marks_[back].Keys;
+    keys_.resize(to);
+    std::vector<PlayerInput> again;
+    for (size_t i = from; i < to; ++i) again.push_back(PlayerInput::Key(keys_[i]));
+    log_.TakenBack();
+    if (!again.empty()) {
+        Replay(std::move(again));
+        retaking_ = true;
+        log_.SetQuiet(true);
+    }
+    if (store_ != nullptr) {
+        if (marks_[back].StoreKnown) {
+            store_->CutTo(marks_[back].StoreLength);
+        } else {
+            store_->HoldOnly(keys_);
+        }
+        CheckStore();
+    }
+    notices_.NewGame();
+    news_.NewGame();
+    return true;
+}
+
+// Forget: a new game begins, with no key read and no move to take back.
+void Session::Forget() {
+    keys_.clear();
+    marks_.clear();
+    copies_.clear();
+    notices_.NewGame();
+    news_.NewGame();
 }
 
 // ClickKeyRead: the keys of a replayed click are the replay's, like the click.
 void Session::ClickKeyRead(uint8_t code) {
-    if (replaying_) return;
+    if (replaying_) {
+        if (!retaking_) keys_.push_back(code);
+        return;
+    }
     KeyRead(code);
 }
 
 // KeyRead keeps a key the player's game has read.
 void Session::KeyRead(uint8_t code) {
+    keys_.push_back(code);
     if (store_ == nullptr) return;
     store_->KeyRead(code);
     CheckStore();
@@ -107,7 +249,8 @@ void Session::EndProgram(int code) {
     std::abort();  // EndProgram never returns; this keeps the promise if one did
 }
 
-void Session::TextDrawn(int x, int y, int colour, int /*size*/, const char* text) {
+void Session::TextDrawn(int x, int y, int colour, int size, const char* text) {
+    if (watcher_ != nullptr) watcher_->TextDrawn(x, y, colour, size, text);
     news_.TextDrawn(x, y, colour, text);
     if (!replaying_) notices_.TextDrawn(colour, text);
 }

@@ -5,6 +5,16 @@
 // the player plays it, each key read kept in the session's store; the
 // notices are shown and the panel's news told through the front end
 // (SessionFront); every event goes to the event log before the session.
+//
+// A takeback (PlayerInput::TakeBack, never handed to the game) takes back
+// the player's last move and the computer's answer: the game is made what it
+// was at its first wait for a key after the move before (after start-up,
+// when one move was played). Every few moves the session keeps a copy of
+// the game's state and screen at that wait; it puts back the nearest copy
+// at or before that point and gives the game the keys it read from there
+// again, quietly (no tone, wait or screen shown, no line in the event log
+// but "takeback"), all while the game waits for its key. With no move
+// played it does nothing. The store is cut back to what it held there.
 #pragma once
 
 #include <chrono>
@@ -17,7 +27,9 @@
 #include "app/common/panel_news.h"
 #include "platform/backend.h"
 #include "platform/event_log.h"
+#include "platform/graphics.h"
 #include "platform/input_source.h"
+#include "state/position.h"
 
 // SessionFront: what the player sees and hears of a session beyond the
 // game's screen: the window's title, the page's notice line and live region.
@@ -46,6 +58,12 @@ class Session : public Backend, public GameObserver {
     void Keep(GameStore* store) { store_ = store; }
     // LogEvents sends the event log's lines to `sink`.
     void LogEvents(EventSink* sink) { log_.SetSink(sink); }
+    // Watch tells `watcher` too of every text the game draws, and, when a
+    // move is taken back, of the panel's move lines as the screen then
+    // shows them (MoveList reads them).
+    void Watch(GameObserver* watcher) { watcher_ = watcher; }
+    // Log: the event log before the session.
+    EventLog& Log() { return log_; }
     // Use makes the session, behind its event log, what the game runs on.
     void Use() { log_.Use(); }
 
@@ -61,8 +79,34 @@ class Session : public Backend, public GameObserver {
 
   private:
     bool NextReplayed(PlayerInput& input);
+    // Mark: the game's first wait for a key after start-up or a move; a
+    // takeback goes back to one. Keys: how many keys the game had read;
+    // StoreLength: what the store held, when it was known (the store held
+    // the whole game so far).
+    struct Mark {
+        size_t Keys = 0;
+        size_t StoreLength = 0;
+        bool StoreKnown = false;
+    };
+
+    // Copy: the game at a mark, kept every CopyEvery marks: its state, and
+    // its screen with runs of one colour value as (count, value) pairs.
+    struct Copy {
+        size_t Mark = 0;
+        ProgramState Game{};
+        int Background = 0, DrawColour = 0, FillPattern = 0, FillColour = 0;
+        int TextFont = 0, TextDirection = 0, TextSize = 0;
+        std::vector<uint8_t> Runs;
+    };
+    static constexpr size_t CopyEvery = 8;
+
     void KeyRead(uint8_t code);
     void CheckStore();
+    void MarkMove();
+    bool TakeBack();
+    void Forget();
+    void KeepCopy(size_t mark);
+    void PutBack(const Copy& copy);
 
     Backend& machine_;
     SessionFront& front_;
@@ -74,5 +118,10 @@ class Session : public Backend, public GameObserver {
     size_t replayed_ = 0;                             // the inputs read from it so far
     std::chrono::steady_clock::time_point lookedAt_;  // when the machine last looked at its events
     bool replaying_ = false;                          // the last input read came from the replay
+    bool retaking_ = false;  // the replay is a takeback's: quiet, its keys kept already
     GameStore* store_ = nullptr;
+    GameObserver* watcher_ = nullptr;
+    std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
+    std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves
+    std::vector<Copy> copies_;   // by mark, rising
 };

@@ -8,8 +8,8 @@
 #include "platform/printable_text.h"
 #include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
-#define TORVEL_USAGE_LINES                                                               \
-    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue FILE]\n" \
+#define TORVEL_USAGE_LINES                                                                 \
+    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue [FILE]]\n" \
     "       torvel --help | --version\n"
 
 const char TorvelShortUsage[] =
@@ -19,7 +19,21 @@ const char TorvelUsage[] = TORVEL_USAGE_LINES
     "Plays Torvel, chess against the computer, in a window.\n"
     "Options:\n" TORVEL_HELP_OPTIONS "Keys:\n" TORVEL_HELP_KEYS
     "A recorded FILE holds the game being played (F2 starts it afresh, Esc is not\n"
-    "written): torvel-headless FILE replays it, torvel --continue FILE goes on.\n";
+    "written): torvel-headless FILE replays it, torvel --continue FILE goes on.\n"
+    "Without --record the game is kept in $XDG_STATE_HOME/torvel/game (by default\n"
+    "~/.local/state/torvel/game) until a new game's first move.\n";
+
+namespace {
+
+bool IsOption(const char* arg) {
+    for (const char* option :
+         {"--help", "--version", "--fullscreen", "--integer-scale", "--record", "--continue"}) {
+        if (std::strcmp(arg, option) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
@@ -40,11 +54,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (std::strcmp(arg, "--integer-scale") == 0) {
             line.IntegerScale = true;
         } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--continue") == 0) {
-            std::string& file = arg[2] == 'r' ? line.RecordFile : line.ContinueFile;
-            if (i + 1 >= argc) return bad(std::string(arg) + " needs a FILE");
-            if (!line.RecordFile.empty() || !line.ContinueFile.empty()) {
-                return bad(file.empty() ? "--record and --continue cannot go together"
-                                        : std::string(arg) + " given twice");
+            const bool record = arg[2] == 'r';
+            std::string& file = record ? line.RecordFile : line.ContinueFile;
+            const bool kept = !record && (i + 1 >= argc || IsOption(argv[i + 1]));
+            if (record && i + 1 >= argc) return bad(std::string(arg) + " needs a FILE");
+            if (!line.RecordFile.empty() || !line.ContinueFile.empty() || line.ContinueKept) {
+                return bad(record == line.RecordFile.empty()
+                               ? "--record and --continue cannot go together"
+                               : std::string(arg) + " given twice");
+            }
+            if (kept) {
+                line.ContinueKept = true;
+                continue;
             }
             file = argv[++i];
             if (file.empty()) return bad(std::string(arg) + " needs a FILE, not an empty name");

@@ -1,5 +1,5 @@
 // The torvel program's command line: no arguments to play at once, or
-// --fullscreen, --integer-scale, --record FILE or --continue FILE, --help,
+// --fullscreen, --integer-scale, --record FILE or --continue [FILE], --help,
 // --version.
 #pragma once
 
@@ -13,11 +13,13 @@ struct CommandLine {
     bool IntegerScale = false;  // the screen scaled by whole multiples only
     std::string RecordFile;     // --record FILE: the game goes to this new file
     std::string ContinueFile;   // --continue FILE: the game in this file goes on
+    bool ContinueKept = false;  // --continue alone: the game the window keeps goes on
     std::string Problem;        // with BadUsage: what was wrong, in one line
 };
 
-// ParseCommandLine reads the arguments. Any argument that is not one of the
-// options, an option without its FILE, an option given twice, or --record
+// ParseCommandLine reads the arguments. --continue followed by nothing or by
+// one of the options goes on with the game the window keeps. Any argument
+// that is not one of the options, --record without its FILE, an option given twice, or --record
 // with --continue makes the whole line bad; otherwise --help wins over
 // --version, and --version over playing.
 CommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,6 +97,29 @@ bool GameFile::OpenNew(const std::string& path, std::string& problem) {
     return true;
 }
 
+bool GameFile::OpenKept(const std::string& path, std::string& problem) {
+    if (!Open(path, O_RDWR | O_CREAT | O_APPEND, problem)) return false;
+    keepUntilMove_ = true;
+    Restart();
+    return true;
+}
+
+// MovePlayed puts a new game held in place of the kept one, with one
+// truncation and one write.
+void GameFile::MovePlayed() {
+    if (!held_ || fd_ < 0 || failed_) return;
+    held_ = false;
+    if (ftruncate(fd_, 0) != 0) {
+        Fail(errno, true);
+        return;
+    }
+    size_ = 0;
+    newlineFirst_ = false;
+    unendedAt_ = -1;
+    Write(pending_);
+    pending_.clear();
+}
+
 bool GameFile::OpenToGoOn(const std::string& path, std::string& problem) {
     if (!Open(path, O_RDWR | O_APPEND, problem)) return false;
     RecordingCheck check;
@@ -129,6 +153,7 @@ bool GameFile::Check(RecordingCheck& check, std::string& problem) {
     if (bytes_->Given() > MaxGameFileBytes) return tooLong(bytes_->Given());
     size_ = bytes_->Given();
     newlineFirst_ = size_ > 0 && bytes_->LastByte() != '\n';
+    unendedAt_ = newlineFirst_ ? size_ : -1;
     return true;
 }
 
@@ -157,7 +182,13 @@ bool GameFile::Refuse() {
 
 void GameFile::Restart() {
     if (fd_ < 0 || failed_) return;
+    if (keepUntilMove_) {
+        held_ = true;
+        pending_ = GameFileHeader;
+        return;
+    }
     newlineFirst_ = false;
+    unendedAt_ = -1;
     if (ftruncate(fd_, 0) != 0) {
         Fail(errno, true);
         return;
@@ -166,10 +197,45 @@ void GameFile::Restart() {
     Write(GameFileHeader);
 }
 
+// Cut is one truncation: the file holds the game as it stood at `length`,
+// every byte before it as it was, or (when it fails) the longer game still.
+void GameFile::Cut(size_t length) {
+    if (held_) {
+        pending_.resize(std::min(length, pending_.size()));
+        return;
+    }
+    if (fd_ < 0 || failed_ || static_cast<off_t>(length) >= size_) return;
+    if (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        Fail(errno, true);
+        return;
+    }
+    size_ = static_cast<off_t>(length);
+    newlineFirst_ = size_ == unendedAt_;
+}
+
+// Replace: a truncation, then one write of the whole game.
+void GameFile::Replace(const std::string& lines) {
+    if (fd_ < 0 || failed_) return;
+    held_ = false;
+    pending_.clear();
+    if (ftruncate(fd_, 0) != 0) {
+        Fail(errno, true);
+        return;
+    }
+    size_ = 0;
+    newlineFirst_ = false;
+    unendedAt_ = -1;
+    Write(GameFileHeader + lines);
+}
+
 // Write adds the text with as few writes as the system allows (one, for a
 // regular file with room). A write that fails part way is taken back, so that
 // the file still ends with a whole token.
 void GameFile::Write(const std::string& given) {
+    if (held_) {
+        pending_ += given;
+        return;
+    }
     if (given.empty() || fd_ < 0 || failed_) return;
     const std::string text = newlineFirst_ ? "\n" + given : given;
     size_t done = 0;

@@ -39,13 +39,26 @@ class GameFile : public GameStore, private InputSource {
     // no longer recorded: nothing more is written to the file.
     InputSource& Replay() { return *this; }
 
+    // OpenKept opens the file where the window keeps its game between runs,
+    // made when missing, for a new game. What it holds stays until the new
+    // game's first move (an Esc by mistake is undone by going on with it);
+    // the keys before that move are held until then, and written with it.
+    bool OpenKept(const std::string& path, std::string& problem);
+    // KeepUntilMove: after OpenToGoOn, a new game (F2) keeps the game as
+    // OpenKept does, until its first move.
+    void KeepUntilMove() { keepUntilMove_ = true; }
+
+    void MovePlayed() override;
     bool TakeProblem(std::string& problem) override;
 
     bool IsOpen() const { return fd_ >= 0; }
+    size_t Length() const override { return held_ ? pending_.size() : static_cast<size_t>(size_); }
 
   private:
     void Add(const std::string& lines) override { Write(lines); }
     void Restart() override;
+    void Cut(size_t length) override;
+    void Replace(const std::string& lines) override;
     bool Open(const std::string& path, int flags, std::string& problem);
     bool Check(RecordingCheck& check, std::string& problem);
     bool Next(PlayerInput& input) override;
@@ -55,8 +68,12 @@ class GameFile : public GameStore, private InputSource {
 
     int fd_ = -1;
     std::string path_;
-    off_t size_ = 0;             // what the file holds
-    bool newlineFirst_ = false;  // the file's last line has no end yet
+    off_t size_ = 0;              // what the file holds
+    bool newlineFirst_ = false;   // the file's last line has no end yet
+    off_t unendedAt_ = -1;        // the size at which the file's last line had no end
+    bool keepUntilMove_ = false;  // a new game replaces the file only at its first move
+    bool held_ = false;           // the new game is in pending_, not yet in the file
+    std::string pending_;         // what the file will hold at the first move
     bool failed_ = false;
     int error_ = 0;        // why it failed
     std::string problem_;  // not yet taken

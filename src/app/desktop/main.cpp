@@ -1,5 +1,6 @@
 // torvel: the game in a real window.
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/desktop/game_file.h"
 #include "app/desktop/window_front.h"
 #include "backends/sdl/sdl_window.h"
+#include "files/user_dirs.h"
 #include "platform/backend.h"
 #include "platform/printable_text.h"
 #include "play/program.h"
@@ -55,6 +57,14 @@ class TitleFront : public WindowFront {
     SdlWindow& window_;
 };
 
+// KeptGamePath: the file where the window keeps its game between runs, its
+// folder made; empty with `problem` set when the folder cannot be used.
+std::string KeptGamePath(std::string& problem) {
+    const std::string folder = StateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (!MakeStateFolder(folder, problem)) return {};
+    return folder + "/game";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +94,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torvel: %s\n", problem.c_str());
         return BadUsage;
     }
+    // Without --record the game is kept in the user's state folder; where
+    // that cannot be, the game is played unkept and the player told so.
+    std::string unkept;
+    bool goOn = !command.ContinueFile.empty();
+    if (command.RecordFile.empty() && command.ContinueFile.empty()) {
+        const std::string path = KeptGamePath(problem);
+        if (path.empty()) {
+            unkept = "the game is not kept: " + problem;
+        } else if (command.ContinueKept && access(path.c_str(), F_OK) == 0) {
+            if (!file.OpenToGoOn(path, problem)) {
+                std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+                return BadUsage;
+            }
+            file.KeepUntilMove();
+            goOn = true;
+        } else if (!file.OpenKept(path, problem)) {
+            unkept = "the game is not kept: " + problem;
+        }
+    }
     const int log = OpenEventLog();
     if (log == -2) return BadUsage;
 
@@ -94,8 +123,9 @@ int main(int argc, char** argv) {
     static Session session(window, front);
     static EventLogFile logFile(log);
     if (log >= 0) session.LogEvents(&logFile);
-    if (!command.ContinueFile.empty()) session.Replay(file.Replay());
+    if (goOn) session.Replay(file.Replay());
     if (file.IsOpen()) session.Keep(&file);
+    if (!unkept.empty()) front.Tell(unkept);
     session.Use();
     RunProgram();
 }

@@ -56,6 +56,22 @@ void KeptGame::Restart() {
     if (!stopped_ && !page_.Keep("")) Stop("refused to");
 }
 
+void KeptGame::Cut(size_t length) {
+    if (stopped_ || length >= text_.size()) return;
+    text_.resize(length);
+    if (!page_.Keep(text_)) Stop("refused to");
+}
+
+void KeptGame::Replace(const std::string& lines) {
+    if (stopped_) return;
+    text_.clear();
+    if (lines.empty()) {
+        if (!page_.Keep("")) Stop("refused to");
+        return;
+    }
+    Add(lines);
+}
+
 void KeptGame::Stop(const char* why) {
     stopped_ = true;
     text_.clear();

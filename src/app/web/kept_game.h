@@ -44,10 +44,13 @@ class KeptGame : public GameStore {
     bool TakeProblem(std::string& problem) override;
     // The game as it is kept; empty before its first key.
     const std::string& Text() const { return text_; }
+    size_t Length() const override { return text_.size(); }
 
   private:
     void Add(const std::string& lines) override;
     void Restart() override;
+    void Cut(size_t length) override;
+    void Replace(const std::string& lines) override;
     // Stop stops keeping the game, and removes what was kept of it: a page
     // opened again starts a new game rather than one from its past.
     void Stop(const char* why);

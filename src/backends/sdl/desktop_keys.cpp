@@ -6,6 +6,10 @@ DesktopCommand DesktopCommandFor(SDL_Keycode key, Uint16 modifiers) {
     switch (key) {
         case SDLK_F2:
             return DesktopCommand::NewGame;
+        case SDLK_BACKSPACE:
+            return DesktopCommand::TakeBack;
+        case SDLK_z:
+            return ctrl && !alt ? DesktopCommand::TakeBack : DesktopCommand::None;
         case SDLK_F10:
             return DesktopCommand::ToggleWholeMultiples;
         case SDLK_F11:

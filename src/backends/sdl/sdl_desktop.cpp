@@ -47,6 +47,9 @@ void SdlWindow::Run(DesktopCommand command) {
         case DesktopCommand::NewGame:
             StartNewGame();
             break;
+        case DesktopCommand::TakeBack:  // after the keys typed before it, like any key
+            keys_.Push(PlayerInput::TakeBack());
+            break;
         case DesktopCommand::ToggleFullscreen:
             ToggleFullscreen();
             break;

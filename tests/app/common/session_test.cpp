@@ -279,12 +279,15 @@ class FailingStore : public GameStore {
         return true;
     }
     int Added = 0;
+    size_t Length() const override { return 0; }
 
   private:
     void Add(const std::string&) override {
         if (++Added == 3) problem_ = "cannot write game: the disk is gone";
     }
     void Restart() override {}
+    void Cut(size_t) override {}
+    void Replace(const std::string&) override {}
     std::string problem_;
 };
 

@@ -63,7 +63,10 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         {{"--fullscreen", "--version", "--bad"}, "unknown option --bad"},
         {{"--\x1b[2J"}, "unknown option --\\x1B[2J"},  // shown safely on a terminal
         {{"--record"}, "--record needs a FILE"},
-        {{"--fullscreen", "--continue"}, "--continue needs a FILE"},
+        {{"--continue", "a", "--continue"}, "--continue given twice"},
+        {{"--continue", "--continue", "a"}, "--continue given twice"},
+        {{"--continue", "--record", "b"}, "--record and --continue cannot go together"},
+        {{"--record", "b", "--continue"}, "--record and --continue cannot go together"},
         {{"--record", ""}, "--record needs a FILE, not an empty name"},
         {{"--record", "a", "--continue", "b"}, "--record and --continue cannot go together"},
         {{"--continue", "a", "--record", "b"}, "--record and --continue cannot go together"},
@@ -77,7 +80,7 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         EXPECT_EQ(o.Out, "") << args;
         EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named +
                              "\nusage: torvel [--fullscreen] [--integer-scale] "
-                             "[--record FILE | --continue FILE]\n"
+                             "[--record FILE | --continue [FILE]]\n"
                              "       torvel --help | --version\n"
                              "Try 'torvel --help' for the options and keys.\n")
             << args;
@@ -103,12 +106,14 @@ TEST(TorvelCommandLine, AFileThatCannotBeUsedIsRefusedBeforeTheWindowOpens) {
     const std::string bad = write("bad", "enter\nup\nclick e9\n");
     const std::string kept = write("kept", "enter\n");
     const std::string esc = write("esc", "enter esc\n");
+    const std::string takeback = write("takeback", "enter\ntakeback\n");
     const struct {
         std::vector<std::string> Args;
         std::string Says;
     } cases[] = {
         {{"--continue", bad}, bad + " line 3: bad token \"e9\" (expected a square a1 .. h8"},
         {{"--continue", esc}, esc + " line 1: an Esc (key code 27) ends the game there"},
+        {{"--continue", takeback}, takeback + " line 2: a takeback is no key of a game as played"},
         {{"--continue", (folder / "missing").string()}, "cannot open"},
         {{"--continue", folder.string()}, "it is a folder"},
         {{"--record", kept}, kept + " already holds a game"},
@@ -125,7 +130,8 @@ TEST(TorvelCommandLine, AFileThatCannotBeUsedIsRefusedBeforeTheWindowOpens) {
     EXPECT_EQ(ReadWholeFile(bad), "enter\nup\nclick e9\n");
     EXPECT_EQ(ReadWholeFile(kept), "enter\n");
     EXPECT_EQ(ReadWholeFile(esc), "enter esc\n");
-    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"bad", "esc", "kept"}));
+    EXPECT_EQ(ReadWholeFile(takeback), "enter\ntakeback\n");
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"bad", "esc", "kept", "takeback"}));
     RemoveTempFolder(folder);
 }
 
@@ -136,6 +142,7 @@ TEST(CommandLine, OptionsRead) {
         bool Fullscreen;
         std::string Record = "", Continue = "";
         bool IntegerScale = false;
+        bool Kept = false;
     } cases[] = {
         {{}, CommandAction::Play, false},
         {{"--fullscreen"}, CommandAction::Play, true},
@@ -146,6 +153,9 @@ TEST(CommandLine, OptionsRead) {
         {{"--record", "--fullscreen"}, CommandAction::Play, false, "--fullscreen"},  // the FILE
         {{"--continue", "my game", "--fullscreen"}, CommandAction::Play, true, "", "my game"},
         {{"--fullscreen", "--continue", "-"}, CommandAction::Play, true, "", "-"},
+        // --continue alone, or before another option: the game the window keeps
+        {{"--fullscreen", "--continue"}, CommandAction::Play, true, "", "", false, true},
+        {{"--continue", "--integer-scale"}, CommandAction::Play, false, "", "", true, true},
         {{"--integer-scale"}, CommandAction::Play, false, "", "", true},
         {{"--integer-scale", "--fullscreen", "--record", "g"},
          CommandAction::Play,
@@ -163,6 +173,7 @@ TEST(CommandLine, OptionsRead) {
         EXPECT_EQ(line.IntegerScale, c.IntegerScale) << c.Args.size();
         EXPECT_EQ(line.RecordFile, c.Record) << c.Args.size();
         EXPECT_EQ(line.ContinueFile, c.Continue) << c.Args.size();
+        EXPECT_EQ(line.ContinueKept, c.Kept) << c.Args.size();
         EXPECT_EQ(line.Problem, "");
     }
 }

@@ -39,6 +39,8 @@ std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
             case PlayerInput::Kind::NewGame:
                 values.push_back(TorvelPageNewGame);
                 break;
+            case PlayerInput::Kind::TakeBack:  // not given to the page here
+                break;
         }
     }
     return values;

@@ -22,6 +22,10 @@ TEST(DesktopKeys, CommandsAndTheGamesKeys) {
         {SDLK_F10, KMOD_LSHIFT, C::ToggleWholeMultiples},
         {SDLK_F12, KMOD_NONE, C::SaveScreenshot},
         {SDLK_F12, KMOD_LCTRL, C::SaveScreenshot},
+        {SDLK_BACKSPACE, KMOD_NONE, C::TakeBack},
+        {SDLK_BACKSPACE, KMOD_LSHIFT, C::TakeBack},
+        {SDLK_z, KMOD_LCTRL, C::TakeBack},
+        {SDLK_z, KMOD_RCTRL, C::TakeBack},
         {SDLK_m, KMOD_LCTRL, C::ToggleSound},
         {SDLK_m, KMOD_RCTRL | KMOD_SHIFT, C::ToggleSound},
         // The game's keys, with or without modifiers, stay the game's.
@@ -31,6 +35,8 @@ TEST(DesktopKeys, CommandsAndTheGamesKeys) {
         {SDLK_m, KMOD_NONE, C::None},
         {SDLK_m, KMOD_LSHIFT, C::None},             // a capital M moves the cursor
         {SDLK_m, KMOD_LCTRL | KMOD_RALT, C::None},  // AltGr on some layouts
+        {SDLK_z, KMOD_NONE, C::None},
+        {SDLK_z, KMOD_LCTRL | KMOD_RALT, C::None},
         {SDLK_F1, KMOD_NONE, C::None},
         {SDLK_F3, KMOD_NONE, C::None},
         {SDLK_F9, KMOD_NONE, C::None},
