@@ -12,7 +12,7 @@
 // is a pixel of the 640 x 480 screen (the window's scaling and border already
 // undone); what it stands for is the game's to decide.
 struct PlayerInput {
-    enum class Kind : uint8_t { Key, Click, NewGame };
+    enum class Kind : uint8_t { Key, Click, NewGame, TakeBack };
     Kind What = Kind::Key;
     uint8_t Code = 0;      // Key: the key code
     int16_t X = 0, Y = 0;  // Click: the screen pixel
@@ -22,6 +22,7 @@ struct PlayerInput {
         return {Kind::Click, 0, static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
     static constexpr PlayerInput NewGame() { return {Kind::NewGame, 0, 0, 0}; }
+    static constexpr PlayerInput TakeBack() { return {Kind::TakeBack, 0, 0, 0}; }
     bool operator==(const PlayerInput&) const = default;
 };
 

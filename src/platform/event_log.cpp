@@ -53,6 +53,9 @@ PlayerInput EventLog::NextInput() {
         case PlayerInput::Kind::NewGame:
             Write("newgame");
             break;
+        case PlayerInput::Kind::TakeBack:
+            Write("takeback");
+            break;
     }
     return input;
 }

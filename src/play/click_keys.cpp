@@ -55,6 +55,8 @@ bool ReadPlayerKey(uint8_t& code) {
             case PlayerInput::Kind::Click:
                 ExpandClick(input.X, input.Y);
                 break;
+            case PlayerInput::Kind::TakeBack:  // the session's, never the game's
+                break;
         }
     }
     code = Pending.Codes[Pending.Next++];

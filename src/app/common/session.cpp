@@ -36,6 +36,7 @@ PlayerInput Session::NextInput() {
             KeyRead(input.Code);
             break;
         case PlayerInput::Kind::Click:
+        case PlayerInput::Kind::TakeBack:
             break;
         case PlayerInput::Kind::NewGame:
             if (store_ != nullptr) {

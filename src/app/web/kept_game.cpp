@@ -36,35 +36,36 @@ void KeptGame::GoOn(std::string text) {
 // Discard: a browser that refuses even that keeps nothing of this game
 // either (the page has said why the kept one is gone).
 void KeptGame::Discard() {
-    if (!page_.Keep("")) stopped_ = true;
+    if (page_.Keep("") != WebBackend::Kept::Yes) stopped_ = true;
 }
 
 void KeptGame::Add(const std::string& lines) {
-    if (stopped_) return;
     if (text_.empty()) text_ = KeptGameHeader;
-    if (text_.size() + lines.size() > static_cast<size_t>(MaxKeptGameBytes)) {
-        Stop("has no room to");
+    text_ += lines;
+    if (stopped_) return;
+    if (text_.size() > static_cast<size_t>(MaxKeptGameBytes)) {
+        Stop("this game has grown longer than the page keeps");
         return;
     }
-    text_ += lines;
-    if (!page_.Keep(text_)) Stop("refused to");
+    Keep();
 }
 
 void KeptGame::Restart() {
     text_.clear();
-    if (!stopped_ && !page_.Keep("")) Stop("refused to");
+    if (!stopped_) Keep();
+}
+
+void KeptGame::Keep() {
+    const WebBackend::Kept kept = page_.Keep(text_);
+    if (kept == WebBackend::Kept::Full) Stop("the browser's storage is full");
+    if (kept == WebBackend::Kept::Refused) Stop("the browser refused to keep this game");
 }
 
 void KeptGame::Stop(const char* why) {
     stopped_ = true;
-    text_.clear();
     page_.Keep("");
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  "the browser %s keep this game: it goes on, but a reload of the page starts a "
-                  "new one",
-                  why);
-    problem_ = text;
+    problem_ = why;
+    problem_ += ": it goes on, but a reload of the page starts a new one; Save game keeps it as a file";
 }
 
 bool KeptGame::TakeProblem(std::string& problem) {

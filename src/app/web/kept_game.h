@@ -17,9 +17,10 @@
 #include "backends/web/web_backend.h"
 #include "platform/backend.h"
 
-// The most a kept game may hold, in bytes: thousands of moves, and little
-// beside the game's tables in the page's fixed memory when read back.
-constexpr int MaxKeptGameBytes = 64 * 1024;
+// The most a kept game may hold, in bytes: a hundred thousand keys and more,
+// read back into the page's fixed memory beside the game's tables with room
+// to spare.
+constexpr int MaxKeptGameBytes = 1024 * 1024;
 
 // The first line of every kept game, a comment: a text without it is not one.
 extern const char KeptGameHeader[];
@@ -42,15 +43,19 @@ class KeptGame : public GameStore {
     // Discard removes what the browser keeps.
     void Discard();
     bool TakeProblem(std::string& problem) override;
-    // The game as it is kept; empty before its first key.
+    // The game so far, a kept game's text (the header, then its keys); empty
+    // before its first key. It goes on even when the browser no longer
+    // keeps it, so that it can still be saved as a file.
     const std::string& Text() const { return text_; }
 
   private:
     void Add(const std::string& lines) override;
     void Restart() override;
-    // Stop stops keeping the game, and removes what was kept of it: a page
-    // opened again starts a new game rather than one from its past.
+    // Stop stops keeping the game in the browser, and removes what was kept
+    // of it: a page opened again starts a new game rather than one from its
+    // past.
     void Stop(const char* why);
+    void Keep();
 
     WebBackend& page_;
     std::string text_;

@@ -4,10 +4,51 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The session the page's calls below reach: the program has one.
+PageSession* current = nullptr;
+
+}  // namespace
+
 PageSession::PageSession(WebBackend& page)
     : page_(page), front_(page), kept_(page), session_(page, front_) {
     session_.Keep(&kept_);
     session_.LogEvents(&log_);
+    current = this;
+}
+
+// A file is outside input, as the kept game is: checked whole by the same
+// rules, and only a valid one replaces what the browser keeps. Its lines are
+// counted as the file has them; the kept form has the page's header first.
+bool PageSession::Open() {
+    std::string text;
+    const int length = page_.OpenedGame(text, MaxKeptGameBytes);
+    std::string kept = text.starts_with(KeptGameHeader) ? text : KeptGameHeader + text;
+    std::vector<PlayerInput> inputs;
+    std::string problem;
+    if (length > MaxKeptGameBytes || kept.size() > static_cast<size_t>(MaxKeptGameBytes)) {
+        problem = KeptGameTooLong(static_cast<size_t>(length));
+    } else if (ReadRecording(text, inputs, problem)) {
+        const WebBackend::Kept stored = page_.Keep(kept);
+        if (stored == WebBackend::Kept::Yes) return true;
+        problem = stored == WebBackend::Kept::Full ? "the browser's storage is full"
+                                                   : "the browser refused to keep it";
+    }
+    front_.Tell("the file could not be opened, and the game goes on: " + problem);
+    return false;
+}
+
+void PageSession::Save() {
+    page_.SaveGame(kept_.Text());
+}
+
+int TorvelOpenGame() {
+    return current != nullptr && current->Open() ? 1 : 0;
+}
+
+void TorvelSaveGame() {
+    if (current != nullptr) current->Save();
 }
 
 void PageSession::Start() {

@@ -58,7 +58,8 @@ TEST_F(KeptGameTest, GoesOnFromAGameReadBack) {
 }
 
 // At the limit the game is dropped whole from the browser, told once, and
-// nothing is kept after it, a new game's keys neither.
+// nothing is kept after it, a new game's keys neither; the game so far is
+// still there to be saved as a file.
 TEST_F(KeptGameTest, AGameThatNoLongerFitsIsDroppedWhole) {
     const std::string header = KeptGameHeader;
     kept.GoOn(header + std::string(MaxKeptGameBytes - header.size() - 3, '#') + "\n");
@@ -68,9 +69,11 @@ TEST_F(KeptGameTest, AGameThatNoLongerFitsIsDroppedWhole) {
     EXPECT_EQ(Page().Kept, "");
     ASSERT_TRUE(kept.TakeProblem(problem));
     EXPECT_EQ(problem,
-              "the browser has no room to keep this game: it goes on, but a reload of the page "
-              "starts a new one");
+              "this game has grown longer than the page keeps: it goes on, but a reload of the "
+              "page starts a new one; Save game keeps it as a file");
     EXPECT_FALSE(kept.TakeProblem(problem));
+    EXPECT_EQ(kept.Text().size(), static_cast<size_t>(MaxKeptGameBytes) + 2);
+    EXPECT_TRUE(kept.Text().ends_with("1\n1\n"));
     kept.StartAfresh();
     kept.KeyRead(13);
     EXPECT_EQ(Page().Kept, "");
