@@ -275,7 +275,8 @@ for (const screen of [Screens[1], ...Screens.filter((s) => s.touch)]) {
 for (const screen of Screens.filter((s) => s.touch)) {
     test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, async () => {
         const { page, errors } = await h.openGame(shared.browser, shared.server, '?log&fast', { context: context(screen) });
-        const named = { 'New game': null, 'Sound': null, 'Fullscreen': null, 'End game': null };
+        const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Fullscreen': null, 'End game': null,
+            'Save game': null, 'Open game': null };
         for (const name of Object.keys(named)) {
             const button = page.getByRole('button', { name, exact: true });
             const box = await button.boundingBox();

@@ -94,7 +94,7 @@ window.torvelPointOf = (x, y) => screen.pointOf(x, y);
 // The setting for whole multiples only, kept in the browser.
 const WholeName = 'torvel-whole-pixels';
 const buttons = {};
-for (const button of document.querySelectorAll('#controls button, #ended button')) {
+for (const button of document.querySelectorAll('#controls button, #ended button, #files button')) {
     buttons[button.dataset.command] = button;
     button.addEventListener('click', (event) => {
         // The page's command, not a click that starts a game.
