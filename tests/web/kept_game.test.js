@@ -84,7 +84,7 @@ const Corrupted = [
     { name: 'a bad token', text: `${Header}right\nenter\nrigth\n`, why: 'line 4: bad token "rigth"' },
     { name: 'markup', text: `${Header}<img src=x onerror=alert(1)>\n`, why: 'line 2: bad token "<img"' },
     { name: 'an Esc', text: `${Header}up\nesc\n`, why: 'line 3: an Esc (key code 27) ends the game there' },
-    { name: 'too long', text: Header + '\n'.repeat(1100000), why: 'bytes long, more than the 1048576 a kept game may be' },
+    { name: 'too long', text: Header + '\n'.repeat(1100000), why: 'bytes long, more than the 131072 a kept game may be' },
     { name: 'too long, and not text', text: '\u{1F600}'.repeat(300000), why: '1200000 bytes long' },
 ];
 

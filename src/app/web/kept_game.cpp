@@ -65,7 +65,8 @@ void KeptGame::Stop(const char* why) {
     stopped_ = true;
     page_.Keep("");
     problem_ = why;
-    problem_ += ": it goes on, but a reload of the page starts a new one; Save game keeps it as a file";
+    problem_ +=
+        ": it goes on, but a reload of the page starts a new one; Save game keeps it as a file";
 }
 
 bool KeptGame::TakeProblem(std::string& problem) {

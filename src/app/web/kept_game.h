@@ -17,10 +17,11 @@
 #include "backends/web/web_backend.h"
 #include "platform/backend.h"
 
-// The most a kept game may hold, in bytes: a hundred thousand keys and more,
-// read back into the page's fixed memory beside the game's tables with room
-// to spare.
-constexpr int MaxKeptGameBytes = 1024 * 1024;
+// The most a kept game may hold, in bytes: some forty thousand keys, ten
+// times the longest real game, read back (its text, and its keys and their
+// lines while they are checked) into what the page's fixed memory leaves
+// beside the game's tables and stack, also while a game as long is played.
+constexpr int MaxKeptGameBytes = 128 * 1024;
 
 // The first line of every kept game, a comment: a text without it is not one.
 extern const char KeptGameHeader[];

@@ -1,6 +1,7 @@
 // The session around the game in the page.
 #include "app/web/page_session.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,19 @@ PageSession::PageSession(WebBackend& page)
 bool PageSession::Open() {
     std::string text;
     const int length = page_.OpenedGame(text, MaxKeptGameBytes);
-    std::string kept = text.starts_with(KeptGameHeader) ? text : KeptGameHeader + text;
-    std::vector<PlayerInput> inputs;
+    const bool headed = text.starts_with(KeptGameHeader);
+    const size_t kept = headed ? text.size() : text.size() + std::strlen(KeptGameHeader);
     std::string problem;
-    if (length > MaxKeptGameBytes || kept.size() > static_cast<size_t>(MaxKeptGameBytes)) {
-        problem = KeptGameTooLong(static_cast<size_t>(length));
-    } else if (ReadRecording(text, inputs, problem)) {
-        const WebBackend::Kept stored = page_.Keep(kept);
+    bool valid = false;
+    if (length > MaxKeptGameBytes || kept > static_cast<size_t>(MaxKeptGameBytes)) {
+        problem = KeptGameTooLong(length > MaxKeptGameBytes ? static_cast<size_t>(length) : kept);
+    } else {
+        std::vector<PlayerInput> inputs;
+        valid = ReadRecording(text, inputs, problem);
+    }  // the inputs go before the kept form is made: the program's memory is fixed
+    if (valid) {
+        if (!headed) text.insert(0, KeptGameHeader);
+        const WebBackend::Kept stored = page_.Keep(text);
         if (stored == WebBackend::Kept::Yes) return true;
         problem = stored == WebBackend::Kept::Full ? "the browser's storage is full"
                                                    : "the browser refused to keep it";

@@ -323,7 +323,8 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         {"up\nesc\n", "old",
          "flash 10000 the file could not be opened, and the game goes on: line 2: an Esc"},
         {std::string(MaxKeptGameBytes, '\n'), "old",
-         "flash 10000 the file could not be opened, and the game goes on: it is 1048576 bytes"},
+         "flash 10000 the file could not be opened, and the game goes on: it is " +
+             std::to_string(MaxKeptGameBytes + std::string(KeptGameHeader).size()) + " bytes long"},
     };
     for (const auto& c : cases) {
         Page() = StandInPage{};
