@@ -14,7 +14,7 @@ const h = require('./harness.js');
 const shared = h.sharedSite();
 
 const First = h.scriptTokens('right right right right enter up up enter');  // e2-e4
-const Second = h.scriptTokens('left left left down enter up up enter');     // d2-d4
+const Second = h.scriptTokens('left down down enter up up enter');  // d2-d4, from e4
 
 // The session's take back is what the page asks for; a runner without it
 // refuses its token.
