@@ -39,6 +39,22 @@ function panelMoves(lines) {
     return moves;
 }
 
+// runnerMoves: torvel-headless --moves of a script, null for a runner
+// without the option.
+function runnerMoves(tokens) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-moves-'));
+    try {
+        const script = path.join(folder, 'game.torvel');
+        fs.writeFileSync(script, tokens.join('\n') + '\n');
+        const out = execFileSync(process.env.TORVEL_HEADLESS, ['--moves', script], { stdio: ['ignore', 'pipe', 'ignore'] });
+        return out.toString().split('\n').filter(Boolean);
+    } catch {
+        return null;
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+}
+
 function movesShown(page) {
     return page.locator('#moves li').allInnerTexts();
 }
@@ -51,6 +67,9 @@ test('the moves listed after a long game are the moves the panel wrote, the last
     const wrote = panelMoves(h.runnerResult(tokens).lines);
     assert.ok(wrote.length >= 10, `${wrote.length} moves`);
     assert.deepEqual(await movesShown(page), wrote);
+    // And the desktop's list of the same game, where the runner has one.
+    const listed = runnerMoves(tokens);
+    if (listed !== null) assert.deepEqual(await movesShown(page), listed);
     // A list with a name, in view, scrolled to its end.
     const list = page.getByRole('list', { name: 'Moves' });
     assert.equal(await list.count(), 1);
