@@ -40,7 +40,14 @@ void KeptGame::Discard() {
 }
 
 void KeptGame::Add(const std::string& lines) {
+    if (tooLong_) return;
     if (text_.empty()) text_ = KeptGameHeader;
+    if (text_.size() + lines.size() > static_cast<size_t>(MaxHeldGameBytes)) {
+        tooLong_ = true;
+        text_ = std::string();  // its memory too
+        if (!stopped_) Stop("this game has grown longer than the page keeps");
+        return;
+    }
     text_ += lines;
     if (stopped_) return;
     if (text_.size() > static_cast<size_t>(MaxKeptGameBytes)) {
@@ -52,6 +59,7 @@ void KeptGame::Add(const std::string& lines) {
 
 void KeptGame::Restart() {
     text_.clear();
+    tooLong_ = false;
     if (!stopped_) Keep();
 }
 

@@ -22,6 +22,9 @@
 // lines while they are checked) into what the page's fixed memory leaves
 // beside the game's tables and stack, also while a game as long is played.
 constexpr int MaxKeptGameBytes = 128 * 1024;
+// The most the program holds of a game the browser no longer keeps, to be
+// saved as a file.
+constexpr int MaxHeldGameBytes = 2 * MaxKeptGameBytes;
 
 // The first line of every kept game, a comment: a text without it is not one.
 extern const char KeptGameHeader[];
@@ -46,8 +49,10 @@ class KeptGame : public GameStore {
     bool TakeProblem(std::string& problem) override;
     // The game so far, a kept game's text (the header, then its keys); empty
     // before its first key. It goes on even when the browser no longer
-    // keeps it, so that it can still be saved as a file.
+    // keeps it, so that it can still be saved as a file, up to
+    // MaxHeldGameBytes: a game longer still is held no more (TooLong).
     const std::string& Text() const { return text_; }
+    bool TooLong() const { return tooLong_; }
 
   private:
     void Add(const std::string& lines) override;
@@ -61,5 +66,6 @@ class KeptGame : public GameStore {
     WebBackend& page_;
     std::string text_;
     bool stopped_ = false;
-    std::string problem_;  // not yet taken
+    bool tooLong_ = false;  // this game has outgrown what the program holds
+    std::string problem_;   // not yet taken
 };

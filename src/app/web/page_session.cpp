@@ -47,6 +47,10 @@ bool PageSession::Open() {
 }
 
 void PageSession::Save() {
+    if (kept_.TooLong()) {
+        front_.Tell("this game has grown too long to be saved");
+        return;
+    }
     page_.SaveGame(kept_.Text());
 }
 

@@ -80,4 +80,23 @@ TEST_F(KeptGameTest, AGameThatNoLongerFitsIsDroppedWhole) {
     EXPECT_FALSE(kept.TakeProblem(problem));
 }
 
+// Past what the program holds, a game the browser no longer keeps is held
+// no more either, and says so; a new game is held again.
+TEST_F(KeptGameTest, AGameLongerThanTheProgramHoldsIsDropped) {
+    const std::string header = KeptGameHeader;
+    kept.GoOn(header + std::string(MaxHeldGameBytes - header.size() - 3, '#') + "\n");
+    kept.KeyRead(1);
+    EXPECT_FALSE(kept.TooLong());
+    EXPECT_EQ(kept.Text().size(), static_cast<size_t>(MaxHeldGameBytes));
+    kept.KeyRead(1);
+    EXPECT_TRUE(kept.TooLong());
+    EXPECT_EQ(kept.Text(), "");
+    kept.KeyRead(13);
+    EXPECT_EQ(kept.Text(), "");
+    kept.StartAfresh();
+    kept.KeyRead(13);
+    EXPECT_FALSE(kept.TooLong());
+    EXPECT_EQ(kept.Text(), header + "enter\n");
+}
+
 }  // namespace
