@@ -23,9 +23,9 @@ add_executable(torvel_web src/app/web/web_main.cpp)
 set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
 target_link_libraries(torvel_web PRIVATE torvel_app_web)
 # Its exports beside main are the page's questions about the position
-# (src/app/web/game_view.h).
+# (src/app/web/game_view.h) and its game files (src/app/web/page_session.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
-    _TorvelViewMoveNumber _TorvelViewBlackMove)
+    _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelOpenGame _TorvelSaveGame)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 target_link_options(torvel_web PRIVATE -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web

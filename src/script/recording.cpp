@@ -28,7 +28,13 @@ std::string TakeBackProblem(int line) {
 
 bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem) {
     KeyScriptError error;
+    // At most two inputs for each three bytes (an arrow's name and a blank),
+    // room made once: the page reads a recording back in its fixed memory,
+    // where vectors grown by doubling would need half as much again.
+    const size_t most = (text.size() + 1) * 2 / 3 + 1;
     std::vector<int> lines;
+    lines.reserve(most);
+    inputs.reserve(most);
     if (!ParseKeyScript(text, inputs, error, &lines)) {
         problem = error.Message();
         return false;

@@ -306,7 +306,8 @@ for (const screen of ButtonScreens) {
     const skip = (screen.touch && d.cannot('taps')) || unable(screen);
     test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, { skip }, async () => {
         const page = await d.openGame(shared, '?log&fast', options(screen));
-        const named = { 'New game': null, 'Sound': null, 'Fullscreen': null, 'End game': null };
+        const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Fullscreen': null, 'End game': null,
+            'Save game': null, 'Open game': null };
         for (const name of Object.keys(named)) {
             const box = await page.button(name);
             if (screen.touch) assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);

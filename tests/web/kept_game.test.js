@@ -1,8 +1,8 @@
 // The game kept in the browser: the page reloaded (or opened again) goes on
 // with the game at once, on the same screen pixel for pixel, with the log of
 // the whole game, and plays on; F2, or Esc and then a new game, starts
-// afresh; a kept game that is corrupted or not Torvel's is discarded with a
-// line under the screen (and its reason in the console), and a browser whose storage refuses does not stop
+// afresh (Esc and a new game only at its first move); a kept game that is corrupted or not Torvel's is
+// discarded with a line under the screen (and its reason in the console), and a browser whose storage refuses does not stop
 // the game.
 'use strict';
 
@@ -45,15 +45,19 @@ test('a reloaded page goes on with the game: the same screen, then it plays on',
     await page.close();
 });
 
-// Each way of ending a game, and whether a reload then goes on with it.
+// Each way of ending a game, and what a reload then goes on with: the game,
+// the new game that replaced it, or none.
+const NewFirstMove = ['Enter', 'ArrowUp', 'ArrowUp', 'Enter'];  // a2-a4
 const Endings = [
-    { name: 'F2', keys: ['F2'], goesOn: false },
-    { name: 'Esc alone (the game can go on)', keys: ['Escape'], goesOn: true },
-    { name: 'Esc, then a new game', keys: ['Escape', 'Space'], goesOn: false },
+    { name: 'F2', keys: ['F2'], goesOn: null },
+    { name: 'Esc alone (the game can go on)', keys: ['Escape'], goesOn: Before },
+    { name: 'Esc, then a new game not yet played', keys: ['Escape', 'Space', 'ArrowUp'], goesOn: Before },
+    { name: 'Esc, then a new game\'s first move', keys: ['Escape', 'Space', ...NewFirstMove],
+        goesOn: h.scriptTokens('enter up up enter') },
 ];
 
 for (const ending of Endings) {
-    test(`after ${ending.name}, a reload ${ending.goesOn ? 'goes on with the game' : 'starts afresh'}`, async () => {
+    test(`after ${ending.name}, a reload ${ending.goesOn ? 'goes on with a game' : 'starts afresh'}`, async () => {
         const page = await d.openGame(shared);
         await d.type(page, Before);
         await d.settle(page);
@@ -64,7 +68,7 @@ for (const ending of Endings) {
         await page.reload();
         if (ending.goesOn) {
             await d.waitForState(page, 'waiting');
-            h.assertSameLog(await d.pageLog(page), h.runnerResult(Before).lines);
+            h.assertSameLog(await d.pageLog(page), h.runnerResult(ending.goesOn).lines);
         } else {
             await d.waitForState(page, 'ready');
             assert.equal(await kept(page), null);
@@ -81,8 +85,8 @@ const Corrupted = [
     { name: 'a bad token', text: `${Header}right\nenter\nrigth\n`, why: 'line 4: bad token "rigth"' },
     { name: 'markup', text: `${Header}<img src=x onerror=alert(1)>\n`, why: 'line 2: bad token "<img"' },
     { name: 'an Esc', text: `${Header}up\nesc\n`, why: 'line 3: an Esc (key code 27) ends the game there' },
-    { name: 'too long', text: Header + '\n'.repeat(70000), why: 'bytes long, more than the 65536 a kept game may be' },
-    { name: 'too long, and not text', text: '\u{1F600}'.repeat(40000), why: '160000 bytes long' },
+    { name: 'too long', text: Header + '\n'.repeat(1100000), why: 'bytes long, more than the 131072 a kept game may be' },
+    { name: 'too long, and not text', text: '\u{1F600}'.repeat(300000), why: '1200000 bytes long' },
 ];
 
 for (const c of Corrupted) {
@@ -114,6 +118,7 @@ const Refusing = [
         init: () => {
             Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
         },
+        told: 'the browser\'s storage is full',
     },
     {
         name: 'no storage at all',
@@ -122,6 +127,7 @@ const Refusing = [
                 get: () => { throw new DOMException('denied', 'SecurityError'); },
             });
         },
+        told: 'the browser refused to keep this game',
     },
 ];
 
@@ -131,8 +137,8 @@ for (const r of Refusing) {
         await d.type(page, Before);
         await d.settle(page);
         h.assertSameLog(await d.pageLog(page), h.runnerResult(Before).lines);
-        assert.equal(await page.text('#line'), `Torvel${Dash}the browser refused to keep this game: ` +
-            'it goes on, but a reload of the page starts a new one');
+        assert.equal(await page.text('#line'), `Torvel${Dash}${r.told}: ` +
+            'it goes on, but a reload of the page starts a new one; Save game keeps it as a file');
         await d.assertClean(page);
         await page.close();
     });

@@ -9,7 +9,7 @@ const h = require('./harness.js');
 
 const shared = d.sharedSite();
 
-const EndedNotice = 'The game has ended. Click or press a key for a new game.';
+const EndedNotice = 'The game has ended. Backspace: back to the game; another key or a click for a new game.';
 const FirstMove = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 
 for (const how of ['key', 'click']) {
@@ -19,7 +19,7 @@ for (const how of ['key', 'click']) {
         await d.settle(page);
         assert.equal(await page.evaluate(() => window.torvelState), 'ended');
         assert.equal((await d.pageLog(page)).at(-1), 'exit 0');
-        assert.equal(await page.text('#notice'), EndedNotice);
+        assert.equal(await page.text('#notice-text'), EndedNotice);
 
         if (how === 'key') {
             await page.key('Enter');  // not the new game's: it would choose a piece

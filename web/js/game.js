@@ -25,7 +25,9 @@ export function loadProgram() {
 // startGame runs a new instance of the program. `page` holds the screen,
 // input, speaker, log and speech, `fast` (waits not waited out), and the callbacks
 // state(name), end(code, error), notice(text), flash(text, ms), say(text),
-// keptGame() and keep(text).
+// report(line), waits(module) (the game waits for the player), keptGame(),
+// keep(text) (1 kept, 0 refused, -1 storage full), openedGame() (the text of
+// the file being opened) and saveGame(text).
 export async function startGame(page) {
     const program = await loadProgram();
     // The module's settings become the module, with the program's exports.
@@ -58,6 +60,7 @@ function backendCalls(page, module) {
         },
         async nextInput() {
             shownAt = -1;
+            page.waits(module);
             page.state('waiting');
             if (!page.input.hasQueued()) page.speech.gameWaits(module);
             const input = await page.input.next();
@@ -80,12 +83,14 @@ function backendCalls(page, module) {
             shownAt = -1;
             page.speaker.quiet();
         },
-        report: (line) => page.log.add(line),
+        report: (line) => page.report(line),
         end: (code) => page.end(code, null),
         notice: (text) => page.notice(text),
         flash: (text, ms) => page.flash(text, ms),
         say: (text) => page.say(text),
         keptGame: () => page.keptGame(),
         keep: (text) => page.keep(text),
+        openedGame: () => page.openedGame(),
+        saveGame: (text) => page.saveGame(text),
     };
 }

@@ -3,13 +3,14 @@
 // game.
 //
 // Keys give the codes the desktop window gives: a character of Latin-1 its
-// own code (so capital H, P, K, M move the cursor), Enter 13, Esc 27,
-// Backspace 8, and the keys a PC reports as 0 and a scan code (the arrows
-// 72, 80, 75, 77; Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83).
+// own code (so capital H, P, K, M move the cursor), Enter 13, Esc 27, and
+// the keys a PC reports as 0 and a scan code (the arrows 72, 80, 75, 77;
+// Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83).
 // Keys held with Ctrl, Alt or Meta, the function keys and Tab are the
 // browser's and are left to it, but for the page's own: F2 (a new game), F11
-// and Alt+Enter (fullscreen) and Ctrl+M (sound off and on). `?` (a key the
-// game ignores) is the page's too: it says the whole position.
+// and Alt+Enter (fullscreen), Ctrl+M (sound off and on), and Backspace and
+// Ctrl+Z (take back a move). `?` (a key the game ignores) is the page's too:
+// it says the whole position.
 //
 // A press of the mouse's main button, a pen or a finger on the screen is a
 // click on the pixel of the game's 640 x 480 screen under it (the layout's
@@ -22,7 +23,7 @@ const ScanCodes = {
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
     Home: 71, PageUp: 73, End: 79, PageDown: 81, Insert: 82, Delete: 83,
 };
-const SingleCodes = { Enter: 13, Escape: 27, Backspace: 8 };
+const SingleCodes = { Enter: 13, Escape: 27 };
 const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
@@ -31,15 +32,18 @@ const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsL
 const QueueCapacity = 255;
 
 // What the queue holds, as the program reads it (src/backends/web/web_page.h):
-// a key code 0..255, a click as ClickBase + y * 640 + x, or NewGame.
+// a key code 0..255, a click as ClickBase + y * 640 + x, NewGame or TakeBack.
 const ClickBase = 256;
 export const NewGame = -1;
+export const TakeBack = -2;
 
 // pageCommand names the page's own command of a key press, or null.
 export function pageCommand(event) {
     if (event.key === 'F2' && !event.ctrlKey && !event.altKey && !event.metaKey) return 'newgame';
     if (event.key === 'F11') return 'fullscreen';
     if (event.key === '?' && !byBrowser(event)) return 'position';
+    if (event.key === 'Backspace' && !byBrowser(event)) return 'takeback';
+    if (event.key.toLowerCase() === 'z' && event.ctrlKey && !event.altKey && !event.metaKey) return 'takeback';
     if (event.key === 'Enter' && event.altKey) return 'fullscreen';
     // Not with Alt: Ctrl+Alt is AltGr on some keyboards, typing characters.
     if (event.key.toLowerCase() === 'm' && event.ctrlKey && !event.altKey && !event.metaKey) {

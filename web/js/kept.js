@@ -24,18 +24,19 @@ export function keptGame() {
     }
 }
 
-// keep stores `text` as the game ('' keeps none); false when the browser refused.
+// keep stores `text` as the game ('' keeps none): 1 when kept, 0 when the
+// browser refused, -1 when its storage is full.
 export function keep(text) {
     try {
         const store = storage();
-        if (store === null) return false;
+        if (store === null) return 0;
         if (text === '') {
             store.removeItem(Name);
         } else {
             store.setItem(Name, text);
         }
-        return true;
-    } catch {
-        return false;
+        return 1;
+    } catch (error) {
+        return error?.name === 'QuotaExceededError' ? -1 : 0;
     }
 }

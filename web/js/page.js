@@ -4,16 +4,21 @@
 // window.torvelState says where it stands:
 //   "loading"  the program is being fetched          "ready"  a click or key starts a game
 //   "running"  the program works                     "waiting"  it waits for a key or click
-//   "ended"    it ended (Esc); a click or key starts a new game
-// A game kept from an earlier visit goes on at once, without a start key.
+//   "ended"    it ended (Esc); Backspace (or its button) goes back to the
+//              game, another key or a click starts a new game
+// A game kept from an earlier visit goes on at once, without a start key;
+// the kept game stays after Esc until a new game's first move is played.
+// A game file opened (its button, or dropped on the page) is checked by the
+// program as a kept game is, and goes on only when it can be used.
 // With ?log the event log of the game is kept in window.torvelLog; with
 // ?fast the waits are recorded but not waited out; ?whole shows whole
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, startGame } from './game.js';
-import { Input } from './input.js';
+import { Input, TakeBack } from './input.js';
 import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
+import { MoveList } from './moves.js';
 import { NoticeLine, SaidLines } from './notices.js';
 import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
@@ -25,9 +30,13 @@ const MessageMs = 10000;
 
 const options = new URLSearchParams(location.search);
 const notice = document.getElementById('notice');
+const noticeText = document.getElementById('notice-text');
+const ended = document.getElementById('ended');
+const fileInput = document.getElementById('file');
+const moves = new MoveList(document.getElementById('moves'));
 // On a touch screen a game is started with a tap.
 const asking = matchMedia('(pointer: coarse)').matches ? 'Tap' : 'Click or press a key';
-if (asking === 'Tap') notice.textContent = 'Tap to play';
+if (asking === 'Tap') noticeText.textContent = 'Tap to play';
 const canvas = document.getElementById('screen');
 const line = new NoticeLine(document.getElementById('line'));
 const said = new SaidLines(document.getElementById('said'));
@@ -37,7 +46,13 @@ const screen = new Screen({
     views: [...document.querySelectorAll('canvas.view')],
     line: document.getElementById('line'),
     aside: document.getElementById('aside'),
+    moves: document.getElementById('played'),
 });
+let program = null;  // the program of the game shown, once it has waited
+// A new game after Esc keeps nothing until its first move is played: until
+// then the game before it stays kept, and { text } is what would be.
+let held = null;
+let opened = null;   // a game file to open, once the program can check it
 const page = {
     screen,
     speaker: new Speaker((text) => line.flash(text, MessageMs)),
@@ -50,8 +65,29 @@ const page = {
     flash: (text, ms) => line.flash(text, ms),
     say: (text) => said.say(text),
     speech: new Speech((text) => said.say(text)),
-    keptGame,
-    keep,
+    report(text) {
+        page.log.add(text);
+        moves.line(text);
+    },
+    waits(module) {
+        program = module;
+        const count = module._TorvelViewMoveNumber();
+        moves.played(count);
+        if (held !== null && count > 0) {
+            const { text } = held;
+            held = null;
+            if (text !== null) keep(text);
+        }
+        if (opened !== null) setTimeout(openGame);
+    },
+    keptGame: () => (held !== null ? '' : keptGame()),
+    keep(text) {
+        if (held === null) return keep(text);
+        held.text = text;
+        return 1;
+    },
+    openedGame: () => opened ?? '',
+    saveGame,
 };
 page.input = new Input({
     start: askForGame,
@@ -64,7 +100,7 @@ window.torvelPointOf = (x, y) => screen.pointOf(x, y);
 // The setting for whole multiples only, kept in the browser.
 const WholeName = 'torvel-whole-pixels';
 const buttons = {};
-for (const button of document.querySelectorAll('#controls button')) {
+for (const button of document.querySelectorAll('#controls button, #ended button, #files button')) {
     buttons[button.dataset.command] = button;
     button.addEventListener('click', (event) => {
         // The page's command, not a click that starts a game.
@@ -75,6 +111,19 @@ for (const button of document.querySelectorAll('#controls button')) {
     });
 }
 buttons.fullscreen.hidden = !document.fullscreenEnabled;
+// Its click is the button's, not one that starts a game.
+fileInput.addEventListener('click', (event) => event.stopPropagation());
+fileInput.addEventListener('change', () => {
+    const [file] = fileInput.files;
+    fileInput.value = '';
+    if (file) readFile(file);
+});
+document.addEventListener('dragover', (event) => event.preventDefault());
+document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const [file] = event.dataTransfer.files;
+    if (file) readFile(file);
+});
 setWhole(options.has('whole') || readSetting(WholeName) === '1', false);
 
 let startAsked = false;  // a click or key came while the program was loading
@@ -120,8 +169,9 @@ function setWhole(on, keepIt) {
     }
 }
 
-function showNotice(text) {
-    notice.textContent = text;
+function showNotice(text, back = false) {
+    noticeText.textContent = text;
+    ended.hidden = !back;
     notice.hidden = false;
 }
 
@@ -133,11 +183,12 @@ function askForGame() {
     }
 }
 
-// beginGame starts the program from start-up, afresh (the kept game is
-// dropped: this is a new one) or going on with the kept game. The click or
-// key that asked for it, if any, is not the game's.
+// beginGame starts the program from start-up, afresh (a new game, which
+// replaces the kept one at its first move) or going on with the kept game.
+// The click or key that asked for it, if any, is not the game's.
 function beginGame(afresh) {
-    if (afresh) keep('');
+    held = afresh ? { text: null } : null;
+    program = null;
     notice.hidden = true;
     line.clear();
     page.input.play(true);
@@ -155,7 +206,57 @@ function endGame(code, error) {
     page.speech.forget();
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
-    showNotice(`The game has ended${why}. ${asking} for a new game.`);
+    const back = keptGame() !== '';
+    showNotice(`The game has ended${why}. ${back ? 'Backspace: back to the game; another key or a click' : asking} ` +
+        'for a new game.', back);
+    if (opened !== null) setTimeout(openGame);
+}
+
+// Back to the game: the kept game, replayed by a fresh program.
+function backToGame() {
+    if (window.torvelState === 'ended' && keptGame() !== '') beginGame(false);
+}
+
+function readFile(file) {
+    file.text().then((text) => {
+        opened = text;
+        const state = window.torvelState;
+        if (state === 'ready') {
+            beginGame(true);  // a program to check it, at its first wait
+        } else if (state === 'waiting' || (state === 'ended' && program !== null)) {
+            openGame();
+        }  // else: at the program's next wait
+    }, (error) => line.flash(`the file could not be read: ${error.message}`, 10000));
+}
+
+// openGame has the program check the opened file; one it can use replaces
+// the kept game, and a fresh program goes on with it. The program says why
+// it refuses one, and the game goes on as it was.
+function openGame() {
+    if (opened === null || program === null) return;
+    const before = held;
+    held = null;  // a valid file is kept at once
+    const valid = program._TorvelOpenGame() === 1;
+    opened = null;
+    if (valid) {
+        beginGame(false);
+    } else {
+        held = before;
+    }
+}
+
+function saveGame(text) {
+    if (text === '') {
+        line.flash('nothing has been played yet to save', 5000);
+        return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    const at = new Date(), two = (n) => String(n).padStart(2, '0');
+    link.download = `torvel-${at.getFullYear()}${two(at.getMonth() + 1)}${two(at.getDate())}-` +
+        `${two(at.getHours())}${two(at.getMinutes())}${two(at.getSeconds())}.torvel`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href));
 }
 
 function runCommand(name) {
@@ -179,5 +280,21 @@ function runCommand(name) {
         if (page.input.playing) page.input.push([27]);  // Esc, as the key
     } else if (name === 'whole') {
         setWhole(buttons.whole.getAttribute('aria-pressed') !== 'true', true);
+    } else if (name === 'takeback') {
+        if (page.input.playing) {
+            page.input.push([TakeBack]);
+        } else {
+            backToGame();
+        }
+    } else if (name === 'back') {
+        backToGame();
+    } else if (name === 'save') {
+        if (program !== null) {
+            program._TorvelSaveGame();
+        } else {
+            saveGame('');
+        }
+    } else if (name === 'open') {
+        fileInput.click();
     }
 }

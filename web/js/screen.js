@@ -11,8 +11,9 @@
 // - on a screen too narrow for squares a finger can hit (or for the screen
 //   at its own size), the board and the panel as two views, the board above
 //   the panel when upright, beside it on its side.
-// Every picture is placed on whole real pixels. The notice line, the buttons
-// and the help are placed beside the picture.
+// Every picture is placed on whole real pixels. The notice line, the buttons,
+// the moves played and the help are placed beside the picture; with the
+// board and the panel apart, the moves go beside the panel.
 
 const Width = 640, Height = 480;
 // The parts of the game's screen a view shows, in game pixels: all of it,
@@ -32,6 +33,9 @@ const Under = { touch: 128, desk: 116 };
 // beside it, three of a touch screen's smaller type between the board and
 // the panel.
 const LineHeight = 40, SplitLineHeight = 48, ButtonsHeight = 64, ButtonsWidth = 104;
+// The moves beside the panel: as wide as a move pair's line, where the
+// panel leaves at least this much.
+const MovesWidth = 136, MovesLeast = 100;
 
 // fitWhole fits the whole screen into a box of `w` x `h` CSS pixels: the
 // real pixels per game pixel and whether that is a whole number.
@@ -116,9 +120,9 @@ function upright(width, height, ratio) {
     const below = board.height / ratio;
     const room = height - below - SplitLineHeight - ButtonsHeight;
     const panelScale = Math.min(width * ratio / Panel.width, Math.max(room, 1) * ratio / Panel.height);
-    const panel = place(Panel, panelScale, ratio, 0, below + SplitLineHeight, width, room);
+    const [panel, moves] = besidePanel(panelScale, ratio, 0, below + SplitLineHeight, width, room);
     return {
-        views: [board, panel], exact: false, split: true, column: false,
+        views: [board, panel], exact: false, split: true, column: false, moves,
         line: { left: 0, top: below, width, height: SplitLineHeight },
         aside: { left: 0, top: height - ButtonsHeight, width, height: ButtonsHeight },
     };
@@ -132,12 +136,25 @@ function onItsSide(width, height, ratio) {
     board.left = 0;
     const left = board.width / ratio, room = width - left - ButtonsWidth;
     const panelScale = Math.min(Math.max(room, 1) * ratio / Panel.width, (height - SplitLineHeight) * ratio / Panel.height);
-    const panel = place(Panel, panelScale, ratio, left, SplitLineHeight, room, height - SplitLineHeight);
+    const [panel, moves] = besidePanel(panelScale, ratio, left, SplitLineHeight, room, height - SplitLineHeight);
     return {
-        views: [board, panel], exact: false, split: true, column: true,
+        views: [board, panel], exact: false, split: true, column: true, moves,
         line: { left, top: 0, width: room, height: SplitLineHeight },
         aside: { left: width - ButtonsWidth, top: 0, width: ButtonsWidth, height },
     };
+}
+
+// besidePanel places the panel at `scale` in the box `left`, `top`, `w`,
+// `h` (CSS pixels), and the moves at its right where it leaves room for
+// them (else they stay with the buttons: null).
+function besidePanel(scale, ratio, left, top, w, h) {
+    const spare = w - Panel.width * scale / ratio;
+    if (spare < MovesLeast) return [place(Panel, scale, ratio, left, top, w, h), null];
+    const movesWidth = Math.min(MovesWidth, spare - 8);
+    return [
+        place(Panel, scale, ratio, left, top, w - movesWidth - 4, h),
+        { left: left + w - movesWidth - 4, top: top + 4, width: movesWidth, height: h - 8 },
+    ];
 }
 
 function setBox(element, box) {
@@ -151,9 +168,11 @@ function setBox(element, box) {
 export class Screen {
     // `canvas`: #screen; `stage`: what the page shows, and fills; `views`:
     // the canvases that show parts of the screen; `line`, `aside`: the
-    // notice line and the box of the buttons and the help.
-    constructor({ canvas, stage, views, line, aside }) {
+    // notice line and the box of the buttons and the help; `moves`: the
+    // moves played, in that box or placed by the panel.
+    constructor({ canvas, stage, views, line, aside, moves }) {
         this.canvas = canvas;
+        this.moves = moves;
         this.stage = stage;
         this.line = line;
         this.aside = aside;
@@ -313,6 +332,12 @@ export class Screen {
         });
         setBox(this.line, plan.line);
         setBox(this.aside, plan.aside);
+        this.moves.classList.toggle('placed', Boolean(plan.moves));
+        if (plan.moves) {
+            setBox(this.moves, plan.moves);
+        } else {
+            this.moves.removeAttribute('style');
+        }
     }
 
     // pixelAt gives the pixel of the game's screen shown at a point of the

@@ -37,36 +37,49 @@ void KeptGame::GoOn(std::string text) {
 // Discard: a browser that refuses even that keeps nothing of this game
 // either (the page has said why the kept one is gone).
 void KeptGame::Discard() {
-    if (!page_.Keep("")) stopped_ = true;
+    if (page_.Keep("") != WebBackend::Kept::Yes) stopped_ = true;
 }
 
 void KeptGame::Add(const std::string& lines) {
-    if (stopped_) return;
+    if (tooLong_) return;
     if (text_.empty()) text_ = KeptGameHeader;
-    if (text_.size() + lines.size() > static_cast<size_t>(MaxKeptGameBytes)) {
-        Stop("has no room to");
+    if (text_.size() + lines.size() > static_cast<size_t>(MaxHeldGameBytes)) {
+        tooLong_ = true;
+        text_ = std::string();  // its memory too
+        if (!stopped_) Stop("this game has grown longer than the page keeps");
         return;
     }
     text_ += lines;
-    if (!page_.Keep(text_)) Stop("refused to");
+    if (stopped_) return;
+    if (text_.size() > static_cast<size_t>(MaxKeptGameBytes)) {
+        Stop("this game has grown longer than the page keeps");
+        return;
+    }
+    Keep();
 }
 
 void KeptGame::Restart() {
     text_.clear();
-    if (!stopped_ && !page_.Keep("")) Stop("refused to");
+    tooLong_ = false;
+    if (!stopped_) Keep();
+}
+
+void KeptGame::Keep() {
+    const WebBackend::Kept kept = page_.Keep(text_);
+    if (kept == WebBackend::Kept::Full) Stop("the browser's storage is full");
+    if (kept == WebBackend::Kept::Refused) Stop("the browser refused to keep this game");
 }
 
 void KeptGame::Cut(size_t length) {
-    if (stopped_ || length >= text_.size()) return;
+    if (length >= text_.size()) return;
     text_.resize(length);
-    if (!page_.Keep(text_)) Stop("refused to");
+    if (!stopped_) Keep();
 }
 
 void KeptGame::Replace(const std::string& lines) {
-    if (stopped_) return;
     text_.clear();
     if (lines.empty()) {
-        if (!page_.Keep("")) Stop("refused to");
+        if (!stopped_) Keep();
         return;
     }
     Add(lines);
@@ -74,14 +87,10 @@ void KeptGame::Replace(const std::string& lines) {
 
 void KeptGame::Stop(const char* why) {
     stopped_ = true;
-    text_.clear();
     page_.Keep("");
-    char text[128];
-    FormatText(text, sizeof text,
-               "the browser %s keep this game: it goes on, but a reload of the page starts a "
-               "new one",
-               why);
-    problem_ = text;
+    problem_ = why;
+    problem_ +=
+        ": it goes on, but a reload of the page starts a new one; Save game keeps it as a file";
 }
 
 bool KeptGame::TakeProblem(std::string& problem) {

@@ -17,9 +17,14 @@
 #include "backends/web/web_backend.h"
 #include "platform/backend.h"
 
-// The most a kept game may hold, in bytes: thousands of moves, and little
-// beside the game's tables in the page's fixed memory when read back.
-constexpr int MaxKeptGameBytes = 64 * 1024;
+// The most a kept game may hold, in bytes: some forty thousand keys, ten
+// times the longest real game, read back (its text, and its keys and their
+// lines while they are checked) into what the page's fixed memory leaves
+// beside the game's tables and stack, also while a game as long is played.
+constexpr int MaxKeptGameBytes = 128 * 1024;
+// The most the program holds of a game the browser no longer keeps, to be
+// saved as a file.
+constexpr int MaxHeldGameBytes = 2 * MaxKeptGameBytes;
 
 // The first line of every kept game, a comment: a text without it is not one.
 extern const char KeptGameHeader[];
@@ -42,21 +47,28 @@ class KeptGame : public GameStore {
     // Discard removes what the browser keeps.
     void Discard();
     bool TakeProblem(std::string& problem) override;
-    // The game as it is kept; empty before its first key.
+    // The game so far, a kept game's text (the header, then its keys); empty
+    // before its first key. It goes on even when the browser no longer
+    // keeps it, so that it can still be saved as a file, up to
+    // MaxHeldGameBytes: a game longer still is held no more (TooLong).
     const std::string& Text() const { return text_; }
     size_t Length() const override { return text_.size(); }
+    bool TooLong() const { return tooLong_; }
 
   private:
     void Add(const std::string& lines) override;
     void Restart() override;
     void Cut(size_t length) override;
     void Replace(const std::string& lines) override;
-    // Stop stops keeping the game, and removes what was kept of it: a page
-    // opened again starts a new game rather than one from its past.
+    // Stop stops keeping the game in the browser, and removes what was kept
+    // of it: a page opened again starts a new game rather than one from its
+    // past.
     void Stop(const char* why);
+    void Keep();
 
     WebBackend& page_;
     std::string text_;
     bool stopped_ = false;
-    std::string problem_;  // not yet taken
+    bool tooLong_ = false;  // this game has outgrown what the program holds
+    std::string problem_;   // not yet taken
 };

@@ -3,13 +3,65 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// The session the page's calls below reach: the program has one.
+PageSession* current = nullptr;
+
+}  // namespace
 
 PageSession::PageSession(WebBackend& page)
     : page_(page), front_(page), kept_(page), session_(page, front_) {
     session_.Keep(&kept_);
     session_.LogEvents(&log_);
+    current = this;
+}
+
+// A file is outside input, as the kept game is: checked whole by the same
+// rules, and only a valid one replaces what the browser keeps. Its lines are
+// counted as the file has them; the kept form has the page's header first.
+bool PageSession::Open() {
+    std::string text;
+    const int length = page_.OpenedGame(text, MaxKeptGameBytes);
+    const bool headed = text.starts_with(KeptGameHeader);
+    const size_t kept = headed ? text.size() : text.size() + std::strlen(KeptGameHeader);
+    std::string problem;
+    bool valid = false;
+    if (length > MaxKeptGameBytes || kept > static_cast<size_t>(MaxKeptGameBytes)) {
+        problem = KeptGameTooLong(length > MaxKeptGameBytes ? static_cast<size_t>(length) : kept);
+    } else {
+        std::vector<PlayerInput> inputs;
+        valid = ReadRecording(text, inputs, problem);
+    }  // the inputs go before the kept form is made: the program's memory is fixed
+    if (valid) {
+        if (!headed) text.insert(0, KeptGameHeader);
+        const WebBackend::Kept stored = page_.Keep(text);
+        if (stored == WebBackend::Kept::Yes) return true;
+        problem = stored == WebBackend::Kept::Full ? "the browser's storage is full"
+                                                   : "the browser refused to keep it";
+    }
+    front_.Tell("the file could not be opened, and the game goes on: " + problem);
+    return false;
+}
+
+void PageSession::Save() {
+    if (kept_.TooLong()) {
+        front_.Tell("this game has grown too long to be saved");
+        return;
+    }
+    page_.SaveGame(kept_.Text());
+}
+
+int TorvelOpenGame() {
+    return current != nullptr && current->Open() ? 1 : 0;
+}
+
+void TorvelSaveGame() {
+    if (current != nullptr) current->Save();
 }
 
 void PageSession::Start() {

@@ -26,6 +26,12 @@ class PageSession {
     void Start();
     // Use makes the session what the game runs on.
     void Use() { session_.Use(); }
+    // Open checks the game file the player opened and keeps it in the
+    // browser as the game to go on with; false (and the page says why) when
+    // it cannot be used, and nothing is changed.
+    bool Open();
+    // Save hands the page the game so far, to save as a file.
+    void Save();
 
   private:
     class Front : public SessionFront {
@@ -46,3 +52,10 @@ class PageSession {
     PageEventSink log_;
     Session session_;
 };
+
+// The page's calls to the program's session (exported beside main): Open and
+// Save of the one session, while the game waits or after it has ended.
+extern "C" {
+int TorvelOpenGame();
+void TorvelSaveGame();
+}

@@ -76,6 +76,7 @@ void WebBackend::Present() {
 PlayerInput WebBackend::NextInput() {
     const int value = TorvelPageNextInput();
     if (value == TorvelPageNewGame) return PlayerInput::NewGame();
+    if (value == TorvelPageTakeBack) return PlayerInput::TakeBack();
     if (value >= TorvelPageClick && value < TorvelPageClick + ScreenWidth * ScreenHeight) {
         const int pixel = value - TorvelPageClick;
         return PlayerInput::Click(pixel % ScreenWidth, pixel / ScreenWidth);
@@ -119,13 +120,30 @@ void WebBackend::Say(const char* text) {
     TorvelPageSay(text);
 }
 
-int WebBackend::KeptGame(std::string& text, int limit) {
+namespace {
+
+int GameText(int (*read)(char*, int), std::string& text, int limit) {
     text.assign(static_cast<size_t>(limit) + 1, '\0');  // room for the end the page writes
-    const int length = TorvelPageKeptGame(text.data(), limit + 1);
+    const int length = read(text.data(), limit + 1);
     text.resize(length > 0 && length <= limit ? static_cast<size_t>(length) : 0);
     return length;
 }
 
-bool WebBackend::Keep(const std::string& text) {
-    return TorvelPageKeep(text.c_str()) != 0;
+}  // namespace
+
+int WebBackend::KeptGame(std::string& text, int limit) {
+    return GameText(TorvelPageKeptGame, text, limit);
+}
+
+int WebBackend::OpenedGame(std::string& text, int limit) {
+    return GameText(TorvelPageOpenedGame, text, limit);
+}
+
+WebBackend::Kept WebBackend::Keep(const std::string& text) {
+    const int kept = TorvelPageKeep(text.c_str());
+    return kept > 0 ? Kept::Yes : kept < 0 ? Kept::Full : Kept::Refused;
+}
+
+void WebBackend::SaveGame(const std::string& text) {
+    TorvelPageSaveGame(text.c_str());
 }

@@ -2,8 +2,8 @@
 // in the palette's exact colours, keys, clicks and requests for a new game
 // come from the page's queue, tones from its oscillator, waits are its
 // timers. The page also keeps the event log's lines (PageEventSink) when asked
-// to, shows the notices under its screen, says lines for a screen reader and
-// keeps a game in the browser.
+// to, shows the notices under its screen, says lines for a screen reader,
+// keeps a game in the browser and opens and saves game files.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +33,13 @@ class WebBackend : public Backend {
     // KeptGame gives the length in bytes of the game kept in the browser (0
     // when none), and its text in `text` when it is at most `limit` bytes.
     int KeptGame(std::string& text, int limit);
-    // Keep keeps `text` as the game in the browser ("": none); false when
-    // the browser refused.
-    bool Keep(const std::string& text);
+    // OpenedGame gives the game file the player opened, as KeptGame does.
+    int OpenedGame(std::string& text, int limit);
+    // Keep keeps `text` as the game in the browser ("": none).
+    enum class Kept { Yes, Refused, Full };
+    Kept Keep(const std::string& text);
+    // SaveGame offers `text` to the player as a file to save.
+    void SaveGame(const std::string& text);
 };
 
 // PageEventSink: the event log's lines, to the page.

@@ -27,13 +27,14 @@ EM_ASYNC_JS(void, JsSuspend, (), { await new Promise(() => {}); });
 EM_JS(void, JsNotice, (const char* text), { Module.torvelPage.notice(UTF8ToString(text)); });
 EM_JS(void, JsFlash, (const char* text, int ms), { Module.torvelPage.flash(UTF8ToString(text), ms); });
 EM_JS(void, JsSay, (const char* text), { Module.torvelPage.say(UTF8ToString(text)); });
-EM_JS(int, JsKeptGame, (char* buffer, int size), {
-    const text = Module.torvelPage.keptGame();
+EM_JS(int, JsGameText, (int opened, char* buffer, int size), {
+    const text = opened ? Module.torvelPage.openedGame() : Module.torvelPage.keptGame();
     const length = lengthBytesUTF8(text);
     if (length < size) stringToUTF8(text, buffer, size);
     return length;
 });
-EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToString(text)) ? 1 : 0; });
+EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToString(text)); });
+EM_JS(void, JsSaveGame, (const char* text), { Module.torvelPage.saveGame(UTF8ToString(text)); });
 // clang-format on
 
 int TorvelPageOpen() {
@@ -73,7 +74,13 @@ void TorvelPageSay(const char* text) {
     JsSay(text);
 }
 int TorvelPageKeptGame(char* buffer, int size) {
-    return JsKeptGame(buffer, size);
+    return JsGameText(0, buffer, size);
+}
+int TorvelPageOpenedGame(char* buffer, int size) {
+    return JsGameText(1, buffer, size);
+}
+void TorvelPageSaveGame(const char* text) {
+    JsSaveGame(text);
 }
 int TorvelPageKeep(const char* text) {
     return JsKeep(text);

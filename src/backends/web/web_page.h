@@ -7,9 +7,11 @@
 #include <cstdint>
 
 // What TorvelPageNextInput gives for a click: this plus the screen pixel's
-// y * 640 + x; and for the player's request for a new game.
+// y * 640 + x; for the player's request for a new game, and to take back a
+// move.
 constexpr int TorvelPageClick = 256;
 constexpr int TorvelPageNewGame = -1;
+constexpr int TorvelPageTakeBack = -2;
 
 extern "C" {
 // 1 when the page has a screen to draw on.
@@ -19,7 +21,8 @@ int TorvelPageOpen();
 // before (the picture stays as it is until the next call).
 void TorvelPageShow(const uint8_t* rgba, int first, int count);
 // Awaits the next thing the player did, from the page's queue: a key code
-// 0..255, a click (TorvelPageClick + y * 640 + x) or TorvelPageNewGame.
+// 0..255, a click (TorvelPageClick + y * 640 + x), TorvelPageNewGame or
+// TorvelPageTakeBack.
 int TorvelPageNextInput();
 // Awaits the end of a wait of `ms` counted from the last picture shown, if
 // it came just before.
@@ -46,6 +49,11 @@ void TorvelPageSay(const char* text);
 // copied to `buffer` when it fits in `size` bytes; returns its length in
 // bytes (0: none kept), whether it fitted or not.
 int TorvelPageKeptGame(char* buffer, int size);
-// Keeps `text` as the game ("": keeps none); 0 when the browser refused.
+// Keeps `text` as the game ("": keeps none); 1 when kept, 0 when the browser
+// refused, -1 when its storage is full.
 int TorvelPageKeep(const char* text);
+// The game file the player opened, as TorvelPageKeptGame gives the kept one.
+int TorvelPageOpenedGame(char* buffer, int size);
+// Hands the page a game to save as a file.
+void TorvelPageSaveGame(const char* text);
 }

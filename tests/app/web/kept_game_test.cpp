@@ -58,7 +58,8 @@ TEST_F(KeptGameTest, GoesOnFromAGameReadBack) {
 }
 
 // At the limit the game is dropped whole from the browser, told once, and
-// nothing is kept after it, a new game's keys neither.
+// nothing is kept after it, a new game's keys neither; the game so far is
+// still there to be saved as a file.
 TEST_F(KeptGameTest, AGameThatNoLongerFitsIsDroppedWhole) {
     const std::string header = KeptGameHeader;
     kept.GoOn(header + std::string(MaxKeptGameBytes - header.size() - 3, '#') + "\n");
@@ -68,13 +69,34 @@ TEST_F(KeptGameTest, AGameThatNoLongerFitsIsDroppedWhole) {
     EXPECT_EQ(Page().Kept, "");
     ASSERT_TRUE(kept.TakeProblem(problem));
     EXPECT_EQ(problem,
-              "the browser has no room to keep this game: it goes on, but a reload of the page "
-              "starts a new one");
+              "this game has grown longer than the page keeps: it goes on, but a reload of the "
+              "page starts a new one; Save game keeps it as a file");
     EXPECT_FALSE(kept.TakeProblem(problem));
+    EXPECT_EQ(kept.Text().size(), static_cast<size_t>(MaxKeptGameBytes) + 2);
+    EXPECT_TRUE(kept.Text().ends_with("1\n1\n"));
     kept.StartAfresh();
     kept.KeyRead(13);
     EXPECT_EQ(Page().Kept, "");
     EXPECT_FALSE(kept.TakeProblem(problem));
+}
+
+// Past what the program holds, a game the browser no longer keeps is held
+// no more either, and says so; a new game is held again.
+TEST_F(KeptGameTest, AGameLongerThanTheProgramHoldsIsDropped) {
+    const std::string header = KeptGameHeader;
+    kept.GoOn(header + std::string(MaxHeldGameBytes - header.size() - 3, '#') + "\n");
+    kept.KeyRead(1);
+    EXPECT_FALSE(kept.TooLong());
+    EXPECT_EQ(kept.Text().size(), static_cast<size_t>(MaxHeldGameBytes));
+    kept.KeyRead(1);
+    EXPECT_TRUE(kept.TooLong());
+    EXPECT_EQ(kept.Text(), "");
+    kept.KeyRead(13);
+    EXPECT_EQ(kept.Text(), "");
+    kept.StartAfresh();
+    kept.KeyRead(13);
+    EXPECT_FALSE(kept.TooLong());
+    EXPECT_EQ(kept.Text(), header + "enter\n");
 }
 
 }  // namespace

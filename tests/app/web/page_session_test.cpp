@@ -39,7 +39,8 @@ std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
             case PlayerInput::Kind::NewGame:
                 values.push_back(TorvelPageNewGame);
                 break;
-            case PlayerInput::Kind::TakeBack:  // not given to the page here
+            case PlayerInput::Kind::TakeBack:
+                values.push_back(TorvelPageTakeBack);
                 break;
         }
     }
@@ -179,7 +180,8 @@ TEST_F(PageSessionTest, AKeptGameThatCannotBeUsedIsDiscardedWithAMessage) {
         {"an Esc", header + "up\nesc\nup\n", "line 3: an Esc (key code 27) ends the game there"},
         {"too long", header + std::string(MaxKeptGameBytes, '\n'),
          "it is " + std::to_string(header.size() + MaxKeptGameBytes) +
-             " bytes long, more than the 65536 a kept game may be"},
+             " bytes long, more than the " + std::to_string(MaxKeptGameBytes) +
+             " a kept game may be"},
     };
     const Lines startUp = Reference({});
     for (const auto& c : cases) {
@@ -224,15 +226,24 @@ TEST_F(PageSessionTest, ANewGameKeepsNoneOfTheOldOne) {
 }
 
 // Storage that refuses (private browsing, a full quota) does not stop the
-// game: the page says so once, keeps nothing, and the game is as without.
+// game: the page says so once, plainly, keeps nothing, and the game is as
+// without.
 TEST_F(PageSessionTest, StorageThatRefusesIsToldOnceAndTheGameGoesOn) {
-    Page().KeepRefused = true;
     const auto played = Script("right right right right enter up up enter up enter");
-    Open("", played);
-    EXPECT_EQ(Page().Log, Reference(played));
-    EXPECT_EQ(Page().Notices,
-              Lines{"flash 10000 the browser refused to keep this game: it goes on, but a reload "
-                    "of the page starts a new one"});
+    const std::string after =
+        ": it goes on, but a reload of the page starts a new one; Save game keeps it as a file";
+    for (const bool full : {false, true}) {
+        Page() = StandInPage{};
+        Page().KeepRefused = !full;
+        Page().StorageFull = full;
+        Open("", played);
+        EXPECT_EQ(Page().Log, Reference(played));
+        EXPECT_EQ(Page().Notices,
+                  Lines{"flash 10000 " +
+                        std::string(full ? "the browser's storage is full"
+                                         : "the browser refused to keep this game") +
+                        after});
+    }
 }
 
 // A game too long to keep is no longer kept, and none of it stays.
@@ -242,8 +253,8 @@ TEST_F(PageSessionTest, AGameTooLongToKeepIsToldAndNoneOfItStays) {
     Open(kept, Script("right right right"));
     EXPECT_EQ(Page().Kept, "");
     EXPECT_EQ(Page().Notices,
-              Lines{"flash 10000 the browser has no room to keep this game: it goes on, but a "
-                    "reload of the page starts a new one"});
+              Lines{"flash 10000 this game has grown longer than the page keeps: it goes on, but "
+                    "a reload of the page starts a new one; Save game keeps it as a file"});
     EXPECT_EQ(Page().Log, Reference(Script("right right right")));
 }
 
@@ -296,6 +307,58 @@ TEST_F(PageSessionTest, ThePanelIsSaidAsTheGameWritesIt) {
     EXPECT_EQ(Page().Said,
               (Lines{"Choose a Piece", "Choose a Field to Go", "Cant Take your Own",
                      "Choose a Piece", "Choose a Field to Go", "Illegal Move", "Choose a Piece"}));
+}
+
+// A game file opened is checked whole, its lines counted as the file has
+// them: a valid one (the desktop's, with its own comments) becomes the kept
+// game, with the page's header; one that cannot be used is refused with the
+// line, and what the browser keeps is untouched.
+TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
+    const std::string desktop = "# Torvel: the keys of one game.\nright\nenter\nup\n";
+    const struct {
+        std::string file;
+        std::string kept;  // what the browser keeps after it
+        std::string told;  // "": nothing
+    } cases[] = {
+        {desktop, KeptGameHeader + desktop, ""},
+        {std::string(KeptGameHeader) + "up\n", std::string(KeptGameHeader) + "up\n", ""},
+        {"right\nrigth\n", "old",
+         "flash 10000 the file could not be opened, and the game goes on: line 2: bad token "
+         "\"rigth\""},
+        {"up\nesc\n", "old",
+         "flash 10000 the file could not be opened, and the game goes on: line 2: an Esc"},
+        {std::string(MaxKeptGameBytes, '\n'), "old",
+         "flash 10000 the file could not be opened, and the game goes on: it is " +
+             std::to_string(MaxKeptGameBytes + std::string(KeptGameHeader).size()) + " bytes long"},
+    };
+    for (const auto& c : cases) {
+        Page() = StandInPage{};
+        Page().Kept = "old";
+        Page().Opened = c.file;
+        WebBackend page;
+        PageSession session(page);
+        EXPECT_EQ(session.Open(), c.told.empty()) << c.file.substr(0, 40);
+        EXPECT_EQ(Page().Kept, c.kept);
+        if (c.told.empty()) {
+            EXPECT_EQ(Page().Notices, Lines{});
+        } else {
+            ASSERT_EQ(Page().Notices.size(), 1u);
+            EXPECT_EQ(Page().Notices[0].rfind(c.told, 0), 0u) << Page().Notices[0];
+        }
+    }
+}
+
+// Save gives the game so far as the kept game's text, which replays it.
+TEST_F(PageSessionTest, SaveGivesTheGameSoFar) {
+    const auto played = Script("right right right right enter up up enter");
+    Open("", played);
+    WebBackend page;
+    PageSession session(page);
+    session.Start();  // goes on with the game the browser keeps
+    session.Save();
+    ASSERT_EQ(Page().Saved.size(), 1u);
+    EXPECT_EQ(Page().Saved[0], Page().Kept);
+    EXPECT_EQ(KeysOf(Page().Saved[0]), played);
 }
 
 }  // namespace

@@ -74,15 +74,31 @@ void TorvelPageSay(const char* text) {
     Page().Said.emplace_back(text);
 }
 
-int TorvelPageKeptGame(char* buffer, int size) {
-    const std::string& kept = Page().Kept;
-    const int length = static_cast<int>(kept.size());
-    if (length < size) std::memcpy(buffer, kept.c_str(), kept.size() + 1);
+namespace {
+
+int GameText(const std::string& text, char* buffer, int size) {
+    const int length = static_cast<int>(text.size());
+    if (length < size) std::memcpy(buffer, text.c_str(), text.size() + 1);
     return length;
+}
+
+}  // namespace
+
+int TorvelPageKeptGame(char* buffer, int size) {
+    return GameText(Page().Kept, buffer, size);
+}
+
+int TorvelPageOpenedGame(char* buffer, int size) {
+    return GameText(Page().Opened, buffer, size);
+}
+
+void TorvelPageSaveGame(const char* text) {
+    Page().Saved.emplace_back(text);
 }
 
 int TorvelPageKeep(const char* text) {
     StandInPage& page = Page();
+    if (page.StorageFull) return -1;
     if (page.KeepRefused) return 0;
     page.Kept = text;
     ++page.Keeps;

@@ -22,10 +22,13 @@ struct StandInPage {
     std::vector<std::pair<int, int>> ShownRows;  // each show's changed rows: first, count
     // The notices under the screen, in order: "notice TEXT", "flash MS TEXT".
     std::vector<std::string> Notices;
-    std::vector<std::string> Said;  // the lines said for a screen reader
-    std::string Kept;               // the game kept in the browser
-    bool KeepRefused = false;       // the browser's storage refuses to keep it
-    int Keeps = 0;                  // how many times a game was kept
+    std::vector<std::string> Said;   // the lines said for a screen reader
+    std::string Kept;                // the game kept in the browser
+    bool KeepRefused = false;        // the browser's storage refuses to keep it
+    bool StorageFull = false;        // ... because it is full
+    std::string Opened;              // the game file the player opened
+    std::vector<std::string> Saved;  // the games given to save as files
+    int Keeps = 0;                   // how many times a game was kept
     // When each input was asked for: what was kept, and how long the log was.
     std::vector<std::string> KeptAtEachRead;
     std::vector<size_t> LogSizeAtEachRead;
