@@ -91,7 +91,10 @@ test('the page links the manifest, and Chromium parses it and finds nothing agai
     fs.rmSync(profile, { recursive: true, force: true });
 });
 
-test('the page asks for every file it runs at once, and shows the knight as its favicon', async () => {
+// The program is asked for at once; the scripts are not preloaded (WebKit
+// would run a preloaded script of the old build after an update: the offline
+// tests catch that in WebKit).
+test('the page asks for its program at once, preloads no script, and shows the knight as its favicon', async () => {
     const page = await shared.browser.newPage();
     const errors = h.watch(page);
     await page.goto(`${shared.server.url}?log&fast`);
@@ -101,10 +104,9 @@ test('the page asks for every file it runs at once, and shows the knight as its 
         preloaded: [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map((l) => l.href),
         icon: document.querySelector('link[rel=icon]').href,
     }));
-    const worker = `${shared.server.url}service-worker.js`;
-    const missing = loaded.filter((name) => name !== worker && !preloaded.includes(name));
-    assert.deepEqual(missing, [], 'loaded but not preloaded');
-    assert.ok(loaded.includes(`${shared.server.url}torvel.wasm`));
+    const wasm = `${shared.server.url}torvel.wasm`;
+    assert.ok(loaded.includes(wasm));
+    assert.deepEqual(preloaded, [wasm]);
     assert.ok(manifest().icons.some((i) => `${shared.server.url}${i.src}` === icon), icon);
     assert.deepEqual(errors, []);
     await page.close();
