@@ -91,21 +91,33 @@ test('the page links the manifest, and Chromium parses it and finds nothing agai
     fs.rmSync(profile, { recursive: true, force: true });
 });
 
+// A first visit asks for every file at once. Once the service worker serves
+// the page the scripts come from its cache and are not preloaded (WebKit would
+// run a preloaded script of the old build after an update: the offline tests
+// catch that in WebKit).
 test('the page asks for every file it runs at once, and shows the knight as its favicon', async () => {
     const page = await shared.browser.newPage();
     const errors = h.watch(page);
-    await page.goto(`${shared.server.url}?log&fast`);
-    await h.waitForState(page, 'ready');
-    const { loaded, preloaded, icon } = await page.evaluate(() => ({
+    const preloads = () => page.evaluate(() => ({
         loaded: performance.getEntriesByType('resource').map((e) => e.name).filter((n) => /\.(js|wasm)$/.test(n)),
         preloaded: [...document.querySelectorAll('link[rel=modulepreload], link[rel=preload]')].map((l) => l.href),
         icon: document.querySelector('link[rel=icon]').href,
     }));
+    await page.goto(`${shared.server.url}?log&fast`);
+    await h.waitForState(page, 'ready');
+    const { loaded, preloaded, icon } = await preloads();
     const worker = `${shared.server.url}service-worker.js`;
     const missing = loaded.filter((name) => name !== worker && !preloaded.includes(name));
     assert.deepEqual(missing, [], 'loaded but not preloaded');
-    assert.ok(loaded.includes(`${shared.server.url}torvel.wasm`));
+    const wasm = `${shared.server.url}torvel.wasm`;
+    assert.ok(loaded.includes(wasm));
     assert.ok(manifest().icons.some((i) => `${shared.server.url}${i.src}` === icon), icon);
+
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.reload();
+    await h.waitForState(page, 'ready');
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+    assert.deepEqual((await preloads()).preloaded, [wasm]);
     assert.deepEqual(errors, []);
     await page.close();
 });
