@@ -129,12 +129,12 @@ test('on a touch screen the page says "Tap to play", and a tap plays', async () 
     const errors = h.watch(page);
     await page.goto(`${shared.server.url}?log&fast`);
     await h.waitForState(page, 'ready');
-    assert.equal(await page.locator('#notice').innerText(), 'Tap to play');
+    assert.equal(await page.locator('#notice-text').innerText(), 'Tap to play');
     await page.touchscreen.tap(195, 300);
     await h.waitForState(page, 'waiting');
     await page.keyboard.press('Escape');
     await h.waitForState(page, 'ended');
-    assert.equal(await page.locator('#notice').innerText(), 'The game has ended. Tap for a new game.');
+    assert.equal(await page.locator('#notice-text').innerText(), 'The game has ended. Tap for a new game.');
     assert.deepEqual(errors, []);
     await context.close();
 });

@@ -207,7 +207,7 @@ class Page {
                 seen = await this.evaluate(`(async () => ({ done: !!(await (${fn})(${JSON.stringify(arg)})),
                     errors: window.torvelErrors || [], state: window.torvelState,
                     notice: document.getElementById('notice')?.hidden === false ?
-                        document.getElementById('notice').textContent : '' }))()`);
+                        (document.getElementById('notice-text') || document.getElementById('notice')).textContent : '' }))()`);
             } catch (error) {
                 const reason = error.message.split('\n')[0];
                 if (Date.now() > until) throw new Error(`waited ${timeout} ms in vain: ${reason}`);

@@ -47,7 +47,7 @@ test('a program that cannot start ends the game with a notice, not a page left r
         await d.waitForState(page, 'ready');
         await page.key('Space');
         await page.waitForFunction(() => window.torvelState === 'ended', null, { failing: true });
-        const notice = await page.text('#notice');
+        const notice = await page.text('#notice-text');
         assert.ok(notice.startsWith('The game has ended: the program could not start: '), notice);
         assert.ok(await page.visible('#notice'));
     });

@@ -72,7 +72,7 @@ for (const ending of Endings) {
         } else {
             await d.waitForState(page, 'ready');
             assert.equal(await kept(page), null);
-            assert.equal(await page.text('#notice'), 'Click or press a key to play');
+            assert.equal(await page.text('#notice-text'), 'Click or press a key to play');
         }
         await d.assertClean(page);
         await page.close();

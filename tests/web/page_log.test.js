@@ -49,7 +49,7 @@ test('without ?log the page keeps no log, and the screen is the same', async () 
 test('the page before the start: title, start line, a canvas of the game\'s size', async () => {
     const page = await d.open(shared, '');
     assert.equal(await page.title(), 'Torvel');
-    assert.equal(await page.text('#notice'), 'Click or press a key to play');
+    assert.equal(await page.text('#notice-text'), 'Click or press a key to play');
     assert.deepEqual(await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         return [canvas.width, canvas.height, getComputedStyle(document.body).backgroundColor];

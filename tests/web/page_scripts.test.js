@@ -32,6 +32,8 @@ test('pageCommand: the page\'s own keys, and no others', () => {
         [key('Enter', { altKey: true }), 'fullscreen'], [key('Enter'), null],
         [key('m', { ctrlKey: true }), 'mute'], [key('M', { ctrlKey: true }), 'mute'],
         [key('m', { ctrlKey: true, altKey: true }), null], [key('m'), null], [key('F3'), null],
+        [key('Backspace'), 'takeback'], [key('z', { ctrlKey: true }), 'takeback'], [key('Z', { ctrlKey: true }), 'takeback'],
+        [key('z'), null], [key('z', { ctrlKey: true, altKey: true }), null],
     ];
     for (const [event, command] of cases) assert.equal(input.pageCommand(event), command, JSON.stringify(event));
 });
@@ -40,7 +42,7 @@ test('gameCodes: the codes the desktop window gives, none for the browser\'s key
     const cases = [
         [key('ArrowUp'), [0, 72]], [key('ArrowDown'), [0, 80]], [key('ArrowLeft'), [0, 75]],
         [key('ArrowRight'), [0, 77]], [key('Delete'), [0, 83]], [key('Enter'), [13]], [key('Escape'), [27]],
-        [key('Backspace'), [8]], [key('H'), [72]], [key(' '), [32]], [key('\u00e9'), [233]], [key('\u20ac'), null],
+        [key('H'), [72]], [key(' '), [32]], [key('\u00e9'), [233]], [key('\u20ac'), null],
         [key('c', { ctrlKey: true }), null], [key('q', { ctrlKey: true, altKey: true,
             getModifierState: (name) => name === 'AltGraph' }), [113]],  // AltGr types characters
         [key('a', { isComposing: true }), null], [key('Tab'), null], [key('F5'), null], [key('Shift'), null],

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/printable_text.h"
 
@@ -109,6 +110,13 @@ bool GameFile::OpenKept(const std::string& path, std::string& problem) {
 void GameFile::MovePlayed() {
     if (!held_ || fd_ < 0 || failed_) return;
     held_ = false;
+    const std::string held = std::move(pending_);
+    pending_.clear();
+    Rewrite(held);
+}
+
+// Rewrite makes the file hold `text` alone: one truncation, one write.
+void GameFile::Rewrite(const std::string& text) {
     if (ftruncate(fd_, 0) != 0) {
         Fail(errno, true);
         return;
@@ -116,8 +124,7 @@ void GameFile::MovePlayed() {
     size_ = 0;
     newlineFirst_ = false;
     unendedAt_ = -1;
-    Write(pending_);
-    pending_.clear();
+    Write(text);
 }
 
 bool GameFile::OpenToGoOn(const std::string& path, std::string& problem) {
@@ -218,14 +225,7 @@ void GameFile::Replace(const std::string& lines) {
     if (fd_ < 0 || failed_) return;
     held_ = false;
     pending_.clear();
-    if (ftruncate(fd_, 0) != 0) {
-        Fail(errno, true);
-        return;
-    }
-    size_ = 0;
-    newlineFirst_ = false;
-    unendedAt_ = -1;
-    Write(GameFileHeader + lines);
+    Rewrite(GameFileHeader + lines);
 }
 
 // Write adds the text with as few writes as the system allows (one, for a

@@ -59,6 +59,7 @@ class GameFile : public GameStore, private InputSource {
     void Restart() override;
     void Cut(size_t length) override;
     void Replace(const std::string& lines) override;
+    void Rewrite(const std::string& text);
     bool Open(const std::string& path, int flags, std::string& problem);
     bool Check(RecordingCheck& check, std::string& problem);
     bool Next(PlayerInput& input) override;
