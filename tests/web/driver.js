@@ -582,12 +582,14 @@ async function webkitEngine() {
         }
         tap() { throw new Error(Limits.webkit.taps); }
 
-        // The buttons of that computed label and role, shown.
+        // The buttons of that computed label and role, shown. Hidden ones are
+        // passed over first: WebKit's driver computes no role or label for
+        // an element outside the accessibility tree, and says so by failing.
         async buttonsNamed(name) {
             const found = [];
             for (const element of await this.driver.findElements(By.css('button, [role="button"]'))) {
-                if (await element.getAriaRole() !== 'button' || await element.getAccessibleName() !== name) continue;
                 if (!(await element.isDisplayed())) continue;
+                if (await element.getAriaRole() !== 'button' || await element.getAccessibleName() !== name) continue;
                 found.push(await this.driver.executeScript(`return (${buttonState})(arguments[0])`, element));
             }
             return found;
