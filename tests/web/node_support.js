@@ -22,15 +22,44 @@ async function loadPageModule(name) {
     }
 }
 
-// enableTimers runs `apis` (['setTimeout']) by hand: Node 20 takes them in an
-// object, Node 18 as the list itself.
-function enableTimers(mock, apis) {
-    try {
-        mock.timers.enable({ apis });
-    } catch (error) {
-        if (error.code !== 'ERR_INVALID_ARG_TYPE') throw error;
-        mock.timers.enable(apis);
+// HandTimers runs setTimeout and clearTimeout by hand: `tick(ms)` moves the
+// clock on and runs what falls due, in order. It stands in for node:test's
+// mock timers, which Debian's Node 18 has in an early form that runs no
+// timer the page's modules set.
+class HandTimers {
+    enable() {
+        this.saved = { setTimeout: globalThis.setTimeout, clearTimeout: globalThis.clearTimeout };
+        this.now = 0;
+        this.next = 1;
+        this.due = new Map();  // id -> { at, run }
+        globalThis.setTimeout = (run, ms = 0, ...args) => {
+            const id = this.next++;
+            this.due.set(id, { at: this.now + Math.max(0, Number(ms) || 0), run: () => run(...args) });
+            return id;
+        };
+        globalThis.clearTimeout = (id) => { this.due.delete(id); };
+    }
+
+    tick(ms) {
+        const end = this.now + ms;
+        for (;;) {
+            let first = null;
+            for (const [id, timer] of this.due) {
+                if (timer.at <= end && (first === null || timer.at < this.due.get(first).at)) first = id;
+            }
+            if (first === null) break;
+            const timer = this.due.get(first);
+            this.due.delete(first);
+            this.now = timer.at;
+            timer.run();
+        }
+        this.now = end;
+    }
+
+    reset() {
+        if (this.saved) Object.assign(globalThis, this.saved);
+        this.saved = null;
     }
 }
 
-module.exports = { loadPageModule, enableTimers };
+module.exports = { loadPageModule, HandTimers };

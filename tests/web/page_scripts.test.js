@@ -1,13 +1,13 @@
 // The page's scripts' own logic, without a browser: what a key press means
 // (pageCommand, gameCodes), which game pixel a point of the page shows
 // (screenPixel), the key queue, which presses and held keys count, the
-// notice line's brief notices (on mock timers) and the lines kept for a
+// notice line's brief notices (on timers run by hand) and the lines kept for a
 // screen reader. The browser's objects are stood in for by small fakes.
 'use strict';
 
 const assert = require('node:assert/strict');
-const { before, beforeEach, afterEach, mock, test } = require('node:test');
-const { enableTimers, loadPageModule } = require('./node_support.js');
+const { before, beforeEach, afterEach, test } = require('node:test');
+const { HandTimers, loadPageModule } = require('./node_support.js');
 
 const load = loadPageModule;
 
@@ -117,23 +117,24 @@ test('a held key repeats a game key but not a page command, and starts no game',
     assert.equal(asked.start, 1);
 });
 
-// The notice line, on mock timers.
+// The notice line, on timers run by hand.
 function line() {
     const element = { textContent: '' };
     return { element, notice: new notices.NoticeLine(element) };
 }
 
-beforeEach(() => enableTimers(mock, ['setTimeout']));
-afterEach(() => mock.timers.reset());
+const timers = new HandTimers();
+beforeEach(() => timers.enable());
+afterEach(() => timers.reset());
 
 test('a brief notice lasts its time, then the standing one shows again', () => {
     const { element, notice } = line();
     notice.show('your king has been taken');
     notice.flash('Cant Take your Own', 3000);
     assert.equal(element.textContent, 'Torvel \u2014 Cant Take your Own');
-    mock.timers.tick(2999);
+    timers.tick(2999);
     assert.equal(element.textContent, 'Torvel \u2014 Cant Take your Own');
-    mock.timers.tick(1);
+    timers.tick(1);
     assert.equal(element.textContent, 'Torvel \u2014 your king has been taken');
     notice.clear();
     assert.equal(element.textContent, '');
@@ -142,16 +143,16 @@ test('a brief notice lasts its time, then the standing one shows again', () => {
 test('a brief notice replaced by another lasts the other\'s time, not the first one\'s', () => {
     const { element, notice } = line();
     notice.flash('first', 3000);
-    mock.timers.tick(2000);
+    timers.tick(2000);
     notice.flash('second', 3000);
-    mock.timers.tick(1500);  // past the first one's end
+    timers.tick(1500);  // past the first one's end
     assert.equal(element.textContent, 'Torvel \u2014 second');
-    mock.timers.tick(1500);
+    timers.tick(1500);
     assert.equal(element.textContent, '');
     notice.flash('third', 3000);
     notice.clear();  // a new program: the brief notice goes, and its timer with it
     notice.show('standing');
-    mock.timers.tick(5000);
+    timers.tick(5000);
     assert.equal(element.textContent, 'Torvel \u2014 standing');
 });
 

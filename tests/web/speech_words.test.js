@@ -5,7 +5,7 @@
 
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
-const { enableTimers, loadPageModule } = require('./node_support.js');
+const { HandTimers, loadPageModule } = require('./node_support.js');
 
 const speechModule = loadPageModule('speech.js');
 
@@ -92,8 +92,10 @@ class FakeProgram {
 
 // Timers run by hand: the cursor's square is said once the game has waited.
 function handTimers(t) {
-    enableTimers(t.mock, ['setTimeout']);
-    return () => t.mock.timers.tick(1000);
+    const timers = new HandTimers();
+    timers.enable();
+    t.after(() => timers.reset());
+    return () => timers.tick(1000);
 }
 
 test('each wait says what changed: the cursor, a choice, a move; a run of keys once', async (t) => {
