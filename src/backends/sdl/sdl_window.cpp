@@ -1,7 +1,7 @@
 // SdlWindow. The picture goes through the window surface with the
 // framebuffer's GPU acceleration off: a 640 x 480 palette screen needs no
-// GPU, and this path shows its first frame within about 50 ms using about
-// 15 MB, where the GL renderer takes about 135 ms and 100 MB.
+// GPU, and this path starts sooner and in far less memory than the GL
+// renderer.
 #include "backends/sdl/sdl_window.h"
 
 #include <algorithm>
@@ -175,7 +175,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
     SDL_StartTextInput();  // character keys come as text, with Shift and layout applied
     // The window shows black at once, as a screen just switched to graphics
-    // does, before the audio device (which can take 100 ms to probe) opens.
+    // does, before the audio device (which can be slow to probe) opens.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
