@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/key_script.h"
+#include "support/script_pieces.h"
 
 namespace {
 
@@ -98,21 +99,6 @@ int ReadLineByLine(std::string_view script, std::vector<PlayerInput>& codes,
     return 0;
 }
 
-// Pieces hands the script over a few bytes at a time.
-class Pieces : public ScriptBytes {
-  public:
-    Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
-    bool Piece(std::string_view& piece, std::string& /*problem*/) override {
-        piece = text_.substr(0, size_);
-        text_.remove_prefix(piece.size());
-        return true;
-    }
-
-  private:
-    std::string_view text_;
-    size_t size_;
-};
-
 [[noreturn]] void Fault(const char* what) {
     std::fprintf(stderr, "key script fault: %s\n", what);
     std::abort();
@@ -128,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ok = ParseKeyScript(script, codes, error, &lines);
 
     // Read as a stream in small pieces, the script gives the same.
-    Pieces pieces(script, size == 0 ? 1 : 1 + data[0] % 7);
+    ScriptPieces pieces(script, size == 0 ? 1 : 1 + data[0] % 7);
     KeyScriptReader reader(pieces);
     std::vector<PlayerInput> streamed;
     std::vector<int> streamedLines;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/script_pieces.h"
+
 namespace {
 
 using Codes = std::vector<uint8_t>;
@@ -152,22 +154,6 @@ TEST(KeyScript, LongBadTokensAreCut) {
     EXPECT_EQ(PrintableToken(std::string(40, 'z')), std::string(40, 'z'));
 }
 
-// Pieces hands a script over in pieces of `size` bytes (the last one
-// shorter), as a file read through a small buffer would.
-class Pieces : public ScriptBytes {
-  public:
-    Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
-    bool Piece(std::string_view& piece, std::string& /*problem*/) override {
-        piece = text_.substr(0, size_);
-        text_.remove_prefix(piece.size());
-        return true;
-    }
-
-  private:
-    std::string_view text_;
-    size_t size_;
-};
-
 // What a reading gave: the inputs with their lines, or the bad token.
 struct Reading {
     bool Good = false;
@@ -179,7 +165,7 @@ struct Reading {
 };
 
 Reading Streamed(std::string_view text, size_t pieceSize) {
-    Pieces pieces(text, pieceSize);
+    ScriptPieces pieces(text, pieceSize);
     KeyScriptReader reader(pieces);
     Reading r;
     PlayerInput input;

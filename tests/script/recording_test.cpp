@@ -6,21 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/script_pieces.h"
+
 namespace {
-
-class Pieces : public ScriptBytes {
-  public:
-    Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
-    bool Piece(std::string_view& piece, std::string& /*problem*/) override {
-        piece = text_.substr(0, size_);
-        text_.remove_prefix(piece.size());
-        return true;
-    }
-
-  private:
-    std::string_view text_;
-    size_t size_;
-};
 
 // A recording checked as a stream, in pieces of any size, is refused or taken
 // as when it is read whole, with the same message: a bad token anywhere
@@ -48,7 +36,7 @@ TEST(Recording, CheckedAsAStreamAsWhenReadWhole) {
         const bool goesOn = ReadRecording(c.Text, inputs, problem);
         EXPECT_EQ(goesOn ? "" : problem, c.Problem) << c.Text;
         for (size_t size = 1; size <= c.Text.size() + 1; ++size) {
-            Pieces pieces(c.Text, size);
+            ScriptPieces pieces(c.Text, size);
             const RecordingCheck check = CheckRecording(pieces);
             EXPECT_TRUE(check.Read);
             EXPECT_EQ(check.GoesOn, goesOn) << c.Text << ", pieces of " << size;

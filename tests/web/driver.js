@@ -684,20 +684,10 @@ function busy() {
     while (performance.now() < until) { /* busy */ }
 }
 
-// sharedSite gives a test file's tests a server of the site and a browser:
-// `server` and `browser` are there once the tests run.
+// sharedSite gives a test file's tests a server of the site and a browser
+// of the engine: `server` and `browser` are there once the tests run.
 function sharedSite() {
-    const { after, before } = require('node:test');
-    const shared = {};
-    before(async () => {
-        shared.server = await serve();
-        shared.browser = await launch();
-    });
-    after(async () => {
-        await shared.browser?.close();
-        await shared.server?.close();
-    });
-    return shared;
+    return h.sharedSite({ serve, launch });
 }
 
 // open opens the page at `query` on `server` (with `options.init` run

@@ -239,13 +239,14 @@ function assertSameLog(actual, expected) {
 
 // sharedSite gives the tests of one file a server of the site and a browser,
 // started before the first test and closed after the last: its `server` and
-// `browser` are there once the tests run.
-function sharedSite() {
+// `browser` are there once the tests run. `start` may name other ways to
+// serve and launch them (the three-engine driver's).
+function sharedSite(start = { serve, launch }) {
     const { after, before } = require('node:test');
     const shared = {};
     before(async () => {
-        shared.server = await serve();
-        shared.browser = await launch();
+        shared.server = await start.serve();
+        shared.browser = await start.launch();
     });
     after(async () => {
         await shared.browser?.close();
