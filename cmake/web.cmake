@@ -11,6 +11,8 @@ target_compile_options(torvel_script PRIVATE -Os)
 target_compile_options(torvel_web_backend PRIVATE -Os)
 
 set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
+find_program(TORVEL_TERSER terser REQUIRED)
+set(TORVEL_PACK_JS ${TORVEL_TERSER} --module --compress --mangle --output)
 
 # The page's program. ASYNCIFY turns the game's blocking key reads and waits
 # into awaited promises; the module is a factory (createTorvel) so that each
@@ -19,21 +21,51 @@ set(TORVEL_SITE ${CMAKE_BINARY_DIR}/site)
 # tables, a stack far deeper than its three plies need, and
 # room for the kept game read back; its few allocations (the session's, a
 # key at a time) take the small allocator.
-add_executable(torvel_web src/app/web/web_main.cpp)
-set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
-target_link_libraries(torvel_web PRIVATE torvel_app_web)
+# Asyncify instruments only what can be on the stack when the page waits.
+# Left to itself it takes every call through a pointer for one that may wait,
+# and instruments most of the program for it; here it is told which do: the
+# calls of the Backend's three waits (NextInput, Wait, EndProgram) in the
+# session and the event log, in the graphics' failure, and in main, into which
+# the game's procedures and the platform's ReadInput and Delay are inlined.
+# Their callers it finds itself. A new call of a wait through a pointer must
+# be named here: the web_waiting_calls test finds one that is not.
+set(TORVEL_WAITING_CALLS __original_main "(anonymous namespace)::NoGraphics()"
+    "EventLog::NextInput()" "EventLog::Wait(int)" "EventLog::EndProgram(int)"
+    "Session::NextInput()" "Session::Wait(int)" "Session::EndProgram(int)")
+list(TRANSFORM TORVEL_WAITING_CALLS REPLACE "(.+)" "\"\\1\"")
+list(JOIN TORVEL_WAITING_CALLS "," TORVEL_WAITING_CALLS)
 # Its exports beside main are the page's questions about the position
 # (src/app/web/game_view.h) and its game files (src/app/web/page_session.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
     _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelOpenGame _TorvelSaveGame)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
-target_link_options(torvel_web PRIVATE -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
-    -sASYNCIFY=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
+set(TORVEL_PAGE_LINK -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
+    -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=[${TORVEL_WAITING_CALLS}]"
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createTorvel -sENVIRONMENT=web
     -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=8MB -sTOTAL_STACK=1MB
     -sMALLOC=emmalloc
     # Of the module's settings the page hands over only these: the glue that
     # reads the others is left out.
     "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]" -sDYNCALLS=0)
+add_executable(torvel_web src/app/web/web_main.cpp)
+set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
+target_link_libraries(torvel_web PRIVATE torvel_app_web)
+target_link_options(torvel_web PRIVATE ${TORVEL_PAGE_LINK})
+
+# The same program with its functions' names and Asyncify's account of what
+# it instruments (names/asyncify.txt), made only for web_waiting_calls.
+add_executable(torvel_web_names EXCLUDE_FROM_ALL src/app/web/web_main.cpp)
+set_target_properties(torvel_web_names PROPERTIES OUTPUT_NAME torvel
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/names
+    RULE_LAUNCH_LINK "${PROJECT_SOURCE_DIR}/cmake/link_output_to.sh ${CMAKE_BINARY_DIR}/names/asyncify.txt")
+target_link_libraries(torvel_web_names PRIVATE torvel_app_web)
+target_link_options(torvel_web_names PRIVATE ${TORVEL_PAGE_LINK} --profiling-funcs -sASYNCIFY_ADVISE=1)
+
+# The program's module is minified as the page's are: its glue keeps its
+# long local names and comments otherwise, a third of what it weighs.
+add_custom_command(TARGET torvel_web POST_BUILD
+    COMMAND ${TORVEL_PACK_JS} $<TARGET_FILE:torvel_web> $<TARGET_FILE:torvel_web>
+    COMMENT "Minifying the program's module")
 
 # The page's own files, copied as they are; the templates (*.in) are filled
 # in below.
@@ -50,8 +82,6 @@ list(FILTER TORVEL_SCRIPTS INCLUDE REGEX "^js/.*\\.js$")
 list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "^js/.*\\.js$")
 list(TRANSFORM TORVEL_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(TORVEL_ROLLUP rollup REQUIRED)
-find_program(TORVEL_TERSER terser REQUIRED)
-set(TORVEL_PACK_JS ${TORVEL_TERSER} --module --compress --mangle --output)
 # The folder holds the bundle alone: no module of an older build is left in it.
 add_custom_command(OUTPUT ${TORVEL_SITE}/js/page.js
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TORVEL_SITE}/js

@@ -37,6 +37,7 @@
 // of material, and the Boards it reads kept in ProgramState.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -368,9 +369,13 @@ static_assert(NoTermHalfway());
 // ToUnits: a term as the whole number of Units it moves a sum in [128, 256):
 // the term rounded to a multiple of 2^-45. 0.04 is 1407374883553.28 Units,
 // so it moves any such sum by 1407374883553 Units. It refuses a term halfway
-// between two, which stops the build, as all its results are constexpr.
+// between two, which stops the build, as all its results are constexpr: the
+// call below is not a constant expression.
+[[noreturn]] inline void TermHalfwayBetweenUnits() {
+    std::abort();
+}
 constexpr Units ToUnits(Real term) {
-    if (Halfway(term)) throw "a term halfway between two multiples of 2^-45";
+    if (Halfway(term)) TermHalfwayBetweenUnits();
     const Real scaled = term * UnitsPerOne;
     const auto whole = static_cast<Units>(scaled);
     return whole + (scaled - static_cast<Real>(whole) > 0.5 ? 1 : 0);
@@ -509,6 +514,7 @@ constexpr BinadeUnits TopBinade = MakeBinadeUnits(7);
 // [128, 256) read as a binade gives the Units above.
 static_assert(TopBinade.PerOne == UnitsPerOne && TopBinade.Exact &&
               TopBinade.PawnAheadEmpty == TermUnits::PawnAheadEmpty &&
+              TopBinade.KnightEmpty == TermUnits::KnightEmpty &&
               TopBinade.Straight[8] == ToUnits(8 * Terms::StraightStep));
 // No count overflows in the finest binade either: material below 2^53 units
 // and sixteen pieces of at most a pawn's, a knight's or a queen's terms.
