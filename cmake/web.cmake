@@ -1,6 +1,7 @@
 # The browser build (emcmake cmake): the page, assembled in the build tree's
-# site/ folder (index.html, its style and scripts from web/, torvel.js and
-# torvel.wasm), and torvel-headless as a Node program.
+# site/ folder (index.html holding its style and scripts from web/ and the
+# program's module, torvel.wasm, the icons, the manifest and the service
+# worker), and torvel-headless as a Node program.
 torvel_layer(torvel_web_backend backends/web LINKS torvel_platform)
 torvel_layer(torvel_app_web app/web LINKS torvel_app_common torvel_web_backend EXCLUDE web_main.cpp)
 # What the page has around the game runs once a key or two: it is built for
@@ -48,7 +49,9 @@ set(TORVEL_PAGE_LINK -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     # reads the others is left out.
     "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]" -sDYNCALLS=0)
 add_executable(torvel_web src/app/web/web_main.cpp)
-set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_SITE})
+# Its module goes into the page (below); the site takes its torvel.wasm.
+set(TORVEL_PROGRAM ${CMAKE_BINARY_DIR}/page-sources)
+set_target_properties(torvel_web PROPERTIES OUTPUT_NAME torvel RUNTIME_OUTPUT_DIRECTORY ${TORVEL_PROGRAM})
 target_link_libraries(torvel_web PRIVATE torvel_app_web)
 target_link_options(torvel_web PRIVATE ${TORVEL_PAGE_LINK})
 
@@ -61,37 +64,44 @@ set_target_properties(torvel_web_names PROPERTIES OUTPUT_NAME torvel
 target_link_libraries(torvel_web_names PRIVATE torvel_app_web)
 target_link_options(torvel_web_names PRIVATE ${TORVEL_PAGE_LINK} --profiling-funcs -sASYNCIFY_ADVISE=1)
 
-# The program's module is minified as the page's are: its glue keeps its
-# long local names and comments otherwise, a third of what it weighs.
-add_custom_command(TARGET torvel_web POST_BUILD
-    COMMAND ${TORVEL_PACK_JS} $<TARGET_FILE:torvel_web> $<TARGET_FILE:torvel_web>
-    COMMENT "Minifying the program's module")
-
 # The page's own files, copied as they are; the templates (*.in) are filled
 # in below.
 file(GLOB_RECURSE TORVEL_PAGE_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/web
     ${PROJECT_SOURCE_DIR}/web/*)
 list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "\\.in$")
-# The page's modules go as one (Debian's rollup), so that a browser asks for
-# them all at once rather than a round of requests for each level of
-# imports, minified by Debian's terser (comments, indentation and long local
-# names are for their readers and were most of what the page loaded). The
-# program's own module (torvel.js) stays a file of its own.
+# The page is one document: its style, its modules and the program's module
+# (torvel.js) go into index.html, so that a first visit asks for the document
+# and then, at once, for the program its head preloads: one round of
+# requests after the document, not one more for each file it names or
+# imports, which is what a slow phone network feels most. The modules go as
+# one (Debian's rollup), minified by Debian's terser (comments, indentation
+# and long local names are for their readers).
 set(TORVEL_SCRIPTS ${TORVEL_PAGE_FILES})
 list(FILTER TORVEL_SCRIPTS INCLUDE REGEX "^js/.*\\.js$")
-list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "^js/.*\\.js$")
+list(FILTER TORVEL_PAGE_FILES EXCLUDE REGEX "^js/.*\\.js$|^torvel\\.css$")
 list(TRANSFORM TORVEL_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/)
 find_program(TORVEL_ROLLUP rollup REQUIRED)
-# The folder holds the bundle alone: no module of an older build is left in it.
-add_custom_command(OUTPUT ${TORVEL_SITE}/js/page.js
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TORVEL_SITE}/js
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TORVEL_SITE}/js
-    COMMAND ${TORVEL_ROLLUP} --silent --format es --external ../torvel.js
-        --file ${CMAKE_BINARY_DIR}/page-bundle.js ${PROJECT_SOURCE_DIR}/web/js/page.js
-    COMMAND ${TORVEL_PACK_JS} ${TORVEL_SITE}/js/page.js ${CMAKE_BINARY_DIR}/page-bundle.js
-    DEPENDS ${TORVEL_SCRIPTS}
-    COMMENT "Putting the page's modules together")
-set(copied ${TORVEL_SITE}/js/page.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page-bundle.min.js
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TORVEL_PROGRAM}/js
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web/js ${TORVEL_PROGRAM}/js
+    COMMAND ${TORVEL_ROLLUP} --silent --format es --file ${CMAKE_BINARY_DIR}/page-bundle.js
+        ${TORVEL_PROGRAM}/js/page.js
+    COMMAND ${TORVEL_PACK_JS} ${CMAKE_BINARY_DIR}/page-bundle.min.js ${CMAKE_BINARY_DIR}/page-bundle.js
+    DEPENDS ${TORVEL_SCRIPTS} torvel_web $<TARGET_FILE:torvel_web>
+    COMMENT "Putting the page's modules and the program's together")
+# What older builds left in the site beside the document is taken out.
+add_custom_command(OUTPUT ${TORVEL_SITE}/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TORVEL_SITE}/js ${TORVEL_SITE}/torvel.js ${TORVEL_SITE}/torvel.css
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/index.html.in
+        -DSTYLE=${PROJECT_SOURCE_DIR}/web/torvel.css -DSCRIPT=${CMAKE_BINARY_DIR}/page-bundle.min.js
+        -DOUTPUT=${TORVEL_SITE}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/page_document.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html.in ${PROJECT_SOURCE_DIR}/web/torvel.css
+        ${CMAKE_BINARY_DIR}/page-bundle.min.js ${PROJECT_SOURCE_DIR}/cmake/page_document.cmake
+    COMMENT "Writing the page's document")
+add_custom_command(OUTPUT ${TORVEL_SITE}/torvel.wasm
+    COMMAND ${CMAKE_COMMAND} -E copy ${TORVEL_PROGRAM}/torvel.wasm ${TORVEL_SITE}/torvel.wasm
+    DEPENDS torvel_web $<TARGET_FILE:torvel_web>)
+set(copied ${TORVEL_SITE}/index.html ${TORVEL_SITE}/torvel.wasm)
 foreach(file ${TORVEL_PAGE_FILES})
     get_filename_component(folder ${TORVEL_SITE}/${file} DIRECTORY)
     add_custom_command(OUTPUT ${TORVEL_SITE}/${file}

@@ -109,12 +109,13 @@ const servers = new Set();  // those open, closed with the browser at the latest
 function serve(root = h.Site) {
     const asked = [];
     const replaced = new Map();
-    const built = fs.readFileSync(path.join(root, 'index.html'), 'utf8');
-    const builtHash = crypto.createHash('sha256').update(built).digest('hex');
+    // The page as built now: a test may rebuild the site under the server.
+    const built = () => fs.readFileSync(path.join(root, 'index.html'), 'utf8');
+    const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
     const state = { init: null, offline: false };
-    const page = () => {
+    const page = (document = built()) => {
         const init = state.init ? `(${state.init})();` : '';
-        return built.replace('<head>', `<head>\n<script>${Trap}${init}</script>`);
+        return document.replace('<head>', `<head>\n<script>${Trap}${init}</script>`);
     };
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -151,8 +152,8 @@ function serve(root = h.Site) {
         if (name === 'index.html') return Buffer.from(page());
         const body = fs.readFileSync(path.join(root, name));
         if (name !== 'service-worker.js') return body;
-        const hash = crypto.createHash('sha256').update(page()).digest('hex');
-        return Buffer.from(body.toString().replace(builtHash, hash));
+        const document = built();
+        return Buffer.from(body.toString().replace(sha256(document), sha256(page(document))));
     }
     servers.add(server);
     return new Promise((resolve) => {

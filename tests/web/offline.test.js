@@ -118,47 +118,45 @@ test('after a first visit the page starts and plays with the network gone', asyn
     await server.close();
 });
 
-// Each script the page runs, changed alone: the page's own and the program's.
-// A browser that kept a script of the old build in its memory cache (WebKit
-// does for a preloaded one) would run it beside the new build's files.
-for (const script of ['js/page.js', 'torvel.js']) {
-    test(`a rebuilt site with one file changed is picked up on the next load, whole (${script})`, async () => {
-        await onSiteCopy(async ({ root, server, page }) => {
-            await firstVisit(page, server);
-            const oldCache = await cached(page);
-            assertCacheHolds(oldCache, root, server);
+// The page's document, which holds its scripts, changed alone: a browser that
+// kept the old build's document in a cache of its own would run it beside the
+// new build's files.
+test('a rebuilt site with its document changed is picked up on the next load, whole', async () => {
+    await onSiteCopy(async ({ root, server, page }) => {
+        await firstVisit(page, server);
+        const oldCache = await cached(page);
+        assertCacheHolds(oldCache, root, server);
 
-            // The rebuild: a script changed (it marks the page it runs in), and
-            // the worker written anew as the build writes it.
-            fs.appendFileSync(path.join(root, script), '\nwindow.torvelRebuilt = true;\n');
-            writeWorker(root);
+        // The rebuild: the document changed (a script marks the page), and
+        // the worker written anew as the build writes it.
+        fs.appendFileSync(path.join(root, 'index.html'), '\n<script>window.torvelRebuilt = true;</script>\n');
+        writeWorker(root);
 
-            await page.reload();
-            await page.waitForFunction(() => window.torvelRebuilt === true && window.torvelState === 'ready', null,
-                { timeout: 20000 });
-            const newCache = await cached(page);
-            assertCacheHolds(newCache, root, server);
-            assert.notEqual(newCache.names[0], oldCache.names[0]);
-            // Every file the page runs came from the new cache.
-            const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
-            for (const url of loaded) {
-                const name = url.slice(server.url.length);
-                if (!siteFiles(root).includes(name)) continue;
-                assert.ok(newCache.files[name], `${name} is not in the new cache`);
-            }
-            assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
-                `${server.url}service-worker.js`);
+        await page.reload();
+        await page.waitForFunction(() => window.torvelRebuilt === true && window.torvelState === 'ready', null,
+            { timeout: 20000 });
+        const newCache = await cached(page);
+        assertCacheHolds(newCache, root, server);
+        assert.notEqual(newCache.names[0], oldCache.names[0]);
+        // Every file the page runs came from the new cache.
+        const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+        for (const url of loaded) {
+            const name = url.slice(server.url.length);
+            if (!siteFiles(root).includes(name)) continue;
+            assert.ok(newCache.files[name], `${name} is not in the new cache`);
+        }
+        assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
+            `${server.url}service-worker.js`);
 
-            // And it plays.
-            await page.key('Space');
-            await d.waitForState(page, 'waiting');
-            await d.type(page, FirstMove);
-            await d.settle(page);
-            h.assertSameLog(await d.pageLog(page), h.runnerResult(FirstMove).lines);
-            await d.assertClean(page);
-        });
+        // And it plays.
+        await page.key('Space');
+        await d.waitForState(page, 'waiting');
+        await d.type(page, FirstMove);
+        await d.settle(page);
+        h.assertSameLog(await d.pageLog(page), h.runnerResult(FirstMove).lines);
+        await d.assertClean(page);
     });
-}
+});
 
 test('a file that is not the build\'s keeps the new build out: the page goes on with the old one', async () => {
     await onSiteCopy(async ({ root, server, page }) => {
@@ -166,17 +164,17 @@ test('a file that is not the build\'s keeps the new build out: the page goes on 
         const oldCache = await cached(page);
         // A new worker is put on the site, but one file still is the old
         // build's (a site half copied): its hash is not the one listed.
-        fs.appendFileSync(path.join(root, 'torvel.css'), '\n/* rebuilt */\n');
+        fs.appendFileSync(path.join(root, 'manifest.webmanifest'), '\n');
         writeWorker(root);
-        fs.copyFileSync(path.join(h.Site, 'torvel.css'), path.join(root, 'torvel.css'));
+        fs.copyFileSync(path.join(h.Site, 'manifest.webmanifest'), path.join(root, 'manifest.webmanifest'));
 
         const askedBefore = server.asked().length;
         await page.reload();
         await d.waitForState(page, 'ready');
         // The new worker fetches the file, finds it is not the one listed, and
         // its install fails: it never takes over.
-        const css = `${h.SubPath}torvel.css`;
-        for (const until = Date.now() + 20000; !server.asked().slice(askedBefore).includes(css);) {
+        const changed = `${h.SubPath}manifest.webmanifest`;
+        for (const until = Date.now() + 20000; !server.asked().slice(askedBefore).includes(changed);) {
             assert.ok(Date.now() < until, 'the new worker never tried the changed file');
             await new Promise((resolve) => setTimeout(resolve, 50));
         }

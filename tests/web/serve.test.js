@@ -68,8 +68,7 @@ test('web.sh --serve PORT prints the address, and the page plays there', async (
         assert.deepEqual(errors, []);
         await browser.close();
         const listing = fs.readdirSync(env.TORVEL_WEB_SITE).sort();
-        assert.deepEqual(listing, ['icons', 'index.html', 'js', 'manifest.webmanifest', 'service-worker.js',
-            'torvel.css', 'torvel.js', 'torvel.wasm']);
+        assert.deepEqual(listing, ['icons', 'index.html', 'manifest.webmanifest', 'service-worker.js', 'torvel.wasm']);
     } finally {
         process.kill(-child.pid, 'SIGTERM');
     }

@@ -10,7 +10,7 @@ let compiled = null;
 // arrives where the server says it is WebAssembly.
 export function loadProgram() {
     if (compiled === null) {
-        compiled = fetch(new URL('../torvel.wasm', import.meta.url)).then((response) => {
+        compiled = fetch(new URL('torvel.wasm', document.baseURI)).then((response) => {
             if (!response.ok) throw new Error(`torvel.wasm: ${response.status} ${response.statusText}`);
             const type = response.headers.get('Content-Type') || '';
             if (WebAssembly.compileStreaming && type.split(';')[0].trim() === 'application/wasm') {
