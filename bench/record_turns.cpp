@@ -6,6 +6,10 @@
 //   torvel_record_turns --random SEED N    N White moves from SEED: mostly the
 //                                          one that wins the most material, at
 //                                          times any legal move
+//   torvel_record_turns --random SEED N --keys
+//                                          the keys of those moves instead, as
+//                                          a key script (the page's benchmark
+//                                          types them)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -207,12 +211,17 @@ class Player : public HeadlessBackend, public GameObserver {
         if (keys_.empty()) throw KeysRanOut{};
         const uint8_t code = keys_.front();
         keys_.pop_front();
+        if (printKeys_) std::fputs(keyWriter_.Add(code).c_str(), stdout);
         return PlayerInput::Key(code);
     }
+
+    // PrintKeys prints the keys read, as a key script, in place of the snapshots.
+    void PrintKeys() { printKeys_ = true; }
 
     // The turn's first text is the erasing of the previous "White:" line.
     // The commit's "Choose a Piece" in colour 2 ends it.
     void TextDrawn(int x, int y, int colour, int, const char*) override {
+        if (printKeys_) return;
         if (x == 480 && y == 207 && colour == 0) {
             PrintSnapshot(label_);
             evaluationsBefore_ = EvaluateCalls;
@@ -272,6 +281,8 @@ class Player : public HeadlessBackend, public GameObserver {
     int turnsLeft_ = 0;
     bool inTurn_ = false;
     unsigned long long evaluationsBefore_ = 0;
+    bool printKeys_ = false;
+    KeyScriptWriter keyWriter_;
 };
 
 int Play(Player& player) {
@@ -286,7 +297,7 @@ int Play(Player& player) {
 }
 
 int Usage() {
-    std::fputs("usage: torvel_record_turns --script FILE | --random SEED TURNS\n", stderr);
+    std::fputs("usage: torvel_record_turns --script FILE | --random SEED TURNS [--keys]\n", stderr);
     return 2;
 }
 
@@ -322,7 +333,8 @@ int main(int argc, char** argv) {
         Player player(label, codes);
         return Play(player);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--random") == 0) {
+    const bool keys = argc == 5 && std::strcmp(argv[4], "--keys") == 0;
+    if ((argc == 4 || keys) && std::strcmp(argv[1], "--random") == 0) {
         char* end = nullptr;
         const unsigned long seed = std::strtoul(argv[2], &end, 10);
         if (*argv[2] == '\0' || *end != '\0') return Usage();
@@ -330,6 +342,7 @@ int main(int argc, char** argv) {
         if (*argv[3] == '\0' || *end != '\0' || turns < 0 || turns > 10000) return Usage();
         Player player("seed " + std::string(argv[2]), static_cast<unsigned>(seed),
                       static_cast<int>(turns));
+        if (keys) player.PrintKeys();
         return Play(player);
     }
     return Usage();

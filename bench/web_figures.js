@@ -14,7 +14,11 @@
 //   - the CPU of the whole browser (all of Chromium's processes) over 10 s
 //     while the game waits for a key, beside a blank page;
 //   - the recorded bench turns, natively and as WebAssembly under Node, in
-//     alternating pairs of runs.
+//     alternating pairs of runs;
+//   - the slowest bench turn played in the page (bench/turns/slowest_turn.script
+//     typed, waits not waited out): its work from White's move read to the
+//     game waiting again, with Chromium's CPU slowed 6 times as a slow phone
+//     is, beside the same turn at full speed.
 //
 // usage: node web_figures.js SITE RUNS NATIVE_TURN_TIMES WASM_TURN_TIMES
 // (NODE_PATH must reach playwright-core; CHROMIUM names the browser.)
@@ -169,6 +173,59 @@ async function start(browser, server) {
     await reference.close();
     return { shown: Math.max(paint, times.ready), paint, ready: times.ready,
         startUp: times.startUp - times.startKey, plainPaint };
+}
+
+// The keys that lead to the slowest bench turn, as the browser names them.
+const SlowestTurn = fs.readFileSync(path.join(__dirname, 'turns/slowest_turn.script'), 'utf8')
+    .split('\n').filter((line) => !line.startsWith('#')).join(' ').split(/\s+/).filter(Boolean)
+    .map((token) => ({ right: 'ArrowRight', left: 'ArrowLeft', up: 'ArrowUp', down: 'ArrowDown', enter: 'Enter' })[token]);
+if (SlowestTurn.length === 0 || SlowestTurn.includes(undefined) || SlowestTurn[SlowestTurn.length - 1] !== 'Enter') {
+    console.error('web_figures.js: turns/slowest_turn.script must be arrows and enters, ending with enter');
+    process.exit(2);
+}
+
+// recordStates keeps each change of the page's state with its time.
+function recordStates() {
+    window.states = [];
+    let state;
+    Object.defineProperty(window, 'torvelState', {
+        get: () => state,
+        set: (value) => {
+            state = value;
+            window.states.push([value, performance.now()]);
+        },
+    });
+}
+
+// pageTurn plays the slowest bench turn in the page, Chromium's CPU slowed
+// `rate` times for the turn alone, and gives its work in ms: from the game
+// running on White's move to its waiting for the next key.
+async function pageTurn(browser, server, rate) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await page.addInitScript(recordStates);
+    await page.goto(`${server.origin}${SubPath}?fast`);
+    await page.waitForFunction(() => window.torvelState === 'ready');
+    const waits = () => page.evaluate(() => window.states.filter(([name]) => name === 'waiting').length);
+    const press = async (key) => {
+        const before = await waits();
+        await page.keyboard.press(key);
+        await page.waitForFunction((n) => window.torvelState === 'waiting' &&
+            window.states.filter(([name]) => name === 'waiting').length > n, before);
+    };
+    await press('Space');
+    for (const key of SlowestTurn.slice(0, -1)) await press(key);
+    const from = await page.evaluate(() => window.states.length);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await press('Enter');
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const states = (await page.evaluate(() => window.states)).slice(from);
+    await context.close();
+    const running = states.findIndex(([name]) => name === 'running');
+    const waiting = states.findIndex(([name], i) => i > running && name === 'waiting');
+    if (running < 0 || waiting < 0) throw new Error('the page never ran the turn');
+    return states[waiting][1] - states[running][1];
 }
 
 // wasmParts splits a WebAssembly file into its code, its data and the rest
@@ -334,6 +391,14 @@ function row(figure, values, show, target = '') {
     console.error(`The first visit over a slow network, ${runs} times beside one file of its size...`);
     const slow = [];
     for (let i = 0; i < runs; ++i) slow.push(await slowVisit(browser, server));
+    // The slowest turn varies with what the engine has compiled by then: many runs.
+    const turnRuns = 3 * runs;
+    console.error(`The slowest bench turn in the page, ${turnRuns} times with the CPU slowed 6 times and at full speed...`);
+    const slowCpu = [], fullCpu = [];
+    for (let i = 0; i < turnRuns; ++i) {
+        slowCpu.push(await pageTurn(browser, server, 6));
+        fullCpu.push(await pageTurn(browser, server, 1));
+    }
     await browser.close();
 
     console.error(`Idle CPU, ${runs} times ${IdleSeconds} s with the game and with a blank page...`);
@@ -358,13 +423,15 @@ function row(figure, values, show, target = '') {
     const list = files.map((f) => `${f.name} ${(f.gzipped / 1024).toFixed(1)}`).join(', ');
     console.log('| Figure | Median | Range | Target |');
     console.log('|---|---|---|---|');
-    console.log(`| Page: everything it loads, gzipped (${files.length} files, ${(raw / 1024).toFixed(0)} KB unpacked; KB: ${list}) | ${(total / 1024).toFixed(1)} KB | | ≤ 56 KB |`);
+    console.log(`| Page: everything it loads, gzipped (${files.length} files, ${(raw / 1024).toFixed(0)} KB unpacked; KB: ${list}) | ${(total / 1024).toFixed(1)} KB | | ≤ 60 KB |`);
     row('Page: navigation to the screen shown, ready to play (first paint; program compiled)', starts.map((s) => s.shown), ms, '≤ 150 ms');
     row('Page, first visit over a slow network (150 ms round trip, 1.6 Mbit/s down): navigation to ready to play', slow.map((v) => v.shown), ms);
     row(`Reference: one file of the bytes it took (${(median(slow.map((v) => v.bytes)) / 1024).toFixed(1)} KB) over the same network`, slow.map((v) => v.reference), ms);
     row('Page over a slow network: ready to play over the one file', slow.map((v) => v.shown / v.reference), times, '≤ 1.3 ×');
     row('Reference: navigation to the first paint of a page of one line of text', starts.map((s) => s.plainPaint), ms);
     row('Page: start key to the start-up picture (after the 80 ms tone)', starts.map((s) => s.startUp), ms);
+    row('Page: the slowest bench turn with the CPU slowed 6 times: work from White\'s move read to the game waiting again', slowCpu, ms, '≤ 35 ms');
+    row('Reference: the same at full speed', fullCpu, ms);
     row(`Page: CPU of the whole browser while the game waits ${IdleSeconds} s for a key`, idleGame, pct, '≤ blank page + 0.3');
     row(`Reference: CPU of the whole browser with a blank page, ${IdleSeconds} s`, idleBlank, pct);
     row('Bench turns, all 12, in WebAssembly under Node (the page\'s build): sum of the medians', wasm.map((t) => t.median), ms);

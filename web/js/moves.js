@@ -16,6 +16,7 @@ export class MoveList {
         this.list = list;
         this.rows = {};  // the panel's label rows: y -> label
         this.moves = []; // [white, black] of each move, in order
+        this.scroll = undefined;  // the frame that scrolls to the last move
     }
 
     // line takes a line of the event log.
@@ -58,21 +59,35 @@ export class MoveList {
         return this.moves.map(([white, black], i) => `${i + 1}. ${white}${black ? ` ${black}` : ''}`);
     }
 
+    // set shows `moves`, touching only the items whose text changed: the
+    // panel writes its values again and again in a turn, mostly unchanged.
     set(moves) {
-        const before = this.moves;
         this.moves = moves;
         const lines = this.text(), items = this.list.children;
-        while (items.length > lines.length) items[items.length - 1].remove();
+        let changed = false;
+        while (items.length > lines.length) {
+            items[items.length - 1].remove();
+            changed = true;
+        }
         lines.forEach((line, i) => {
             if (i < items.length) {
-                if (before[i] !== moves[i]) items[i].textContent = line;
+                if (items[i].textContent === line) return;
+                items[i].textContent = line;
             } else {
                 const item = document.createElement('li');
                 item.textContent = line;
                 this.list.append(item);
             }
+            changed = true;
         });
-        const box = this.list.parentElement;
-        box.scrollTop = box.scrollHeight;
+        // Scrolled to the last move once the page is laid out anyway: asking
+        // for its height now would lay the page out in the middle of a turn.
+        if (changed && this.scroll === undefined) {
+            this.scroll = requestAnimationFrame(() => {
+                this.scroll = undefined;
+                const box = this.list.parentElement;
+                box.scrollTop = box.scrollHeight;
+            });
+        }
     }
 }

@@ -2,6 +2,7 @@
 // the sound, the log, the notices and the kept game are the page's.
 #include "backends/web/web_backend.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "backends/web/web_page.h"
@@ -24,6 +25,20 @@ void ShownColours(uint8_t (&colours)[16][4]) {
     }
 }
 
+// SameRow: two rows of the screen hold the same pixels. Compared eight at a
+// time: the page asks at every wait, of every row, and the C library's
+// memcmp goes a byte at a time.
+bool SameRow(const uint8_t* a, const uint8_t* b) {
+    static_assert(ScreenWidth % 8 == 0);
+    for (int x = 0; x < ScreenWidth; x += 8) {
+        uint64_t left, right;
+        std::memcpy(&left, a + x, 8);
+        std::memcpy(&right, b + x, 8);
+        if (left != right) return false;
+    }
+    return true;
+}
+
 void RowRgba(const uint8_t* pixels, const uint8_t (&colours)[16][4], uint8_t* rgba) {
     for (int x = 0; x < ScreenWidth; ++x, rgba += 4) std::memcpy(rgba, colours[pixels[x] & 15], 4);
 }
@@ -44,7 +59,7 @@ ShownRows UpdateShownPicture(ShownPicture& shown) {
     const bool all = !shown.Whole || std::memcmp(colours, shown.Colours, sizeof colours) != 0;
     ShownRows rows{ScreenHeight, 0};
     for (int y = 0; y < ScreenHeight; ++y) {
-        if (!all && std::memcmp(screen.Pixels[y], shown.Pixels[y], ScreenWidth) == 0) continue;
+        if (!all && SameRow(screen.Pixels[y], shown.Pixels[y])) continue;
         std::memcpy(shown.Pixels[y], screen.Pixels[y], ScreenWidth);
         RowRgba(screen.Pixels[y], colours, shown.Rgba + y * ScreenWidth * 4);
         if (y < rows.First) rows.First = y;
