@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Torvel as a static web page into build-web/: index.html, its style
-# and scripts, torvel.js and torvel.wasm, all with relative addresses, so the
-# folder works from any static host and any sub-path. Installs the Debian
+# Builds Torvel as a static web page into build-web/: index.html (holding its
+# style and scripts), torvel.wasm, the icons, the manifest and the service
+# worker, all with relative addresses, so the folder works from any static
+# host and any sub-path. Installs the Debian
 # packages the build needs when they are missing.
 #   scripts/web.sh [--serve [PORT]]
 #     --serve  also serve the page on 127.0.0.1:PORT (default 8000) and print
