@@ -54,10 +54,13 @@ def main():
                          text=True).stdout
 
     # The types, and each function's own type and the types it calls through a pointer.
+    def shape(params, results):
+        return tuple(params), tuple(results)
+
     types = {}
     for m in re.finditer(r"^ \(type \$(\S+) \(func((?: \(param[^)]*\))*)((?: \(result[^)]*\))?)\)\)", wat, re.M):
-        types[(m.group(2).replace("(param", "").replace(")", "").split(),
-               m.group(3).replace("(result", "").replace(")", "").split()).__repr__()] = m.group(1)
+        types[shape(m.group(2).replace("(param", "").replace(")", "").split(),
+                    m.group(3).replace("(result", "").replace(")", "").split())] = m.group(1)
     own_type, called_types = {}, {}
     function = None
     for line in wat.splitlines():
@@ -66,7 +69,7 @@ def main():
             function = unescape(m.group(1))
             params = re.findall(r"\(param \$\d+ (\S+)\)", m.group(2))
             results = re.findall(r"\(result (\S+)\)", m.group(3))
-            own_type[function] = types.get((params, results).__repr__())
+            own_type[function] = types.get(shape(params, results))
             called_types[function] = set()
             continue
         if function is not None:
@@ -77,6 +80,8 @@ def main():
     for wait in WAITS:
         if wait not in own_type:
             problems.append(f"{wait} is not in the program: the check no longer knows the page's waits")
+        elif own_type[wait] is None:
+            problems.append(f"{wait}: its type is not among the module's types: the disassembly was misread")
         elif wait not in instrumented:
             problems.append(f"{wait} is not instrumented by Asyncify: the page cannot wait")
     wait_types = {own_type[w] for w in WAITS if w in own_type}
