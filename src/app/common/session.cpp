@@ -118,19 +118,30 @@ void Session::MarkMove() {
     }
 }
 
+namespace {
+
+// CopySettings copies the drawing settings between the graphics state and a
+// copy of the game, which name them alike.
+template <typename From, typename To>
+void CopySettings(const From& from, To& to) {
+    to.BackgroundColour = from.BackgroundColour;
+    to.DrawColour = from.DrawColour;
+    to.FillPattern = from.FillPattern;
+    to.FillColour = from.FillColour;
+    to.TextFont = from.TextFont;
+    to.TextDirection = from.TextDirection;
+    to.TextSize = from.TextSize;
+}
+
+}  // namespace
+
 // KeepCopy keeps the game as it stands at a mark.
 void Session::KeepCopy(size_t mark) {
     Copy copy;
     copy.Mark = mark;
     copy.Game = State;
     const GraphicsState& g = Graphics();
-    copy.Background = g.BackgroundColour;
-    copy.DrawColour = g.DrawColour;
-    copy.FillPattern = g.FillPattern;
-    copy.FillColour = g.FillColour;
-    copy.TextFont = g.TextFont;
-    copy.TextDirection = g.TextDirection;
-    copy.TextSize = g.TextSize;
+    CopySettings(g, copy);
     const uint8_t* pixel = &g.Pixels[0][0];
     const uint8_t* const end = pixel + sizeof g.Pixels;
     while (pixel < end) {
@@ -147,13 +158,7 @@ void Session::KeepCopy(size_t mark) {
 void Session::PutBack(const Copy& copy) {
     static GraphicsState shown;  // the screen is too large for the stack
     shown = Graphics();
-    shown.BackgroundColour = copy.Background;
-    shown.DrawColour = copy.DrawColour;
-    shown.FillPattern = copy.FillPattern;
-    shown.FillColour = copy.FillColour;
-    shown.TextFont = copy.TextFont;
-    shown.TextDirection = copy.TextDirection;
-    shown.TextSize = copy.TextSize;
+    CopySettings(copy, shown);
     uint8_t* pixel = &shown.Pixels[0][0];
     for (size_t i = 0; i + 1 < copy.Runs.size(); i += 2) {
         std::memset(pixel, copy.Runs[i + 1], copy.Runs[i]);

@@ -94,7 +94,8 @@ class Session : public Backend, public GameObserver {
     struct Copy {
         size_t Mark = 0;
         ProgramState Game{};
-        int Background = 0, DrawColour = 0, FillPattern = 0, FillColour = 0;
+        // The drawing settings, named as in GraphicsState (CopySettings).
+        int BackgroundColour = 0, DrawColour = 0, FillPattern = 0, FillColour = 0;
         int TextFont = 0, TextDirection = 0, TextSize = 0;
         std::vector<uint8_t> Runs;
     };
