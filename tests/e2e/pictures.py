@@ -128,9 +128,15 @@ def headless(binary, tokens, workdir, name):
     """headless runs torvel-headless on the key script and returns its final
     screen and its event log lines."""
     script = os.path.join(workdir, f"{name}.keys")
-    png = os.path.join(workdir, f"{name}.headless.png")
     with open(script, "w") as f:
         f.write(" ".join(tokens) + "\n")
+    return headless_file(binary, script, os.path.join(workdir, f"{name}.headless.png"))
+
+
+def headless_file(binary, script, png):
+    """headless_file runs torvel-headless on a script or recording file,
+    its final screen written to `png`, and returns that screen and its
+    event log lines."""
     done = run([binary, "--png", png, script])
     if done.returncode != 0:
         raise Failure(f"torvel-headless --png {png} {script} exited with code "

@@ -20,8 +20,8 @@ import sys
 
 from desktop import started
 from harness import main
-from pictures import HEIGHT, WIDTH, Image, compare, headless, unscale
-from support import Failure, read_text, run, wait_for
+from pictures import HEIGHT, WIDTH, Image, compare, headless, headless_file, unscale
+from support import Failure, read_text, wait_for
 
 # The screen by whole multiples only (--integer-scale), so that every stop is
 # compared pixel for pixel.
@@ -65,13 +65,8 @@ def check_screen(args, window, typed, label, number):
 
 def replay(args, recording, name):
     """replay runs torvel-headless on the recording and gives its final screen."""
-    png = os.path.join(args.work_dir, f"{name}.png")
-    done = run([args.headless, "--png", png, recording])
-    if done.returncode != 0:
-        raise Failure(f"torvel-headless {recording} exited with code {done.returncode}: "
-                      f"{done.stderr.decode(errors='replace')}")
-    with open(png, "rb") as f:
-        return Image.decode(f.read(), "png")
+    picture, _ = headless_file(args.headless, recording, os.path.join(args.work_dir, f"{name}.png"))
+    return picture
 
 
 def record(args, xserver, recording):

@@ -13,8 +13,8 @@ import sys
 
 from desktop import started
 from harness import main
-from pictures import Image, compare, headless, unscale
-from support import Failure, read_text, run
+from pictures import Image, compare, headless, headless_file, unscale
+from support import Failure, read_text
 
 FIRST = ["right", "right", "right", "right", "enter", "up", "up", "enter"]  # e2-e4
 SECOND = ["left", "down", "down", "enter", "up", "up", "enter"]            # d2-d4
@@ -26,13 +26,8 @@ def shown(window):
 
 
 def replayed(args, path, name):
-    png = os.path.join(args.work_dir, f"{name}.png")
-    done = run([args.headless, "--png", png, path])
-    if done.returncode != 0:
-        raise Failure(f"torvel-headless {path} exited with code {done.returncode}: "
-                      f"{done.stderr.decode(errors='replace')}")
-    with open(png, "rb") as f:
-        return Image.decode(f.read(), "png")
+    picture, _ = headless_file(args.headless, path, os.path.join(args.work_dir, f"{name}.png"))
+    return picture
 
 
 def take_back(args, xserver):
