@@ -190,17 +190,24 @@ void FillRuns(const CachedText& entry, int x, int y, uint8_t value) {
     }
 }
 
+// TellText: what every drawing of a text begins with: the display checked
+// and the observer told, also of a null text, which draws nothing.
+void TellText(int x, int y, const char* text) {
+    RequireGraphics();
+    const GraphicsState& g = Graphics();
+    if (GameObserver* observer = CurrentObserver()) {
+        observer->TextDrawn(x, y, g.DrawColour, g.TextSize, text != nullptr ? text : "");
+    }
+}
+
 }  // namespace
 
 // OutTextXY: (x, y) is the top-left corner of the first glyph's cell; each
 // glyph advances the pen by its width, Right - Left.
 void OutTextXY(int x, int y, const char* text) {
-    RequireGraphics();
-    const GraphicsState& g = MutableGraphics();
-    if (GameObserver* observer = CurrentObserver()) {
-        observer->TextDrawn(x, y, g.DrawColour, g.TextSize, text != nullptr ? text : "");
-    }
+    TellText(x, y, text);
     if (text == nullptr) return;
+    const GraphicsState& g = Graphics();
     const uint8_t value = InkValue();
     if (const CachedText* cached = CachedFor(text, g.TextSize))
         FillRuns(*cached, x, y, value);
@@ -210,12 +217,8 @@ void OutTextXY(int x, int y, const char* text) {
 }
 
 void OutTextXYByStrokes(int x, int y, const char* text) {
-    RequireGraphics();
-    const GraphicsState& g = MutableGraphics();
-    if (GameObserver* observer = CurrentObserver()) {
-        observer->TextDrawn(x, y, g.DrawColour, g.TextSize, text != nullptr ? text : "");
-    }
+    TellText(x, y, text);
     if (text == nullptr) return;
-    DrawStrokes(MutableGraphics().Pixels[0], ScreenWidth, ScreenHeight, x, y, text, g.TextSize,
-                InkValue());
+    DrawStrokes(MutableGraphics().Pixels[0], ScreenWidth, ScreenHeight, x, y, text,
+                Graphics().TextSize, InkValue());
 }
