@@ -103,15 +103,18 @@ function range(values) {
     return [Math.min(...values), Math.max(...values)];
 }
 
-// The times the page reaches its states and shows its pictures, from navigation.
+// The times the page reaches its states and shows its pictures, from
+// navigation; and each change of its state with its time (window.states).
 function recordTimes() {
     window.times = { ready: null, firstShow: null, startKey: null, startUp: null };
+    window.states = [];
     let state;
     Object.defineProperty(window, 'torvelState', {
         get: () => state,
         set: (value) => {
             state = value;
             const now = performance.now();
+            window.states.push([value, now]);
             if (value === 'ready' && window.times.ready === null) window.times.ready = now;
             if (value === 'waiting' && window.times.startUp === null) window.times.startUp = window.times.lastShow;
         },
@@ -184,19 +187,6 @@ if (SlowestTurn.length === 0 || SlowestTurn.includes(undefined) || SlowestTurn[S
     process.exit(2);
 }
 
-// recordStates keeps each change of the page's state with its time.
-function recordStates() {
-    window.states = [];
-    let state;
-    Object.defineProperty(window, 'torvelState', {
-        get: () => state,
-        set: (value) => {
-            state = value;
-            window.states.push([value, performance.now()]);
-        },
-    });
-}
-
 // pageTurn plays the slowest bench turn in the page, Chromium's CPU slowed
 // `rate` times for the turn alone, and gives its work in ms: from the game
 // running on White's move to its waiting for the next key.
@@ -204,7 +194,7 @@ async function pageTurn(browser, server, rate) {
     const context = await browser.newContext();
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
-    await page.addInitScript(recordStates);
+    await page.addInitScript(recordTimes);
     await page.goto(`${server.origin}${SubPath}?fast`);
     await page.waitForFunction(() => window.torvelState === 'ready');
     const waits = () => page.evaluate(() => window.states.filter(([name]) => name === 'waiting').length);
