@@ -679,10 +679,19 @@ async function launch() {
     };
 }
 
-// Holds the page busy for half a second: keys sent meanwhile wait in the browser.
+// Holds the page busy for half a second: keys sent meanwhile wait in the
+// browser. Where the browser tells of input waiting (Chromium), it is held on
+// until some came and a tenth of a second more, at most 5 s: on a loaded
+// machine the presses can come later than half a second, and a key that
+// comes once the page is free is read before the rest of the burst is there.
 function busy() {
-    const until = performance.now() + 500;
-    while (performance.now() < until) { /* busy */ }
+    const start = performance.now();
+    const pending = () => navigator.scheduling?.isInputPending?.() ?? true;
+    let seen = null;
+    for (let now = start; now < start + 5000; now = performance.now()) {
+        if (seen === null && pending()) seen = now;
+        if (now >= start + 500 && seen !== null && now >= seen + 100) break;
+    }
 }
 
 // sharedSite gives a test file's tests a server of the site and a browser
