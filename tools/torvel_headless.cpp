@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/move_list.h"
+#include "app/common/move_notation.h"
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
@@ -291,15 +291,6 @@ class SilentFront : public SessionFront {
     void Tell(const std::string&) override {}
 };
 
-// DrawnTexts keeps every text the game draws, for its list of moves.
-class DrawnTexts : public GameObserver {
-  public:
-    void TextDrawn(int x, int y, int colour, int, const char* text) override {
-        Texts.push_back({x, y, colour, text});
-    }
-    std::vector<DrawnText> Texts;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -325,12 +316,7 @@ int main(int argc, char** argv) {
     static HeadlessBackend machine;
     static SilentFront front;
     static Session session(machine, front);
-    static DrawnTexts drawn;
-    if (options.Moves) {
-        session.Watch(&drawn);
-    } else {
-        session.LogEvents(&sink);
-    }
+    if (!options.Moves) session.LogEvents(&sink);
     machine.TellEndTo(&session.Log());
     PlayedScript played(*script, options.Script != nullptr ? options.Script : "standard input");
     machine.SetSource(&played);
@@ -348,7 +334,10 @@ int main(int argc, char** argv) {
         return BadUsage;
     }
     if (options.Moves) {
-        for (const std::string& line : MoveList(drawn.Texts)) std::printf("%s\n", line.c_str());
+        const GameRecord& record = session.Record();
+        for (size_t i = 0; i < record.Moves(); ++i) {
+            std::printf("%s\n", PanelPairLine(record, i).c_str());
+        }
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",

@@ -17,11 +17,11 @@ void ShowWhiteMove() {
     const PieceRecord& moved = GamePieces[WhiteSide][SelectedSlot];
     DrawPiece(moved.X, moved.Y, moved.Kind, WhiteGlyph);
     SetColor(Black);
-    OutTextXY(480, 207, WhiteMoveText.Chars);
+    OutTextXY(MoveLineX, WhiteLineY, WhiteMoveText.Chars);
     BuildMoveLine(WhiteMoveText, moved.Kind, PlayerFromX, PlayerFromY, CursorX, CursorY,
                   PlayerCaptured);
     SetColor(White);
-    OutTextXY(480, 207, WhiteMoveText.Chars);
+    OutTextXY(MoveLineX, WhiteLineY, WhiteMoveText.Chars);
     SetColor(Black);
     DrawMessage(ChoosePieceMessage);
     SetColor(Blue);
@@ -33,19 +33,19 @@ void ShowWhiteMove() {
 void PlayBlackMove(bool pass) {
     SetColor(Black);
     SetFillStyle(EmptyFill, LightGray);  // clears to the background, also when nothing was recorded
-    Bar(470, 242, 610, 263);
-    OutTextXY(480, 238, BlackMoveText.Chars);
+    Bar(BlackLineClearLeft, BlackLineClearTop, BlackLineClearRight, BlackLineClearBottom);
+    OutTextXY(MoveLineX, BlackLineY, BlackMoveText.Chars);
     if (pass) {
         BlackMoveText.Chars[0] = '\0';
         SetColor(Blue);
-        OutTextXY(480, 238, BlackMoveText.Chars);
+        OutTextXY(MoveLineX, BlackLineY, BlackMoveText.Chars);
     } else {
         const LineMove& line = BestLine[1];
         PieceRecord& mover = GamePieces[BlackSide][line.Slot];
         BuildMoveLine(BlackMoveText, mover.Kind, mover.X, mover.Y, line.ToX, line.ToY,
                       line.Capture);
         SetColor(Blue);
-        OutTextXY(480, 238, BlackMoveText.Chars);
+        OutTextXY(MoveLineX, BlackLineY, BlackMoveText.Chars);
         if (line.Capture) {
             PieceRecord& taken = GamePieces[WhiteSide][line.CapturedSlot];
             Sound(800);

@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/number_text.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -61,38 +62,43 @@ void BuildMoveLine(ShortText& out, int kind, int fromX, int fromY, int toX, int 
 void DrawComments() {
     SetFillStyle(EmptyFill, LightGreen);
     SetColor(White);
-    Bar(415, 375, 617, 447);
+    Bar(MovementLeft, MovementRowY[0], 617, 447);
 
     SetNumber(ScratchText, MoveNumber);
     Append(ScratchText, ".    ...");
-    OutTextXY(415, 375, ScratchText.Chars);
+    OutTextXY(MovementLeft, MovementRowY[0], ScratchText.Chars);
     BuildRootMoveText(ScratchText);
-    OutTextXY(520, 375, ScratchText.Chars);
+    ShownLineText[0] = ScratchText;
+    OutTextXY(MovementMoveX, MovementRowY[0], ScratchText.Chars);
 
     SetNumber(ScratchText, MoveNumber + 1);
     Append(ScratchText, ".");
-    OutTextXY(415, 395, ScratchText.Chars);
+    OutTextXY(MovementLeft, MovementRowY[1], ScratchText.Chars);
     BuildEntryText(ScratchText, WhiteSide, BestLine[2], BestLine[2].FromX, BestLine[2].FromY);
-    OutTextXY(440, 395, ScratchText.Chars);
+    ShownLineText[1] = ScratchText;
+    OutTextXY(MovementReplyX, MovementRowY[1], ScratchText.Chars);
     BuildEntryText(ScratchText, BlackSide, BestLine[3], BestLine[3].FromX, BestLine[3].FromY);
-    OutTextXY(520, 395, ScratchText.Chars);
+    ShownLineText[2] = ScratchText;
+    OutTextXY(MovementMoveX, MovementRowY[1], ScratchText.Chars);
 
     SetNumber(ScratchText, MoveNumber + 2);
     Append(ScratchText, ".    ...    ...");
-    OutTextXY(415, 415, ScratchText.Chars);
+    OutTextXY(MovementLeft, MovementRowY[2], ScratchText.Chars);
 
     SetColor(LightRed);
-    Bar(520, 295, 616, 314);
-    Bar(520, 268, 616, 287);
+    Bar(ValueX, 295, 616, 314);
+    Bar(ValueX, 268, 616, 287);
     RealToText(RootBest, ScratchText.Chars, sizeof ScratchText.Chars);
-    OutTextXY(520, 294, ScratchText.Chars);
+    ShownExpValueText = ScratchText;
+    OutTextXY(ValueX, ExpValueY, ScratchText.Chars);
     RealToText(EvalScore, ScratchText.Chars, sizeof ScratchText.Chars);
-    OutTextXY(520, 267, ScratchText.Chars);
+    ShownValueText = ScratchText;
+    OutTextXY(ValueX, ValueY, ScratchText.Chars);
 
     BuildRootMoveText(PerfectMoveText);
     SetFillStyle(EmptyFill, LightGray);
     Bar(540, 322, 616, 345);
     SetTextStyle(TriplexFont, HorizDir, 1);
-    OutTextXY(545, 323, PerfectMoveText.Chars);
+    OutTextXY(PerfectMoveX, PerfectMoveY, PerfectMoveText.Chars);
     SetTextStyle(TriplexFont, HorizDir, 2);
 }

@@ -15,6 +15,21 @@ constexpr int PanelLeft = 400;
 constexpr const char WhiteLabel[] = "White:", BlackLabel[] = "Black:", ValueLabel[] = "Value:",
                      ExpValueLabel[] = "Exp. Value:", PerfectMoveLabel[] = "Perfect Move:";
 
+// The move lines: the last White move right of "White:", the computer's
+// answer right of "Black:"; a new Black line is drawn over a cleared bar.
+constexpr int MoveLineX = 480, WhiteLineY = 207, BlackLineY = 238;
+constexpr int BlackLineClearLeft = 470, BlackLineClearTop = 242, BlackLineClearRight = 610,
+              BlackLineClearBottom = 263;
+
+// The comments: "Value:" and "Exp. Value:" right of their labels, each over a
+// cleared bar; the expected line under "Movement:", its three rows numbered
+// from the move just played, the moves at MovementMoveX (Black) and
+// MovementReplyX (White's reply); "Perfect Move:" in the small size.
+constexpr int ValueX = 520, ValueY = 267, ExpValueY = 294;
+constexpr int MovementLeft = 415, MovementRowY[3] = {375, 395, 415}, MovementReplyX = 440,
+              MovementMoveX = 520;
+constexpr int PerfectMoveX = 545, PerfectMoveY = 323;
+
 // The panel's message row: each message tells the player what happens next,
 // drawn at its own left edge at the row's height, and erased by drawing it
 // again in black.

@@ -120,6 +120,12 @@ struct ProgramState {
     ShortText BlackMoveText;    // the line after "Black:"; ComputerMove
     ShortText PerfectMoveText;  // the text after "Perfect Move:"; ShowComments
     ShortText ScratchText;      // working text of the panel; ShowComments
+    // The comments as the panel last showed them (DrawComments), for those
+    // who keep a record of the game: the expected line's moves (Black's move,
+    // White's reply, Black's follow-up), "Value:" and "Exp. Value:".
+    ShortText ShownLineText[3];
+    ShortText ShownValueText;
+    ShortText ShownExpValueText;
 };
 
 extern ProgramState State;
@@ -155,6 +161,9 @@ inline ShortText& WhiteMoveText = State.WhiteMoveText;
 inline ShortText& BlackMoveText = State.BlackMoveText;
 inline ShortText& PerfectMoveText = State.PerfectMoveText;
 inline ShortText& ScratchText = State.ScratchText;
+inline ShortText (&ShownLineText)[3] = State.ShownLineText;
+inline ShortText& ShownValueText = State.ShownValueText;
+inline ShortText& ShownExpValueText = State.ShownExpValueText;
 
 // Constant tables.
 extern const char* const PieceLetters[7];  // [kind 1..6]: " ", "H", "R", "B", "Q", "K"

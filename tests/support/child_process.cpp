@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,8 +65,11 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
         _exit(127);
     }
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.Status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+        run.PeakKb = usage.ru_maxrss;
+    }
     if (options.OutputFile.empty()) run.Out = ReadWholeFile(out);
     run.Err = ReadWholeFile(err);
     fs::remove_all(io);

@@ -8,6 +8,7 @@
 struct ChildRun {
     int Status = -1;  // exit status, or -1 when the program did not exit normally
     std::string Out, Err;
+    long PeakKb = 0;  // the child's peak resident memory, in kilobytes
     std::vector<std::string> OutLines() const;
 };
 

@@ -299,6 +299,31 @@ TEST_F(TorvelHeadlessTest, TakebackAndTheListOfMoves) {
     EXPECT_EQ(movesTaken.Out, "1. E2-E4 E7-E6\n");
 }
 
+// The list of a long game is the game's record, not every text it drew: a
+// script of a million keys, with hundreds of moves and takebacks among its
+// cursor keys, is listed in a few megabytes.
+TEST_F(TorvelHeadlessTest, TheMovesOfAMillionKeysInAFewMegabytes) {
+#ifdef TORVEL_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory would be measured";
+#endif
+    const char* const shuffle[] = {"click b1 click c3", "click c3 click b1", "click g1 click f3",
+                                   "click f3 click g1"};
+    std::string pad;
+    for (int i = 0; i < 250; ++i) pad += "up down ";
+    std::string script;
+    long keys = 0;
+    for (int move = 0; keys < 1000000; ++move) {
+        script += shuffle[move % 4];
+        script += move % 10 == 9 ? " takeback\n" : "\n";
+        script += pad + "\n";
+        keys += 500;
+    }
+    ChildRun run = Run({"--moves", Write("long", script)});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_GT(run.OutLines().size(), 300u);
+    EXPECT_LT(run.PeakKb, 8 * 1024);
+}
+
 TEST_F(TorvelHeadlessTest, ABadSquareIsReportedWithItsLine) {
     ChildRun r = Run({Write("keys", "click e2\nup\nclick e9 enter\n")});
     EXPECT_EQ(r.Status, 2);

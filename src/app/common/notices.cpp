@@ -8,19 +8,6 @@
 #include "screen/layout.h"
 #include "state/position.h"
 
-namespace {
-
-// KingTaken: the side's king has been captured. A piece keeps its slot for
-// the whole game, and a captured one has Kind -1.
-bool KingTaken(int side) {
-    for (int file = 1; file <= 8; ++file) {
-        if (BackRankKinds[file] == King) return GamePieces[side][8 + file].Kind == Captured;
-    }
-    return false;
-}
-
-}  // namespace
-
 void GameNotices::TextDrawn(int colour, const char* text) {
     // Drawn again in the background colour, a text is being erased.
     if (colour == Black) return;
@@ -31,12 +18,12 @@ void GameNotices::TextDrawn(int colour, const char* text) {
     }
 }
 
-void GameNotices::Look() {
+void GameNotices::Look(const GameRecord& record) {
     if (refusedAtMove_ >= 0 && MoveNumber != refusedAtMove_) {
         refusedAtMove_ = -1;
         shown_.FlashNotice("", 0);
     }
-    const int taken = (KingTaken(WhiteSide) ? 1 : 0) | (KingTaken(BlackSide) ? 2 : 0);
+    const int taken = (record.KingTaken(WhiteSide) ? 1 : 0) | (record.KingTaken(BlackSide) ? 2 : 0);
     if (taken == kingsTaken_) return;
     kingsTaken_ = taken;
     static const char* const Texts[] = {

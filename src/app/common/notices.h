@@ -5,6 +5,8 @@
 // a new game, since the game itself goes on as if nothing had happened.
 #pragma once
 
+#include "app/common/game_record.h"
+
 // NoticeBoard: where the notices show. The standing notice stays until the
 // next one ("": none); a brief notice shows over it for `ms` milliseconds
 // ("": the brief one goes).
@@ -23,9 +25,9 @@ class GameNotices {
 
     // TextDrawn looks at each text the game draws for a refusal.
     void TextDrawn(int colour, const char* text);
-    // Look compares the kings in the game position with what is shown, and
+    // Look compares the kings in the game's record with what is shown, and
     // ends a refusal's notice once a move has been played since.
-    void Look();
+    void Look(const GameRecord& record);
     // NewGame takes every notice away.
     void NewGame();
 

@@ -3,16 +3,12 @@
 
 #include <cstring>
 
+#include "app/common/move_notation.h"
 #include "platform/format_text.h"
+#include "platform/graphics.h"
 #include "screen/layout.h"
 
 namespace {
-
-constexpr int Background = 0;
-
-// The fields said; the title's row (the messages) is said too.
-constexpr const char* SaidLabels[] = {WhiteLabel, BlackLabel, ValueLabel, ExpValueLabel,
-                                      PerfectMoveLabel};
 
 // CopyTrimmed copies `text` without the blanks around it, cut to fit.
 void CopyTrimmed(char (&out)[PanelNews::TextSize], const char* text) {
@@ -24,65 +20,64 @@ void CopyTrimmed(char (&out)[PanelNews::TextSize], const char* text) {
     out[length] = '\0';
 }
 
-bool IsSaid(const char* label) {
-    for (const char* said : SaidLabels) {
-        if (std::strcmp(label, said) == 0) return true;
-    }
-    return false;
-}
+constexpr const char* Labels[PanelNews::Fields] = {WhiteLabel,    BlackLabel,       ValueLabel,
+                                                   ExpValueLabel, PerfectMoveLabel, nullptr};
 
 }  // namespace
 
-PanelNews::Row* PanelNews::RowAt(int y) {
-    Row* found = nullptr;
-    for (int i = 0; i < count_ && rows_[i].Y <= y; ++i) found = &rows_[i];
-    return found;
-}
-
-void PanelNews::TextDrawn(int x, int y, int colour, const char* drawn) {
-    if (x < PanelLeft) return;
-    char text[TextSize];
-    CopyTrimmed(text, drawn);
-    const size_t length = std::strlen(text);
-    if (length > 0 && text[length - 1] == ':') {
-        int at = 0;
-        while (at < count_ && rows_[at].Y < y) ++at;
-        if (at == count_ || rows_[at].Y != y) {
-            if (count_ == MaxRows) return;
-            for (int i = count_; i > at; --i) rows_[i] = rows_[i - 1];
-            ++count_;
-            rows_[at] = Row{y, {}, {}, {}};
-        }
-        std::memcpy(rows_[at].Label, text, sizeof text);
-        return;
-    }
-    Row* row = RowAt(y);
-    if (row == nullptr) return;
-    if (colour != Background) {
-        std::memcpy(row->Shown, text, sizeof text);
-    } else if (std::strcmp(row->Shown, text) == 0) {
-        row->Shown[0] = '\0';
+// A message is erased by drawing it again in the background colour.
+void PanelNews::TextDrawn(int y, int colour, const char* text) {
+    if (y != MessageRowY) return;
+    char drawn[TextSize];
+    CopyTrimmed(drawn, text);
+    if (colour != Black) {
+        std::memcpy(message_, drawn, sizeof message_);
+    } else if (std::strcmp(message_, drawn) == 0) {
+        message_[0] = '\0';
     }
 }
 
-// NextNews finds the next row from `at` on (the fields, then the title's
-// row, the message) that shows something not yet said, and writes its line.
-bool PanelNews::NextNews(int& at, char (&line)[LineSize]) {
-    for (; at <= count_; ++at) {
-        // The title's row, rows_[0], comes last.
-        Row* row = at < count_ - 1 ? &rows_[at + 1] : at == count_ - 1 ? &rows_[0] : nullptr;
-        if (row == nullptr) return false;
-        const bool title = row == &rows_[0];
-        if (!title && !IsSaid(row->Label)) continue;
-        if (std::strcmp(row->Shown, row->Said) == 0) continue;
-        std::memcpy(row->Said, row->Shown, sizeof row->Said);
-        if (row->Shown[0] == '\0') continue;
-        if (title) {
-            FormatText(line, sizeof line, "%s", row->Shown);
-        } else {
-            FormatText(line, sizeof line, "%s %s", row->Label, row->Shown);
-        }
-        return true;
+void PanelNews::TakenBack() {
+    CopyTrimmed(message_, ChoosePieceMessage.Text);
+}
+
+// News writes the field's line when what it shows differs from what was last
+// said of it; an emptied field is no news.
+bool PanelNews::News(const GameRecord& record, int field, char (&line)[LineSize]) {
+    char shown[TextSize] = {};
+    const size_t moves = record.Moves();
+    switch (field) {
+        case 0:
+        case 1:
+            if (moves > 0) {
+                const MovePair& pair = record.Pair(moves - 1);
+                const RecordedMove& move = field == 0 ? pair.White : pair.Black;
+                if (move.Played()) {
+                    CopyTrimmed(shown, PanelMoveLine(move, static_cast<int>(moves)).c_str());
+                }
+            }
+            break;
+        case 2:
+            CopyTrimmed(shown, ShownValueText.Chars);
+            break;
+        case 3:
+            CopyTrimmed(shown, ShownExpValueText.Chars);
+            break;
+        case 4:
+            CopyTrimmed(shown, PerfectMoveText.Chars);
+            break;
+        default:
+            std::memcpy(shown, message_, sizeof shown);
+            break;
     }
-    return false;
+    char(&said)[TextSize] = said_.Text[field];
+    if (std::strcmp(shown, said) == 0) return false;
+    std::memcpy(said, shown, sizeof said);
+    if (shown[0] == '\0') return false;
+    if (Labels[field] == nullptr) {
+        FormatText(line, sizeof line, "%s", shown);
+    } else {
+        FormatText(line, sizeof line, "%s %s", Labels[field], shown);
+    }
+    return true;
 }

@@ -1,51 +1,48 @@
-// PanelNews: what a screen reader is told of the game, read from the texts
-// the game draws in its COMMENTS panel (the texts the event log records), so
-// that it says what the screen shows and nothing else: the "White:" and
-// "Black:" moves, "Value:", "Exp. Value:", "Perfect Move:" and the panel's
-// messages ("Choose a Piece", "Illegal Move", ...).
-//
-// The panel's rows are found from its labels as the game draws them, right
-// of the panel's left edge (PanelLeft): a text ending in ':' names the row at
-// its height, and a text belongs to the nearest label at or above it. The first label is the
-// panel's title: the texts under it, above the first field, are its messages. A text drawn in
-// colour 0 (the background) erases one: that is no news. The expected line
-// under "Movement:" is left out: the search redraws it for every move it
-// weighs, and its first move is the Perfect Move.
-//
-// The game draws many texts between two of its waits (the search alone
-// redraws the values for every better move it finds); what a listener needs
-// is what the panel shows when the game next waits, so the news is taken
-// then: the rows whose text has changed since, fields first, the message
-// last (it tells what to do next).
+// PanelNews: what a screen reader is told of the panel when the game waits
+// for the player: the moves of its "White:" and "Black:" lines, "Value:",
+// "Exp. Value:", "Perfect Move:" and its message ("Choose a Piece", "Choose a
+// Field to Go", a refusal while its tone sounds), each when it has changed
+// since the screen was last shown, the fields first, the message last (it
+// tells what to do next). The fields are taken from the game's record and
+// its state, so a takeback says the panel as it stands after it; the
+// message is the text last drawn on the message row (MessageRowY).
 #pragma once
+
+#include "app/common/game_record.h"
 
 class PanelNews {
   public:
-    static constexpr int MaxRows = 12;
-    static constexpr int TextSize = 48;  // the panel's texts are 25 characters at most
+    static constexpr int TextSize = 48;
     static constexpr int LineSize = 2 * TextSize;
+    static constexpr int Fields = 6;  // White, Black, the three comments, the message
 
-    void TextDrawn(int x, int y, int colour, const char* text);
-    // TakeNews calls say(line) for each row that shows something new since
+    // TakeNews calls say(line) for each field that shows something new since
     // the last call ("White: 1.  E2-E4", "Choose a Piece").
     template <typename Say>
-    void TakeNews(Say&& say) {
+    void TakeNews(const GameRecord& record, Say&& say) {
+        if (!record.Started()) return;
         char line[LineSize];
-        for (int i = 0; NextNews(i, line); ++i) say(static_cast<const char*>(line));
+        for (int field = 0; field < Fields; ++field) {
+            if (News(record, field, line)) say(static_cast<const char*>(line));
+        }
     }
-    // NewGame forgets the panel: the new game draws it again.
-    void NewGame() { count_ = 0; }
+    // TextDrawn looks at each text the game draws for the message row's.
+    void TextDrawn(int y, int colour, const char* text);
+    // TakenBack: the game is back at a wait for a new move, where the
+    // message row asks for a piece.
+    void TakenBack();
+    // NewGame forgets what was said: the new game is said afresh.
+    void NewGame() {
+        said_ = {};
+        message_[0] = '\0';
+    }
 
   private:
-    struct Row {
-        int Y;
-        char Label[TextSize];  // as drawn, blanks around it left out
-        char Shown[TextSize];  // the text shown in the row now
-        char Said[TextSize];   // what was last said of it
-    };
-    Row* RowAt(int y);
-    bool NextNews(int& at, char (&line)[LineSize]);
+    bool News(const GameRecord& record, int field, char (&line)[LineSize]);
 
-    Row rows_[MaxRows] = {};  // rows_[0 .. count_), in the order of their heights
-    int count_ = 0;
+    struct Said {
+        char Text[Fields][TextSize];
+    };
+    Said said_{};
+    char message_[TextSize] = {};  // shown on the message row
 };

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "app/common/move_list.h"
-#include "platform/palette.h"
 #include "state/position.h"
 
 void Session::Replay(std::vector<PlayerInput> inputs) {
@@ -41,9 +39,12 @@ bool Session::OpenDisplay(char* cause, int causeSize) {
 // Present shows the screen, and tells of what the game has drawn since it
 // last waited: the notices, the panel's news.
 void Session::Present() {
+    // The game shows its screen at its waits for a key, and while its tones
+    // sound; a wait for a new move is marked before it is shown.
+    if (InputMode == ChoosingPiece || InputMode == ChoosingDestination) MarkMove();
     if (replaying_) return;
-    notices_.Look();
-    news_.TakeNews([this](const char* line) { front_.Say(line); });
+    notices_.Look(record_);
+    news_.TakeNews(record_, [this](const char* line) { front_.Say(line); });
     machine_.Present();
 }
 
@@ -111,7 +112,12 @@ void Session::MarkMove() {
         mark.StoreKnown = true;
     }
     marks_.push_back(mark);
-    if ((marks_.size() - 1) % CopyEvery == 0) KeepCopy(marks_.size() - 1);
+    if (marks_.size() == 1) {
+        record_.Start();
+    } else {
+        record_.MovePlayed();
+    }
+    if ((marks_.size() - 1) % copyEvery_ == 0) KeepCopy(marks_.size() - 1);
     if (store_ != nullptr && marks_.size() > 1) {
         store_->MovePlayed();
         CheckStore();
@@ -152,6 +158,12 @@ void Session::KeepCopy(size_t mark) {
         pixel += count;
     }
     copies_.push_back(std::move(copy));
+    // A long game keeps its copies further apart rather than more of them,
+    // so that what it holds stays within a few megabytes whatever its length.
+    if (copies_.size() > MaxCopies) {
+        copyEvery_ *= 2;
+        std::erase_if(copies_, [this](const Copy& c) { return c.Mark % copyEvery_ != 0; });
+    }
 }
 
 // PutBack makes the game what the copy holds.
@@ -178,10 +190,7 @@ bool Session::TakeBack() {
     while (!copies_.empty() && copies_.back().Mark > back) copies_.pop_back();
     const Copy& copy = copies_.back();  // mark 0's is always kept
     PutBack(copy);
-    if (watcher_ != nullptr) {
-        watcher_->TextDrawn(MoveLineX, WhiteLineY, White, 2, WhiteMoveText.Chars);
-        watcher_->TextDrawn(MoveLineX, BlackLineY, Blue, 2, BlackMoveText.Chars);
-    }
+    record_.CutTo(back);
     const size_t from = marks_[copy.Mark].Keys, to = marks_[back].Keys;
     keys_.resize(to);
     std::vector<PlayerInput> again;
@@ -201,7 +210,7 @@ bool Session::TakeBack() {
         CheckStore();
     }
     notices_.NewGame();
-    news_.NewGame();
+    news_.TakenBack();
     return true;
 }
 
@@ -210,6 +219,8 @@ void Session::Forget() {
     keys_.clear();
     marks_.clear();
     copies_.clear();
+    copyEvery_ = CopyEvery;
+    record_.Clear();
     notices_.NewGame();
     news_.NewGame();
 }
@@ -256,6 +267,6 @@ void Session::EndProgram(int code) {
 
 void Session::TextDrawn(int x, int y, int colour, int size, const char* text) {
     if (watcher_ != nullptr) watcher_->TextDrawn(x, y, colour, size, text);
-    news_.TextDrawn(x, y, colour, text);
+    news_.TextDrawn(y, colour, text);
     if (!replaying_) notices_.TextDrawn(colour, text);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/game_record.h"
 #include "app/common/game_store.h"
 #include "app/common/notices.h"
 #include "app/common/panel_news.h"
@@ -58,10 +59,10 @@ class Session : public Backend, public GameObserver {
     void Keep(GameStore* store) { store_ = store; }
     // LogEvents sends the event log's lines to `sink`.
     void LogEvents(EventSink* sink) { log_.SetSink(sink); }
-    // Watch tells `watcher` too of every text the game draws, and, when a
-    // move is taken back, of the panel's move lines as the screen then
-    // shows them (MoveList reads them).
+    // Watch tells `watcher` too of every text the game draws.
     void Watch(GameObserver* watcher) { watcher_ = watcher; }
+    // Record: the game so far, as data (a takeback cuts it back).
+    const GameRecord& Record() const { return record_; }
     // Log: the event log before the session.
     EventLog& Log() { return log_; }
     // Use makes the session, behind its event log, what the game runs on.
@@ -89,8 +90,9 @@ class Session : public Backend, public GameObserver {
         bool StoreKnown = false;
     };
 
-    // Copy: the game at a mark, kept every CopyEvery marks: its state, and
-    // its screen with runs of one colour value as (count, value) pairs.
+    // Copy: the game at a mark, kept every CopyEvery marks (twice as far
+    // apart each time more than MaxCopies are kept): its state, and its
+    // screen with runs of one colour value as (count, value) pairs.
     struct Copy {
         size_t Mark = 0;
         ProgramState Game{};
@@ -100,6 +102,7 @@ class Session : public Backend, public GameObserver {
         std::vector<uint8_t> Runs;
     };
     static constexpr size_t CopyEvery = 8;
+    static constexpr size_t MaxCopies = 32;
 
     void KeyRead(uint8_t code);
     void CheckStore();
@@ -113,6 +116,7 @@ class Session : public Backend, public GameObserver {
     SessionFront& front_;
     GameNotices notices_;
     PanelNews news_;
+    GameRecord record_;
     EventLog log_;
     InputList replayList_;                            // the inputs given to Replay, if any
     InputSource* replay_ = nullptr;                   // where the replay's inputs come from
@@ -125,4 +129,5 @@ class Session : public Backend, public GameObserver {
     std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
     std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves
     std::vector<Copy> copies_;   // by mark, rising
+    size_t copyEvery_ = CopyEvery;
 };

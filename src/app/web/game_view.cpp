@@ -1,8 +1,6 @@
 // The page's read-only view of the game position.
 #include "app/web/game_view.h"
 
-#include <cstring>
-
 #include "state/position.h"
 
 namespace {
@@ -44,16 +42,21 @@ int TorvelViewMoveNumber() {
     return MoveNumber;
 }
 
-// The game keeps the origin of its move only in the move's text: "12. HB8:C6"
-// ends with the origin, ":" or "-" and the destination. The text is empty
-// before the first move, and after a turn without a move.
+// After the computer's turn the search's working position is still the one
+// before its move (the commit changes the game position alone), so the
+// piece of the line played stands on its origin there; it stands on the
+// same square in both when the computer had no move.
 int TorvelViewBlackMove() {
-    const char* text = BlackMoveText.Chars;
-    const size_t length = std::strlen(text);
-    if (length < 5) return 0;
-    const char* origin = text + length - 5;
+    if (MoveNumber == 0) return 0;
     const LineMove& line = BestLine[1];
+    if (line.Slot < 1 || line.Slot > 16) return 0;
+    const PieceRecord& before = SearchPieces[BlackSide][line.Slot];
+    const PieceRecord& after = GamePieces[BlackSide][line.Slot];
+    if ((before.X == after.X && before.Y == after.Y) || after.X != line.ToX ||
+        after.Y != line.ToY) {
+        return 0;
+    }
     const int taken = line.Capture ? KindOfSlot(line.CapturedSlot) : 0;
-    return SquareNumber(origin[0] - 'A' + 1, origin[1] - '0') +
-           100 * SquareNumber(line.ToX, line.ToY) + 10000 * taken;
+    return SquareNumber(before.X, before.Y) + 100 * SquareNumber(line.ToX, line.ToY) +
+           10000 * taken;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/game_record.h"
 #include "platform/graphics.h"
 #include "screen/layout.h"
 #include "state/position.h"
@@ -54,41 +55,48 @@ TEST(GameNotices, ARefusalEndsWhenTheNextMoveIsPlayed) {
     PlaceInitialPieces();
     Board board;
     GameNotices notices(board);
+    GameRecord record;
+    record.Start();
     MoveNumber = 4;
     notices.TextDrawn(LightMagenta, IllegalMoveMessage.Text);
-    notices.Look();  // the cursor moved, a piece chosen again: no move yet
+    notices.Look(record);  // the cursor moved, a piece chosen again: no move yet
     EXPECT_EQ(board.Lines, Lines{"flash 3000 Illegal Move"});
     ++MoveNumber;
-    notices.Look();
-    notices.Look();
+    notices.Look(record);
+    notices.Look(record);
     EXPECT_EQ(board.Lines, (Lines{"flash 3000 Illegal Move", "flash 0 "}));
     board.Lines.clear();
     ++MoveNumber;  // a move with no refusal before it ends nothing
-    notices.Look();
+    notices.Look(record);
     EXPECT_EQ(board.Lines, Lines{});
     ResetProgramState();
 }
 
 // A king's capture is told once, until a new game takes the notices away.
+// The record is taken afresh from the position at each look.
 TEST(GameNotices, ATakenKingIsToldUntilANewGame) {
     ResetProgramState();
     Board board;
     GameNotices notices(board);
-    notices.Look();  // before start-up: no pieces, no kings taken
+    GameRecord record;
+    notices.Look(record);  // before start-up: nothing recorded, no kings taken
     PlaceInitialPieces();
-    notices.Look();
+    record.Start();
+    notices.Look(record);
     EXPECT_EQ(board.Lines, Lines{});
 
     const int kingSlot = 13;  // e1 and e8
     ASSERT_EQ(GamePieces[WhiteSide][kingSlot].Kind, King);
     GamePieces[BlackSide][kingSlot].Kind = Captured;
     GamePieces[BlackSide][kingSlot].X = -1;
-    notices.Look();
-    notices.Look();
+    record.Start();
+    notices.Look(record);
+    notices.Look(record);
     EXPECT_EQ(board.Lines, Lines{"show Black's king has been taken (F2: new game)"});
 
     GamePieces[WhiteSide][kingSlot].Kind = Captured;
-    notices.Look();
+    record.Start();
+    notices.Look(record);
     EXPECT_EQ(board.Lines.back(), "show both kings have been taken (F2: new game)");
 
     board.Lines.clear();
@@ -97,8 +105,9 @@ TEST(GameNotices, ATakenKingIsToldUntilANewGame) {
     ResetProgramState();
     PlaceInitialPieces();
     GamePieces[WhiteSide][kingSlot].Kind = Captured;
+    record.Start();
     board.Lines.clear();
-    notices.Look();
+    notices.Look(record);
     EXPECT_EQ(board.Lines, Lines{"show your king has been taken (F2: new game)"});
     ResetProgramState();
 }

@@ -1,6 +1,6 @@
-// The panel's news, from the texts the game draws: each case draws the real
-// panel (its labels as start-up draws them), then its texts, and takes the
-// news at each wait.
+// The panel's news, as a session tells it at each wait of a real game on the
+// headless machine: what changed since the last wait, fields first, the
+// message last, from the record and the state, after a takeback too.
 #include "app/common/panel_news.h"
 
 #include <gtest/gtest.h>
@@ -8,97 +8,94 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "screen/layout.h"
-#include "support/headless_fixture.h"
+#include "app/common/session.h"
+#include "backends/headless/headless_backend.h"
+#include "support/played_game.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// Step: a text drawn (Text set), or the news taken when the game waits
-// (Text nullptr: Said is what a listener hears then), or a new game (F2).
-struct Step {
-    int X = 0, Y = 0, Colour = 0;
-    const char* Text = nullptr;
-    Lines Said = {};
-    bool NewGame = false;
-};
-
-Step Drawn(int x, int y, int colour, const char* text) {
-    return {x, y, colour, text};
-}
-Step Heard(Lines said) {
-    return {0, 0, 0, nullptr, std::move(said)};
-}
-Step Message(const PanelMessage& message, int colour = Green) {
-    return Drawn(message.X, MessageRowY, colour, message.Text);
-}
-
-// Panel: the news of the texts drawn, as a session keeps it.
-class Panel : public GameObserver {
+// Heard: what a screen reader is told, the waits marked "|".
+class Heard : public SessionFront {
   public:
-    void TextDrawn(int x, int y, int colour, int, const char* text) override {
-        News.TextDrawn(x, y, colour, text);
-    }
-    PanelNews News;
+    void ShowNotice(const char*) override {}
+    void FlashNotice(const char*, int) override {}
+    void Tell(const std::string&) override {}
+    void Say(const char* text) override { Lines.emplace_back(text); }
+    std::vector<std::string> Lines;
 };
 
-class PanelNewsTest : public HeadlessTest {};
+class Machine : public HeadlessBackend {
+  public:
+    explicit Machine(Heard& heard) : heard_(heard) {}
+    PlayerInput NextInput() override {
+        heard_.Lines.emplace_back("|");
+        return HeadlessBackend::NextInput();
+    }
 
-TEST_F(PanelNewsTest, SaysWhatThePanelShowsWhenTheGameWaits) {
+  private:
+    Heard& heard_;
+};
+
+// HeardOf plays the script on a session and gives all that was said.
+Lines HeardOf(const std::string& script) {
+    Heard heard;
+    Machine machine(heard);
+    Session session(machine, heard);
+    machine.SetInputs(ScriptInputs(script));
+    session.Use();
+    PlayFromStartUp();
+    return heard.Lines;
+}
+
+// Tail: what was said at the last `waits` waits.
+Lines Tail(const Lines& heard, int waits) {
+    size_t at = heard.size();
+    for (int seen = 0; at > 0; --at) {
+        if (heard[at - 1] == "|" && ++seen == waits + 1) break;
+    }
+    return Lines(heard.begin() + static_cast<std::ptrdiff_t>(at), heard.end());
+}
+
+const char FirstMove[] = "right right right right enter up up enter";  // e2-e4, e7-e6 answers
+
+TEST(PanelNews, SaysWhatChangedAtEachWait) {
     const struct {
         const char* Name;
-        std::vector<Step> Steps;
+        std::string Script;
+        int Waits;  // the last waits looked at
+        Lines Want;
     } cases[] = {
-        {"the labels alone are no news", {Heard({})}},
-        {"a field is said with its label, the message last",
-         {Message(ChoosePieceMessage), Drawn(480, 207, White, "1.  E2-E4"),
-          Heard({"White: 1.  E2-E4", "Choose a Piece"})}},
-        {"a text below its label's height is the label's (Perfect Move)",
-         {Drawn(545, 323, LightRed, " E7-E5"), Heard({"Perfect Move: E7-E5"})}},
-        {"the last of a row's texts before the wait is said, once",
-         {Drawn(520, 267, LightRed, "0.35"), Drawn(520, 267, LightRed, "1.20"),
-          Heard({"Value: 1.20"}), Heard({})}},
-        {"an erasure is no news, nor the text drawn again",
-         {Message(ChoosePieceMessage), Heard({"Choose a Piece"}),
-          Message(ChoosePieceMessage, Black), Message(ChoosePieceMessage), Heard({})}},
-        {"a message erased and another drawn",
-         {Message(ChoosePieceMessage), Heard({"Choose a Piece"}),
-          Message(ChoosePieceMessage, Black), Message(ChooseFieldMessage, Yellow),
-          Heard({"Choose a Field to Go"})}},
-        {"the title, the board's labels and the expected line are not the panel's news",
-         {Drawn(155, 35, White, "TORVEL 1.0"), Drawn(360, 135, Blue, "8"),
-          Drawn(PanelLeft - 1, 207, White, "x"), Drawn(415, 375, White, "1.    ..."),
-          Drawn(520, 375, White, "E2-E4"), Heard({})}},
-        {"after a new game the panel is said anew",
-         {Message(ChoosePieceMessage), Drawn(480, 238, Blue, "1. E7-E5"),
-          Heard({"Black: 1. E7-E5", "Choose a Piece"}), Step{.NewGame = true},
-          Message(ChoosePieceMessage), Drawn(480, 238, Blue, "1. E7-E5"),
-          Heard({"Black: 1. E7-E5", "Choose a Piece"})}},
+        {"start-up says the message alone", "", 1, {"Choose a Piece", "|"}},
+        {"a piece chosen", "right right right right enter", 1, {"Choose a Field to Go", "|"}},
+        {"a cursor move is no news", "right", 1, {"|"}},
+        {"a move pair: the lines, the comments, then the message",
+         FirstMove,
+         1,
+         {"White: 1.  E2-E4", "Black: 1.  E7-E6", "Value: -0.30", "Exp. Value: -0.12",
+          "Perfect Move: E7-E6", "Choose a Piece", "|"}},
+        {"a refusal is said while its tone sounds, then the message",
+         "right right right right enter up up up enter",
+         1,
+         {"Illegal Move", "Choose a Piece", "|"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Panel panel;
-        UseBackend(&backend, &panel);
-        auto drawPanel = [&] {
-            ResetGraphics();
-            StartScreen();
-        };
-        drawPanel();
-        for (const Step& step : c.Steps) {
-            if (step.NewGame) {
-                panel.News.NewGame();
-                drawPanel();
-            } else if (step.Text != nullptr) {
-                panel.News.TextDrawn(step.X, step.Y, step.Colour, step.Text);
-            } else {
-                Lines said;
-                panel.News.TakeNews([&](const char* line) { said.emplace_back(line); });
-                EXPECT_EQ(said, step.Said);
-            }
-        }
+        EXPECT_EQ(Tail(HeardOf(c.Script), c.Waits), c.Want);
     }
+}
+
+// A takeback says the panel as it stands after it: the move before, or
+// nothing but the message at start-up, and what it said is not said again.
+TEST(PanelNews, ATakebackSaysThePanelAsItThenStands) {
+    const std::string second = std::string(FirstMove) + " left down down enter up up enter";
+    Lines afterOne = Tail(HeardOf(FirstMove), 1);
+    afterOne.erase(afterOne.end() - 2);  // "Choose a Piece": it was said after move 2 too
+    EXPECT_EQ(Tail(HeardOf(second + " takeback"), 1), afterOne)
+        << "the whole panel of move 1, as after it";
+    // Back to start-up: the fields are empty, the message unchanged.
+    EXPECT_EQ(Tail(HeardOf(std::string(FirstMove) + " takeback"), 1), Lines{"|"});
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/move_list.h"
+#include "app/common/move_notation.h"
 #include "app/common/session.h"
 #include "app/desktop/game_file.h"
 #include "backends/headless/headless_backend.h"
@@ -49,24 +49,21 @@ Played OnSession(const std::vector<PlayerInput>& inputs, GameStore* store = null
         void Event(const char* line) override { All.emplace_back(line); }
         Lines All;
     } sink;
-    struct Texts : GameObserver {
-        void TextDrawn(int x, int y, int colour, int, const char* text) override {
-            All.push_back({x, y, colour, text});
-        }
-        std::vector<DrawnText> All;
-    } texts;
     HeadlessBackend machine;
     SilentFront front;
     Session session(machine, front);
     session.LogEvents(&sink);
-    session.Watch(&texts);
     session.Keep(store);
     machine.TellEndTo(&session.Log());
     machine.SetInputs(inputs);
     session.Use();
     PlayFromStartUp();
     const auto& p = Graphics().Pixels;
-    return {sink.All, Screen(&p[0][0], &p[0][0] + sizeof p), State, MoveList(texts.All)};
+    Lines moves;
+    for (size_t i = 0; i < session.Record().Moves(); ++i) {
+        moves.push_back(PanelPairLine(session.Record(), i));
+    }
+    return {sink.All, Screen(&p[0][0], &p[0][0] + sizeof p), State, moves};
 }
 
 // The plain runner's game, without a session: what a takeback must equal.
@@ -247,8 +244,8 @@ TEST(TakeBack, TheKeptGameStaysUntilANewGamesFirstMove) {
     RemoveTempFolder(folder);
 }
 
-// The list of moves, from the texts drawn, as the panel writes them.
-TEST(MoveList, OneNumberedLinePerMovePairFollowingTakebacks) {
+// The record's moves, in the panel's notation, one line per pair.
+TEST(GameRecord, OneNumberedLinePerMovePairFollowingTakebacks) {
     const Lines moves = GameOneMoves();
     const Played whole = OnSession(ScriptInputs(FirstLines(moves, 14)));
     ASSERT_EQ(whole.Moves.size(), 13u);
@@ -259,8 +256,6 @@ TEST(MoveList, OneNumberedLinePerMovePairFollowingTakebacks) {
     const Played taken = OnSession(ScriptInputs(FirstLines(moves, 5) + "takeback takeback"));
     EXPECT_EQ(taken.Moves, Lines(whole.Moves.begin(), whole.Moves.begin() + 3));
     EXPECT_TRUE(OnSession(ScriptInputs(FirstLines(moves, 1) + "takeback")).Moves.empty());
-    // A White move whose answer is not drawn stands alone.
-    EXPECT_EQ(MoveList({{480, 207, 15, "1.  E2-E4"}, {480, 238, 1, ""}}), Lines{"1. E2-E4"});
 }
 
 }  // namespace

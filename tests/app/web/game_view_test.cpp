@@ -98,12 +98,12 @@ TEST_F(GameViewTest, TheAnswersReadTheGameAndChangeNothing) {
     EXPECT_EQ(TorvelViewSquare(2, 5), 0);     // the bishop that took on c6 was taken there
 }
 
-// A turn in which Black had no move leaves an empty "Black:" line: no move
-// is told, even where an earlier turn's move is still recorded.
+// A turn in which Black had no move leaves the search's position the game's:
+// no move is told, even where an earlier turn's move is still recorded.
 TEST_F(GameViewTest, ATurnWithoutABlackMoveTellsNone) {
     Play(FourMoves);
     ASSERT_NE(TorvelViewBlackMove(), 0);
-    BlackMoveText.Chars[0] = '\0';
+    SearchPieces = GamePieces;
     EXPECT_EQ(TorvelViewBlackMove(), 0);
 }
 
