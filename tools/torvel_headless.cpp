@@ -38,7 +38,7 @@ const char Usage[] =
     "and writes the event log to standard output.\n"
     "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
-    "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
+    "                 per move pair in standard algebraic notation (1. e4 e6)\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
     if (options.Moves) {
         const GameRecord& record = session.Record();
         for (size_t i = 0; i < record.Moves(); ++i) {
-            std::printf("%s\n", PanelPairLine(record, i).c_str());
+            std::printf("%s\n", SanPairLine(record, i).c_str());
         }
     }
     if (std::fflush(stdout) != 0) {

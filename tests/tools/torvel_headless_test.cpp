@@ -276,7 +276,7 @@ TEST_F(TorvelHeadlessTest, ClicksGiveTheLogAndScreenOfTheirKeys) {
 
 // The runner takes back a move as the window does: one log line, then the
 // game as it stood after the move before; --moves lists the moves as the
-// panel wrote them, the taken back ones gone.
+// game's record has them, the taken back ones gone.
 TEST_F(TorvelHeadlessTest, TakebackAndTheListOfMoves) {
     const std::string two = "click e2 click e4 click d2 click d4\n";
     const fs::path takenPng = folder / "taken.png", onePng = folder / "one.png";
@@ -294,9 +294,9 @@ TEST_F(TorvelHeadlessTest, TakebackAndTheListOfMoves) {
     ChildRun moves = Run({"--moves", Write("moves", two + "click g1 click f3")});
     EXPECT_EQ(moves.Status, 0) << moves.Err;
     // The first two as in tests/data/game1.log.
-    EXPECT_EQ(moves.Out, "1. E2-E4 E7-E6\n2. D2-D4 B7-B6\n3. HG1-F3 BC8-B7\n");
+    EXPECT_EQ(moves.Out, "1. e4 e6\n2. d4 b6\n3. Nf3 Bb7\n");
     ChildRun movesTaken = Run({"--moves", Write("moves-taken", two + "takeback")}, "");
-    EXPECT_EQ(movesTaken.Out, "1. E2-E4 E7-E6\n");
+    EXPECT_EQ(movesTaken.Out, "1. e4 e6\n");
 }
 
 // The list of a long game is the game's record, not every text it drew: a

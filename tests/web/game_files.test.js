@@ -1,4 +1,4 @@
-// The whole game in the page: the moves played listed as the panel wrote
+// The whole game in the page: the moves played listed as the runner lists
 // them; Esc undone by "Back to the game", the kept game dropped only at a new
 // game's first move; the game saved as a file, and a file opened (the
 // page's own, or the desktop's) to the same screen, a bad one refused with
@@ -26,21 +26,7 @@ function kept(page) {
     return page.evaluate((name) => localStorage.getItem(name), h.KeptName);
 }
 
-// panelMoves: the moves the panel wrote in the runner's log, "N. WHITE BLACK".
-function panelMoves(lines) {
-    const moves = [];
-    for (const line of lines) {
-        const drawn = /^text 480 (207|238) [1-9]\d* 2 "(\d+)\.\s*(\S+)"$/.exec(line);
-        if (drawn === null) continue;
-        const number = Number(drawn[2]);
-        if (drawn[1] === '207') moves[number - 1] = `${number}. ${drawn[3]}`;
-        else moves[number - 1] += ` ${drawn[3]}`;
-    }
-    return moves;
-}
-
-// runnerMoves: torvel-headless --moves of a script, null for a runner
-// without the option.
+// runnerMoves: torvel-headless --moves of a script.
 function runnerMoves(tokens) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-moves-'));
     try {
@@ -48,8 +34,6 @@ function runnerMoves(tokens) {
         fs.writeFileSync(script, tokens.join('\n') + '\n');
         const out = execFileSync(process.env.TORVEL_HEADLESS, ['--moves', script], { stdio: ['ignore', 'pipe', 'ignore'] });
         return out.toString().split('\n').filter(Boolean);
-    } catch {
-        return null;
     } finally {
         fs.rmSync(folder, { recursive: true, force: true });
     }
@@ -59,17 +43,17 @@ function movesShown(page) {
     return page.locator('#moves li').allInnerTexts();
 }
 
-test('the moves listed after a long game are the moves the panel wrote, the last in view', async () => {
+test('the moves listed after a long game are the runner\'s, in standard notation, the last in view', async () => {
     const tokens = h.readScript('game1.script');
     const { page, errors } = await h.openGame(shared.browser, shared.server);
     await h.type(page, tokens);
     await h.settle(page, 60000);
-    const wrote = panelMoves(h.runnerResult(tokens).lines);
+    const wrote = runnerMoves(tokens);
     assert.ok(wrote.length >= 10, `${wrote.length} moves`);
     assert.deepEqual(await movesShown(page), wrote);
-    // And the desktop's list of the same game, where the runner has one.
-    const listed = runnerMoves(tokens);
-    if (listed !== null) assert.deepEqual(await movesShown(page), listed);
+    // Each said in words.
+    assert.equal(await page.locator('#moves li').first().getAttribute('aria-label'),
+        '1. White pawn e2 to e4, Black pawn e7 to e6');
     // A list with a name, in view, scrolled to its end.
     const list = page.getByRole('list', { name: 'Moves' });
     assert.equal(await list.count(), 1);

@@ -50,7 +50,7 @@ for (const way of Ways) {
         await page.waitForFunction(() => document.querySelectorAll('#moves li').length === 1);
         await h.settle(page);
         assert.equal(h.differentPixels(await h.canvasPixels(page), cut.pixels), 0, 'the screen after move 1');
-        assert.match((await moveLines(page))[0], /^1\. E2-E4 \S+$/);
+        assert.match((await moveLines(page))[0], /^1\. e4 \S+$/);
 
         await page.reload();
         await h.waitForState(page, 'waiting');

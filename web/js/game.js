@@ -27,7 +27,8 @@ export function loadProgram() {
 // state(name), end(code, error), notice(text), flash(text, ms), say(text),
 // report(line), waits(module) (the game waits for the player), keptGame(),
 // keep(text) (1 kept, 0 refused, -1 storage full), openedGame() (the text of
-// the file being opened) and saveGame(text).
+// the file being opened), saveGame(text) and answer(text) (the program's
+// answer to the page's question).
 export async function startGame(page) {
     const program = await loadProgram();
     // The module's settings become the module, with the program's exports.
@@ -92,5 +93,6 @@ function backendCalls(page, module) {
         keep: (text) => page.keep(text),
         openedGame: () => page.openedGame(),
         saveGame: (text) => page.saveGame(text),
+        answer: (text) => page.answer(text),
     };
 }

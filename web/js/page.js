@@ -53,6 +53,7 @@ let program = null;  // the program of the game shown, once it has waited
 // then the game before it stays kept, and { text } is what would be.
 let held = null;
 let opened = null;   // a game file to open, once the program can check it
+let answered = '';   // the program's answer to the page's last question
 const page = {
     screen,
     speaker: new Speaker((text) => line.flash(text, MessageMs)),
@@ -65,14 +66,18 @@ const page = {
     flash: (text, ms) => line.flash(text, ms),
     say: (text) => said.say(text),
     speech: new Speech((text) => said.say(text)),
-    report(text) {
-        page.log.add(text);
-        moves.line(text);
+    report: (text) => page.log.add(text),
+    answer(text) {
+        answered = text;
     },
     waits(module) {
         program = module;
         const count = module._TorvelViewMoveNumber();
-        moves.played(count);
+        moves.update(module, (call, ...args) => {
+            answered = '';
+            module[call](...args);
+            return answered;
+        });
         if (held !== null && count > 0) {
             const { text } = held;
             held = null;

@@ -1,6 +1,8 @@
 // The record of the game, from its state.
 #include "app/common/game_record.h"
 
+#include <algorithm>
+
 namespace {
 
 template <size_t Size>
@@ -89,12 +91,14 @@ void GameRecord::MovePlayed() {
 void GameRecord::CutTo(size_t moves) {
     if (moves >= pairs_.size()) return;
     pairs_.resize(moves);
+    untouched_ = std::min(untouched_, moves);
     positions_.resize(moves + 1);
 }
 
 void GameRecord::Clear() {
     positions_.clear();
     pairs_.clear();
+    untouched_ = 0;
 }
 
 bool GameRecord::KingTaken(int side) const {

@@ -69,6 +69,14 @@ class GameRecord {
     const MovePair& Pair(size_t index) const { return pairs_[index]; }
     // The position after `moves` pairs (0: at start-up).
     const RecordedPosition& PositionAfter(size_t moves) const { return positions_[moves]; }
+    // TakeUntouched: how many pairs have stayed as they were since the last
+    // call (a takeback changes those after its mark), for a list that shows
+    // them to redraw no more than it must.
+    size_t TakeUntouched() {
+        const size_t untouched = untouched_;
+        untouched_ = pairs_.size();
+        return untouched;
+    }
     // A king taken so far, by side (WhiteSide: White's king).
     bool KingTaken(int side) const;
 
@@ -78,4 +86,5 @@ class GameRecord {
   private:
     std::vector<RecordedPosition> positions_;  // positions_[n]: after n pairs
     std::vector<MovePair> pairs_;
+    size_t untouched_ = 0;
 };

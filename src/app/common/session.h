@@ -63,6 +63,7 @@ class Session : public Backend, public GameObserver {
     void Watch(GameObserver* watcher) { watcher_ = watcher; }
     // Record: the game so far, as data (a takeback cuts it back).
     const GameRecord& Record() const { return record_; }
+    GameRecord& Record() { return record_; }
     // Log: the event log before the session.
     EventLog& Log() { return log_; }
     // Use makes the session, behind its event log, what the game runs on.

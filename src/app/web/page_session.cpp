@@ -60,6 +60,10 @@ int TorvelOpenGame() {
     return current != nullptr && current->Open() ? 1 : 0;
 }
 
+GameRecord* CurrentRecord() {
+    return current != nullptr ? &current->Record() : nullptr;
+}
+
 void TorvelSaveGame() {
     if (current != nullptr) current->Save();
 }

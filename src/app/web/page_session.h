@@ -32,6 +32,8 @@ class PageSession {
     bool Open();
     // Save hands the page the game so far, to save as a file.
     void Save();
+    // Record: the game so far, as data.
+    GameRecord& Record() { return session_.Record(); }
 
   private:
     class Front : public SessionFront {
@@ -59,3 +61,6 @@ extern "C" {
 int TorvelOpenGame();
 void TorvelSaveGame();
 }
+
+// CurrentRecord: the record of the page's session (nullptr before it is made).
+GameRecord* CurrentRecord();

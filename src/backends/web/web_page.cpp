@@ -35,6 +35,7 @@ EM_JS(int, JsGameText, (int opened, char* buffer, int size), {
 });
 EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToString(text)); });
 EM_JS(void, JsSaveGame, (const char* text), { Module.torvelPage.saveGame(UTF8ToString(text)); });
+EM_JS(void, JsAnswer, (const char* text), { Module.torvelPage.answer(UTF8ToString(text)); });
 // clang-format on
 
 int TorvelPageOpen() {
@@ -84,4 +85,7 @@ void TorvelPageSaveGame(const char* text) {
 }
 int TorvelPageKeep(const char* text) {
     return JsKeep(text);
+}
+void TorvelPageAnswer(const char* text) {
+    JsAnswer(text);
 }

@@ -56,4 +56,6 @@ int TorvelPageKeep(const char* text);
 int TorvelPageOpenedGame(char* buffer, int size);
 // Hands the page a game to save as a file.
 void TorvelPageSaveGame(const char* text);
+// Hands the page the text of the question it has just asked the program.
+void TorvelPageAnswer(const char* text);
 }

@@ -16,6 +16,7 @@
 #include "app/common/move_notation.h"
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
+#include "support/notation_rules.h"
 #include "support/played_game.h"
 #include "support/square_geometry.h"
 
@@ -98,8 +99,15 @@ class Checker : public HeadlessBackend {
         }
         ASSERT_TRUE(record.PositionAfter(moves) == GameRecord::PositionOf(GamePieces));
         if (moves > 0) {
-            // The comments are those the panel shows after the computer's move.
+            // Each move's notation, as the test's own rules have it.
             const MovePair& last = record.Pair(moves - 1);
+            ASSERT_EQ(MoveSan(BeforeWhite(record, moves - 1), last.White, WhiteSide),
+                      ExpectedSan(BeforeWhite(record, moves - 1), last.White, WhiteSide));
+            if (last.Black.Played()) {
+                ASSERT_EQ(MoveSan(BeforeBlack(record, moves - 1), last.Black, BlackSide),
+                          ExpectedSan(BeforeBlack(record, moves - 1), last.Black, BlackSide));
+            }
+            // The comments are those the panel shows after the computer's move.
             if (last.Black.Played()) {
                 EXPECT_STREQ(last.Comments.Line[0], PerfectMoveText.Chars);
                 EXPECT_STREQ(last.Comments.Value, ShownValueText.Chars);

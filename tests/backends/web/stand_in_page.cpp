@@ -92,6 +92,10 @@ int TorvelPageOpenedGame(char* buffer, int size) {
     return GameText(Page().Opened, buffer, size);
 }
 
+void TorvelPageAnswer(const char* text) {
+    Page().Answer = text;
+}
+
 void TorvelPageSaveGame(const char* text) {
     Page().Saved.emplace_back(text);
 }

@@ -28,6 +28,7 @@ struct StandInPage {
     bool StorageFull = false;        // ... because it is full
     std::string Opened;              // the game file the player opened
     std::vector<std::string> Saved;  // the games given to save as files
+    std::string Answer;              // the text of the last question asked
     int Keeps = 0;                   // how many times a game was kept
     // When each input was asked for: what was kept, and how long the log was.
     std::vector<std::string> KeptAtEachRead;
