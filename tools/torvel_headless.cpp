@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/game_pgn.h"
 #include "app/common/move_notation.h"
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
@@ -32,24 +33,40 @@ constexpr int BadUsage = 2;
 
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
-    "       torvel-headless [--png FILE] --moves SCRIPT\n"
+    "       torvel-headless [--png FILE] --moves|--pgn|--fen SCRIPT\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
     "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair in standard algebraic notation (1. e4 e6)\n"
+    "  --pgn SCRIPT   write the game as PGN instead of the log\n"
+    "  --fen SCRIPT   write the final position as FEN instead of the log\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
     "0..255, click SQUARE (click e4: a click on that square), or takeback (the last\n"
-    "move and the computer's answer taken back); a line starting with # is a comment.\n";
+    "move and the computer's answer taken back); a line starting with # is a comment.\n"
+    "A SCRIPT file that is a PGN game (torvel-headless --pgn writes one) is played\n"
+    "by its White moves, once each of its moves is found to be the game's.\n";
+
+// What the runner writes: the event log, or the game's record as a list of
+// moves, as PGN or as the FEN of its last position.
+enum class Output { Log, Moves, Pgn, Fen };
 
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
-    bool Moves = false;  // the moves, not the log
+    Output Writes = Output::Log;
 };
+
+// RecordOption: the output a record option asks for, Log for none.
+Output RecordOption(const char* arg) {
+    if (std::strcmp(arg, "--moves") == 0) return Output::Moves;
+    if (std::strcmp(arg, "--pgn") == 0) return Output::Pgn;
+    if (std::strcmp(arg, "--fen") == 0) return Output::Fen;
+    return Output::Log;
+}
 
 // A bad command line prints its problem, then this.
 const char ShortUsage[] =
@@ -85,15 +102,20 @@ int ParseArguments(int argc, char** argv, Options& options) {
                        stderr);
             return BadUsage;
 #endif
-        } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
-            if (i + 1 >= argc || options.Moves || scriptGiven) {
-                std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
-                           : options.Moves ? "torvel-headless: --moves given twice\n"
-                                           : "torvel-headless: more than one SCRIPT given\n",
-                           stderr);
+        } else if (!optionsEnded && RecordOption(arg) != Output::Log) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "torvel-headless: %s needs a SCRIPT\n", arg);
                 return BadUsage;
             }
-            options.Moves = true;
+            if (options.Writes != Output::Log) {
+                std::fputs("torvel-headless: --moves, --pgn and --fen go alone, once\n", stderr);
+                return BadUsage;
+            }
+            if (scriptGiven) {
+                std::fputs("torvel-headless: more than one SCRIPT given\n", stderr);
+                return BadUsage;
+            }
+            options.Writes = RecordOption(arg);
             scriptGiven = true;
             ++i;
             if (std::strcmp(argv[i], "-") != 0) options.Script = argv[i];
@@ -252,6 +274,38 @@ std::unique_ptr<FileBytes> OpenScript(const char* path) {
     return std::make_unique<FileBytes>(spool, 0, name, spooled->Kept());
 }
 
+// The longest PGN file read: far more than the longest game.
+constexpr size_t MaxPgnBytes = 4 << 20;
+
+enum class PgnFile { None, Read, Bad };
+
+// ReadPgnFile reads the file at `path` as a PGN game, when it is one, into
+// the inputs that play it; a file that is one but cannot be played is
+// refused with the move or line named.
+PgnFile ReadPgnFile(const char* path, std::vector<PlayerInput>& inputs) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return PgnFile::None;  // OpenScript tells why
+    std::string text;
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= MaxPgnBytes) {
+        text.append(buffer, got);
+        if (text.size() == got && !LooksLikePgn(text)) break;  // a key script: left to OpenScript
+    }
+    std::fclose(file);
+    if (!LooksLikePgn(text)) return PgnFile::None;
+    if (text.size() > MaxPgnBytes) {
+        std::fprintf(stderr, "torvel-headless: %s is too long for a PGN game\n", path);
+        return PgnFile::Bad;
+    }
+    std::string problem;
+    if (!PgnInputs(text, inputs, problem)) {
+        std::fprintf(stderr, "torvel-headless: %s: %s\n", path, problem.c_str());
+        return PgnFile::Bad;
+    }
+    return PgnFile::Read;
+}
+
 #ifndef TORVEL_NO_PNG
 // CheckPngTarget finds out before the game runs whether the PNG can be
 // written there: what is at the path may be replaced, and the folder takes
@@ -302,8 +356,23 @@ int main(int argc, char** argv) {
         return BadUsage;
     }
 
-    const std::unique_ptr<FileBytes> script = OpenScript(options.Script);
-    if (script == nullptr) return BadUsage;
+    // A PGN game is played by the inputs of its White moves, once it is
+    // checked whole; a key script as it is read.
+    std::vector<PlayerInput> pgnInputs;
+    bool pgn = false;
+    if (options.Script != nullptr) {
+        switch (ReadPgnFile(options.Script, pgnInputs)) {
+            case PgnFile::Bad:
+                return BadUsage;
+            case PgnFile::Read:
+                pgn = true;
+                break;
+            case PgnFile::None:
+                break;
+        }
+    }
+    const std::unique_ptr<FileBytes> script = pgn ? nullptr : OpenScript(options.Script);
+    if (!pgn && script == nullptr) return BadUsage;
 #ifndef TORVEL_NO_PNG
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
 #endif
@@ -316,10 +385,16 @@ int main(int argc, char** argv) {
     static HeadlessBackend machine;
     static SilentFront front;
     static Session session(machine, front);
-    if (!options.Moves) session.LogEvents(&sink);
+    if (options.Writes == Output::Log) session.LogEvents(&sink);
     machine.TellEndTo(&session.Log());
-    PlayedScript played(*script, options.Script != nullptr ? options.Script : "standard input");
-    machine.SetSource(&played);
+    std::unique_ptr<PlayedScript> played;
+    if (pgn) {
+        machine.SetInputs(std::move(pgnInputs));
+    } else {
+        played = std::make_unique<PlayedScript>(
+            *script, options.Script != nullptr ? options.Script : "standard input");
+        machine.SetSource(played.get());
+    }
     session.Use();
     int status = 0;
     try {
@@ -333,11 +408,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torvel-headless: %s\n", changed.Problem.c_str());
         return BadUsage;
     }
-    if (options.Moves) {
-        const GameRecord& record = session.Record();
+    const GameRecord& record = session.Record();
+    if (options.Writes == Output::Moves) {
         for (size_t i = 0; i < record.Moves(); ++i) {
             std::printf("%s\n", SanPairLine(record, i).c_str());
         }
+    } else if (options.Writes == Output::Pgn) {
+        // A script says nothing of when its game was played.
+        std::fputs(GamePgn(record, "????.??.??").c_str(), stdout);
+    } else if (options.Writes == Output::Fen) {
+        std::printf("%s\n", PositionFen(record).c_str());
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",

@@ -15,6 +15,10 @@ Backend& CurrentBackend() {
     return *current;
 }
 
+Backend* BackendInUse() {
+    return current;
+}
+
 GameObserver* CurrentObserver() {
     return observer;
 }

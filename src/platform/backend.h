@@ -76,3 +76,5 @@ class GameObserver {
 void UseBackend(Backend* backend, GameObserver* observer = nullptr);
 Backend& CurrentBackend();
 GameObserver* CurrentObserver();
+// BackendInUse: the backend set, nullptr when none is.
+Backend* BackendInUse();

@@ -58,6 +58,9 @@ TEST_F(TorvelHeadlessTest, BadUsageExitsTwoWithUsageOnStandardError) {
         {"--moves"},                  // SCRIPT missing
         {"--moves", script, script},  // two scripts
         {script, "--moves", script},
+        {"--pgn"},  // SCRIPT missing
+        {"--pgn", script, "--fen", script},
+        {"--fen", script, "--fen", script},
     };
     for (const auto& args : cases) {
         ChildRun r = Run(args);
@@ -297,6 +300,33 @@ TEST_F(TorvelHeadlessTest, TakebackAndTheListOfMoves) {
     EXPECT_EQ(moves.Out, "1. e4 e6\n2. d4 b6\n3. Nf3 Bb7\n");
     ChildRun movesTaken = Run({"--moves", Write("moves-taken", two + "takeback")}, "");
     EXPECT_EQ(movesTaken.Out, "1. e4 e6\n");
+}
+
+// A PGN game is a script too: played by its White moves to the screen of the
+// key script it was written from; a bad one is refused with its move named,
+// before anything runs.
+TEST_F(TorvelHeadlessTest, APgnGameIsPlayedByItsMovesOrRefused) {
+    const std::string keys = "click e2 click e4 click d2 click d4 click g1 click f3";
+    ChildRun pgn = Run({"--pgn", Write("keys", keys)});
+    ASSERT_EQ(pgn.Status, 0) << pgn.Err;
+    EXPECT_NE(pgn.Out.find("1. e4 e6 {"), std::string::npos) << pgn.Out;
+    const fs::path fromPgn = folder / "pgn.png", fromKeys = folder / "keys.png";
+    ChildRun played = Run({"--png", fromPgn, Write("game.pgn", pgn.Out)});
+    ASSERT_EQ(played.Status, 0) << played.Err;
+    ASSERT_EQ(Run({"--png", fromKeys, Write("keys", keys)}).Status, 0);
+    EXPECT_TRUE(ReadWholeFile(fromPgn) == ReadWholeFile(fromKeys)) << "the final screens differ";
+    EXPECT_EQ(Run({"--fen", Write("game.pgn", pgn.Out)}).Out,
+              Run({"--fen", Write("keys", keys)}).Out);
+
+    std::string wrong = pgn.Out;
+    wrong.replace(wrong.find("2. d4 b6"), 8, "2. d4 b5");
+    ChildRun refused = Run({"--png", folder / "wrong.png", Write("wrong.pgn", wrong)});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_NE(refused.Err.find("move 2: the computer plays b6 here, the file has b5"),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_FALSE(fs::exists(folder / "wrong.png"));
 }
 
 // The list of a long game is the game's record, not every text it drew: a
