@@ -27,10 +27,11 @@ set(TORVEL_PACK_JS ${TORVEL_TERSER} --module --compress --mangle --output)
 # and instruments most of the program for it; here it is told which do: the
 # calls of the Backend's three waits (NextInput, Wait, EndProgram) in the
 # session and the event log, in the graphics' failure, and in main, into which
-# the game's procedures and the platform's ReadInput and Delay are inlined.
+# the game's procedures and the platform's ReadInput and Delay are inlined,
+# but for PlayerMove, which a PGN file's check also calls (game_pgn.cpp).
 # Their callers it finds itself. A new call of a wait through a pointer must
 # be named here: the web_waiting_calls test finds one that is not.
-set(TORVEL_WAITING_CALLS __original_main "(anonymous namespace)::NoGraphics()"
+set(TORVEL_WAITING_CALLS __original_main "(anonymous namespace)::NoGraphics()" "PlayerMove()"
     "EventLog::NextInput()" "EventLog::Wait(int)" "EventLog::EndProgram(int)"
     "Session::NextInput()" "Session::Wait(int)" "Session::EndProgram(int)")
 list(TRANSFORM TORVEL_WAITING_CALLS REPLACE "(.+)" "\"\\1\"")
@@ -40,7 +41,7 @@ list(JOIN TORVEL_WAITING_CALLS "," TORVEL_WAITING_CALLS)
 # the game's record (src/app/web/record_view.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
     _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelOpenGame _TorvelSaveGame
-    _TorvelRecordMoves _TorvelRecordUntouched _TorvelRecordList)
+    _TorvelRecordMoves _TorvelRecordUntouched _TorvelRecordList _TorvelRecordPgn _TorvelRecordFen)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 set(TORVEL_PAGE_LINK -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=[${TORVEL_WAITING_CALLS}]"

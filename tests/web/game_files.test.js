@@ -26,17 +26,22 @@ function kept(page) {
     return page.evaluate((name) => localStorage.getItem(name), h.KeptName);
 }
 
-// runnerMoves: torvel-headless --moves of a script.
-function runnerMoves(tokens) {
+// runnerOut: what torvel-headless writes for a script (or a file's text)
+// with these options.
+function runnerOut(options, tokens, text = tokens.join('\n') + '\n') {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-moves-'));
     try {
         const script = path.join(folder, 'game.torvel');
-        fs.writeFileSync(script, tokens.join('\n') + '\n');
-        const out = execFileSync(process.env.TORVEL_HEADLESS, ['--moves', script], { stdio: ['ignore', 'pipe', 'ignore'] });
-        return out.toString().split('\n').filter(Boolean);
+        fs.writeFileSync(script, text);
+        return execFileSync(process.env.TORVEL_HEADLESS, [...options, script], { stdio: ['ignore', 'pipe', 'ignore'], cwd: folder });
     } finally {
         fs.rmSync(folder, { recursive: true, force: true });
     }
+}
+
+// runnerMoves: torvel-headless --moves of a script.
+function runnerMoves(tokens) {
+    return runnerOut(['--moves'], tokens).toString().split('\n').filter(Boolean);
 }
 
 function movesShown(page) {
@@ -200,10 +205,44 @@ test('a desktop-recorded file, opened or dropped, goes on to the same screen', a
     }
 });
 
+test('Save PGN saves the runner\'s PGN of the game, which opens to the screen of its moves; Copy FEN shows the position', async () => {
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
+    await h.type(page, Played);
+    await h.settle(page);
+    const download = page.waitForEvent('download');
+    await page.getByRole('button', { name: 'Save PGN' }).click();
+    const file = await download;
+    assert.match(file.suggestedFilename(), /^torvel-\d{8}-\d{6}\.pgn$/);
+    const pgn = fs.readFileSync(await file.path(), 'utf8');
+    const at = new Date(), today = `${at.getFullYear()}.${String(at.getMonth() + 1).padStart(2, '0')}.${String(at.getDate()).padStart(2, '0')}`;
+    assert.equal(pgn.replace(`[Date "${today}"]`, '[Date "????.??.??"]'), runnerOut(['--pgn'], Played).toString());
+
+    await page.getByRole('button', { name: 'Copy FEN' }).click();
+    await page.waitForFunction(() => document.getElementById('line').textContent.includes('FEN'));
+    assert.ok((await page.locator('#line').innerText()).endsWith(runnerOut(['--fen'], Played).toString().trim()));
+
+    // Opened, it goes on as its White moves' clicks, to the runner's screen of the file.
+    await openFile(page, pgn);
+    await page.waitForFunction((name) => (localStorage.getItem(name) ?? '').includes('click '), h.KeptName);
+    await h.settle(page);
+    const { PNG } = require('pngjs');
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-pgn-'));
+    runnerOut(['--png', path.join(folder, 'pgn.png')], [], pgn);
+    const expected = PNG.sync.read(fs.readFileSync(path.join(folder, 'pgn.png'))).data;
+    fs.rmSync(folder, { recursive: true, force: true });
+    assert.equal(h.differentPixels(await h.canvasPixels(page), expected), 0);
+    assert.deepEqual(await movesShown(page), runnerMoves(Played));
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 const Corrupted = [
     { name: 'a bad token', text: `${DesktopHeader}right\nrigth\n`, why: 'line 4: bad token "rigth"' },
     { name: 'an Esc', text: 'up\nesc\n', why: 'line 2: an Esc (key code 27) ends the game there' },
     { name: 'not text', text: '\u0000\u00ff\u0001PNG', why: 'line 1: bad token' },
+    { name: 'a PGN whose Black move is not the computer\'s', text: '[Event "?"]\n\n1. e4 e5 *\n',
+        why: 'move 1: the computer plays e6 here, the file has e5' },
+    { name: 'a PGN cut short', text: '[Event "?"]\n\n1. e4 e6 2. d4 {the', why: 'line 3: a comment is not closed' },
 ];
 
 for (const c of Corrupted) {

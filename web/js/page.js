@@ -73,11 +73,7 @@ const page = {
     waits(module) {
         program = module;
         const count = module._TorvelViewMoveNumber();
-        moves.update(module, (call, ...args) => {
-            answered = '';
-            module[call](...args);
-            return answered;
-        });
+        moves.update(module, (call, ...args) => ask(module, call, ...args));
         if (held !== null && count > 0) {
             const { text } = held;
             held = null;
@@ -250,18 +246,47 @@ function openGame() {
     }
 }
 
+// ask asks the program a question of the game's record (src/app/web/record_view.h)
+// and gives the text it answers.
+function ask(module, call, ...args) {
+    answered = '';
+    module[call](...args);
+    return answered;
+}
+
 function saveGame(text) {
+    saveFile(text, 'torvel', 'text/plain');
+}
+
+// saveFile offers `text` as a file named for the time it is saved.
+function saveFile(text, extension, type) {
     if (text === '') {
         line.flash('nothing has been played yet to save', 5000);
         return;
     }
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.href = URL.createObjectURL(new Blob([text], { type }));
     const at = new Date(), two = (n) => String(n).padStart(2, '0');
     link.download = `torvel-${at.getFullYear()}${two(at.getMonth() + 1)}${two(at.getDate())}-` +
-        `${two(at.getHours())}${two(at.getMinutes())}${two(at.getSeconds())}.torvel`;
+        `${two(at.getHours())}${two(at.getMinutes())}${two(at.getSeconds())}.${extension}`;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href));
+}
+
+// copyFen copies the position now as FEN, and shows it, to be copied by
+// hand where the browser refuses.
+function copyFen() {
+    const fen = program !== null ? ask(program, '_TorvelRecordFen') : '';
+    if (fen === '') {
+        line.flash('no game to copy the position of yet', 5000);
+        return;
+    }
+    const shown = (copied) => line.flash(`FEN${copied ? ' (copied)' : ''}: ${fen}`, MessageMs);
+    if (navigator.clipboard?.writeText) {
+        navigator.clipboard.writeText(fen).then(() => shown(true), () => shown(false));
+    } else {
+        shown(false);
+    }
 }
 
 function runCommand(name) {
@@ -301,5 +326,11 @@ function runCommand(name) {
         }
     } else if (name === 'open') {
         fileInput.click();
+    } else if (name === 'pgn') {
+        const today = new Date();
+        saveFile(program !== null ? ask(program, '_TorvelRecordPgn', today.getFullYear(), today.getMonth() + 1,
+            today.getDate()) : '', 'pgn', 'application/x-chess-pgn');
+    } else if (name === 'fen') {
+        copyFen();
     }
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/game_pgn.h"
+
 namespace {
 
 // The session the page's calls below reach: the program has one.
@@ -27,6 +29,16 @@ PageSession::PageSession(WebBackend& page)
 bool PageSession::Open() {
     std::string text;
     const int length = page_.OpenedGame(text, MaxKeptGameBytes);
+    // A PGN game goes on as the key script of its White moves, once every
+    // move of it is found to be the game's.
+    if (length <= MaxKeptGameBytes && LooksLikePgn(text)) {
+        std::string script, problem;
+        if (!PgnToScript(text, script, problem)) {
+            front_.Tell("the file could not be opened, and the game goes on: " + problem);
+            return false;
+        }
+        text = std::move(script);
+    }
     const bool headed = text.starts_with(KeptGameHeader);
     const size_t kept = headed ? text.size() : text.size() + std::strlen(KeptGameHeader);
     std::string problem;

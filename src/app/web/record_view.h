@@ -14,4 +14,9 @@ int TorvelRecordUntouched();
 // standard notation, a tab, the pair in words ("3. Nf3 Bb7<TAB>3. White
 // knight g1 to f3, Black bishop c8 to b7").
 void TorvelRecordList(int from);
+// The game as PGN, dated as the page gives it (its day, as the player's
+// calendar has it).
+void TorvelRecordPgn(int year, int month, int day);
+// The position now as FEN.
+void TorvelRecordFen();
 }
