@@ -18,25 +18,32 @@
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
+#include "files/gif_writer.h"
 #include "files/output_target.h"
 #include "files/png_writer.h"
+#include "files/screen_frames.h"
 #endif
 #include "platform/backend.h"
 #include "play/program.h"
 #include "script/key_script.h"
 #include "script/script_file.h"
+#include "state/position.h"
 
 namespace {
 
 constexpr int BadUsage = 2;
 
 const char Usage[] =
-    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
-    "       torvel-headless [--png FILE] --moves SCRIPT\n"
+    "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
+    "       torvel-headless [--png FILE] [--gif FILE [--scale N]] --moves SCRIPT\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
     "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
+    "  --gif FILE     write the game to FILE as an animated GIF: the screen at\n"
+    "                 start-up, after each move and the computer's answer, and at\n"
+    "                 the end, looping\n"
+    "  --scale N      the GIF N times as large (1..8, whole pixels; default 1)\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
     "  --help         show this text and exit\n"
@@ -48,12 +55,14 @@ const char Usage[] =
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
+    const char* Gif = nullptr;
+    int Scale = 0;  // 0: not given
     bool Moves = false;  // the moves, not the log
 };
 
 // A bad command line prints its problem, then this.
 const char ShortUsage[] =
-    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
     "       torvel-headless --help | --version\n"
     "Try 'torvel-headless --help' for more.\n";
 
@@ -85,6 +94,31 @@ int ParseArguments(int argc, char** argv, Options& options) {
                        stderr);
             return BadUsage;
 #endif
+        } else if (!optionsEnded && std::strcmp(arg, "--gif") == 0) {
+            if (i + 1 >= argc || options.Gif != nullptr) {
+                std::fputs(i + 1 >= argc ? "torvel-headless: --gif needs a FILE\n"
+                                         : "torvel-headless: --gif given twice\n",
+                           stderr);
+                return BadUsage;
+            }
+            options.Gif = argv[++i];
+#ifdef TORVEL_NO_PNG
+            std::fputs("torvel-headless: --gif is not available in this build (no GIF library)\n",
+                       stderr);
+            return BadUsage;
+#endif
+        } else if (!optionsEnded && std::strcmp(arg, "--scale") == 0) {
+            const char* value = i + 1 < argc ? argv[i + 1] : "";
+            if (options.Scale != 0 || value[0] < '1' || value[0] > '8' || value[1] != '\0') {
+                std::fprintf(stderr,
+                             options.Scale != 0
+                                 ? "torvel-headless: --scale given twice\n"
+                                 : "torvel-headless: --scale needs a whole number 1..8, not \"%s\"\n",
+                             value);
+                return BadUsage;
+            }
+            options.Scale = value[0] - '0';
+            ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
             if (i + 1 >= argc || options.Moves || scriptGiven) {
                 std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
@@ -109,6 +143,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
             scriptGiven = true;
             if (std::strcmp(arg, "-") != 0) options.Script = arg;
         }
+    }
+    if (options.Scale != 0 && options.Gif == nullptr) {
+        std::fputs("torvel-headless: --scale is for --gif\n", stderr);
+        return BadUsage;
     }
     return 0;
 }
@@ -253,7 +291,7 @@ std::unique_ptr<FileBytes> OpenScript(const char* path) {
 }
 
 #ifndef TORVEL_NO_PNG
-// CheckPngTarget finds out before the game runs whether the PNG can be
+// CheckPngTarget finds out before the game runs whether a picture can be
 // written there: what is at the path may be replaced, and the folder takes
 // a new file.
 bool CheckPngTarget(const char* path) {
@@ -272,6 +310,51 @@ bool CheckPngTarget(const char* path) {
     unlink(probe.c_str());
     return true;
 }
+#endif
+
+#ifndef TORVEL_NO_PNG
+// MoveScreens: the machine, keeping the screen each time the game waits
+// with another number of moves played than when it last waited (after
+// start-up, after each move and the computer's answer, after a takeback),
+// for the animation: screen n is the game after n moves.
+class MoveScreens : public Backend {
+  public:
+    explicit MoveScreens(Backend& machine) : machine_(machine) {}
+    static constexpr int FirstCentiseconds = 200, MoveCentiseconds = 150, LastCentiseconds = 500;
+
+    // Finish adds the final screen where it differs from the last kept, and
+    // holds the last one longer.
+    const ScreenFrames& Finish() {
+        if (!screens_.SameAsLast()) screens_.AddShown(MoveCentiseconds);
+        if (screens_.Count() > 1) screens_.SetCentiseconds(screens_.Count() - 1, LastCentiseconds);
+        return screens_;
+    }
+
+    bool OpenDisplay(char* cause, int causeSize) override {
+        return machine_.OpenDisplay(cause, causeSize);
+    }
+    void Present() override { machine_.Present(); }
+    PlayerInput NextInput() override {
+        const size_t moves = static_cast<size_t>(MoveNumber);
+        if (screens_.Count() != moves + 1) {
+            screens_.CutTo(moves);
+            screens_.AddShown(moves == 0 ? FirstCentiseconds : MoveCentiseconds);
+        }
+        return machine_.NextInput();
+    }
+    void StartTone(int hz) override { machine_.StartTone(hz); }
+    void StopTone() override { machine_.StopTone(); }
+    void Wait(int ms) override { machine_.Wait(ms); }
+    void LookAtEvents() override { machine_.LookAtEvents(); }
+    [[noreturn]] void EndProgram(int code) override {
+        machine_.EndProgram(code);
+        std::abort();  // EndProgram never returns; this keeps the promise if one did
+    }
+
+  private:
+    Backend& machine_;
+    ScreenFrames screens_;
+};
 #endif
 
 // Each event is one line of standard output.
@@ -315,6 +398,7 @@ int main(int argc, char** argv) {
     if (script == nullptr) return BadUsage;
 #ifndef TORVEL_NO_PNG
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
+    if (options.Gif != nullptr && !CheckPngTarget(options.Gif)) return BadUsage;
 #endif
 
     static char logBuffer[1 << 16];
@@ -324,7 +408,12 @@ int main(int argc, char** argv) {
     StdoutSink sink;
     static HeadlessBackend machine;
     static SilentFront front;
+#ifndef TORVEL_NO_PNG
+    static MoveScreens screens(machine);
+    static Session session(options.Gif != nullptr ? static_cast<Backend&>(screens) : machine, front);
+#else
     static Session session(machine, front);
+#endif
     static DrawnTexts drawn;
     if (options.Moves) {
         session.Watch(&drawn);
@@ -360,6 +449,13 @@ int main(int argc, char** argv) {
         std::string pngError;
         if (!WriteScreenPng(options.Png, pngError)) {
             std::fprintf(stderr, "torvel-headless: %s\n", pngError.c_str());
+            return BadUsage;
+        }
+    }
+    if (options.Gif != nullptr) {
+        std::string gifError;
+        if (!WriteScreensGif(options.Gif, screens.Finish(), std::max(options.Scale, 1), gifError)) {
+            std::fprintf(stderr, "torvel-headless: %s\n", gifError.c_str());
             return BadUsage;
         }
     }
