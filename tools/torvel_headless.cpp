@@ -56,7 +56,7 @@ struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
     const char* Gif = nullptr;
-    int Scale = 0;  // 0: not given
+    int Scale = 0;       // 0: not given
     bool Moves = false;  // the moves, not the log
 };
 
@@ -110,11 +110,12 @@ int ParseArguments(int argc, char** argv, Options& options) {
         } else if (!optionsEnded && std::strcmp(arg, "--scale") == 0) {
             const char* value = i + 1 < argc ? argv[i + 1] : "";
             if (options.Scale != 0 || value[0] < '1' || value[0] > '8' || value[1] != '\0') {
-                std::fprintf(stderr,
-                             options.Scale != 0
-                                 ? "torvel-headless: --scale given twice\n"
-                                 : "torvel-headless: --scale needs a whole number 1..8, not \"%s\"\n",
-                             value);
+                std::fprintf(
+                    stderr,
+                    options.Scale != 0
+                        ? "torvel-headless: --scale given twice\n"
+                        : "torvel-headless: --scale needs a whole number 1..8, not \"%s\"\n",
+                    value);
                 return BadUsage;
             }
             options.Scale = value[0] - '0';
@@ -410,7 +411,8 @@ int main(int argc, char** argv) {
     static SilentFront front;
 #ifndef TORVEL_NO_PNG
     static MoveScreens screens(machine);
-    static Session session(options.Gif != nullptr ? static_cast<Backend&>(screens) : machine, front);
+    static Session session(options.Gif != nullptr ? static_cast<Backend&>(screens) : machine,
+                           front);
 #else
     static Session session(machine, front);
 #endif

@@ -101,18 +101,18 @@ bool EncodeGif(FILE* file, void* context, char* reason, size_t reasonSize) {
     for (int i = 0; i < 16; ++i) colours[i] = {Palette[i].R, Palette[i].G, Palette[i].B};
     ColorMapObject* map = GifMakeMapObject(16, colours);
     const int scale = animation.Scale;
-    bool ok = map != nullptr &&
-              EGifPutScreenDesc(gif, ScreenWidth * scale, ScreenHeight * scale, 4, 0, map) ==
-                  GIF_OK &&
-              PutLoop(gif);
+    bool ok =
+        map != nullptr &&
+        EGifPutScreenDesc(gif, ScreenWidth * scale, ScreenHeight * scale, 4, 0, map) == GIF_OK &&
+        PutLoop(gif);
     GifFreeMapObject(map);
     auto before = std::make_unique<ShownScreen>();
     auto now = std::make_unique<ShownScreen>();
     std::vector<GifByteType> row;
     for (size_t i = 0; ok && i < animation.Frames.Count(); ++i) {
         animation.Frames.Unpack(i, *now);
-        const Rectangle r = i == 0 ? Rectangle{0, 0, ScreenWidth, ScreenHeight}
-                                   : Changed(*before, *now);
+        const Rectangle r =
+            i == 0 ? Rectangle{0, 0, ScreenWidth, ScreenHeight} : Changed(*before, *now);
         ok = PutScreen(gif, *now, r, scale, animation.Frames.Centiseconds(i), row);
         std::swap(before, now);
     }

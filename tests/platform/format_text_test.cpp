@@ -83,8 +83,8 @@ TEST(FormatText, ManyDoublesAsPrintf) {
 TEST(FormatText, IntegersAsPrintf) {
     const int ints[] = {0, 1, -1, 7, 42, -42, 255, 1000, 99999, 2147483647, -2147483647 - 1};
     for (int value : ints) {
-        for (const char* format : {"%d", "%i", "%5d", "%-5d|", "%05d", "%-05d|", "%+d", "% d", "%.3d", "%.0d",
-                                   "%02X", "%x", "%u", "%c"}) {
+        for (const char* format : {"%d", "%i", "%5d", "%-5d|", "%05d", "%-05d|", "%+d", "% d",
+                                   "%.3d", "%.0d", "%02X", "%x", "%u", "%c"}) {
             if (std::strcmp(format, "%c") == 0 && (value <= 0 || value > 127)) continue;
             ExpectAsPrintf(format, value);
         }

@@ -51,7 +51,8 @@ class HeadlessGifTest : public TempFolderTest {
     // one before), as raw RGB.
     std::vector<std::string> Frames(const fs::path& gif, size_t frameBytes) {
         const fs::path raw = folder / "frames.rgb";
-        const ChildRun r = Magick({gif.string(), "-coalesce", "-depth", "8", "rgb:" + raw.string()});
+        const ChildRun r =
+            Magick({gif.string(), "-coalesce", "-depth", "8", "rgb:" + raw.string()});
         EXPECT_EQ(r.Status, 0) << r.Err;
         const std::string all = ReadWholeFile(raw.string());
         std::vector<std::string> frames;
@@ -118,8 +119,8 @@ TEST_F(HeadlessGifTest, EachFrameIsTheScreenAfterAMove) {
     const std::vector<std::string> frames = Frames(gif, FrameBytes);
     ASSERT_EQ(frames.size(), 14u);
     for (size_t n = 0; n < frames.size(); ++n)
-        EXPECT_TRUE(frames[n] == Screen(cuts[n])) << "frame " << n << ": not the screen after "
-                                                  << n << " moves";
+        EXPECT_TRUE(frames[n] == Screen(cuts[n]))
+            << "frame " << n << ": not the screen after " << n << " moves";
     Lines delays(frames.size(), "150");
     delays.front() = "200";
     delays.back() = "500";

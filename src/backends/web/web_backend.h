@@ -70,4 +70,3 @@ class PageEventSink : public EventSink {
   public:
     void Event(const char* line) override;
 };
-

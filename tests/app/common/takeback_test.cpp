@@ -167,8 +167,8 @@ TEST(TakeBack, AgainAfterMovesPlayedSinceTheLast) {
     const Lines moves = GameOneMoves();
     const std::string afterTwo = FirstLines(moves, 2);
     const char twoMoves[] = "click f1 click b5 click b5 click c6\n";  // game1's third and fourth
-    const Played taken = OnSession(ScriptInputs(FirstLines(moves, 3) + "takeback " + twoMoves +
-                                                "takeback " + More));
+    const Played taken =
+        OnSession(ScriptInputs(FirstLines(moves, 3) + "takeback " + twoMoves + "takeback " + More));
     const Played expected = Plainly(ScriptInputs(afterTwo + "click f1 click b5 " + More));
     EXPECT_TRUE(taken.Shown == expected.Shown) << "another screen";
     EXPECT_TRUE(SameState(taken.Final, expected.Final)) << "another state";

@@ -103,7 +103,7 @@ TEST_F(GameViewTest, TheAnswersReadTheGameAndChangeNothing) {
 TEST_F(GameViewTest, WhatBlackTookIsTheKindOfItsSlot) {
     Play(FourMoves);
     ASSERT_TRUE(BestLine[1].Capture);
-    const int kinds[17] = {0,    Pawn,   Pawn,   Pawn,   Pawn,  Pawn, Pawn,   Pawn,  Pawn,
+    const int kinds[17] = {0,    Pawn,   Pawn,   Pawn,  Pawn, Pawn,   Pawn,   Pawn, Pawn,
                            Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
     for (int slot = 1; slot <= 16; ++slot) {
         BestLine[1].CapturedSlot = static_cast<int16_t>(slot);
