@@ -25,6 +25,7 @@
 #endif
 #include "platform/backend.h"
 #include "play/program.h"
+#include "script/game_link.h"
 #include "script/key_script.h"
 #include "script/script_file.h"
 #include "state/position.h"
@@ -36,6 +37,7 @@ constexpr int BadUsage = 2;
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
     "       torvel-headless [--png FILE] [--gif FILE [--scale N]] --moves SCRIPT\n"
+    "       torvel-headless --link URL [SCRIPT]\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
@@ -44,6 +46,8 @@ const char Usage[] =
     "                 start-up, after each move and the computer's answer, and at\n"
     "                 the end, looping\n"
     "  --scale N      the GIF N times as large (1..8, whole pixels; default 1)\n"
+    "  --link URL     write the link to the page at URL that opens this game (its\n"
+    "                 moves after #) instead of the log\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
     "  --help         show this text and exit\n"
@@ -56,8 +60,9 @@ struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
     const char* Gif = nullptr;
-    int Scale = 0;       // 0: not given
-    bool Moves = false;  // the moves, not the log
+    int Scale = 0;               // 0: not given
+    const char* Link = nullptr;  // the page's address: the link, not the log
+    bool Moves = false;          // the moves, not the log
 };
 
 // A bad command line prints its problem, then this.
@@ -65,6 +70,18 @@ const char ShortUsage[] =
     "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
     "       torvel-headless --help | --version\n"
     "Try 'torvel-headless --help' for more.\n";
+
+// PageAddress: whether `url` may stand before a game's fragment: an http or
+// https address whose characters need no quoting where a link is pasted.
+bool PageAddress(const char* url) {
+    if (std::strncmp(url, "https://", 8) != 0 && std::strncmp(url, "http://", 7) != 0) return false;
+    for (const char* c = url; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte <= ' ' || byte >= 127 || std::strchr("\"'<>\\^`{|}", byte) != nullptr)
+            return false;
+    }
+    return url[std::strcspn(url, "/") + 2] != '\0';  // a host after "//"
+}
 
 // ParseArguments: 0 to run, -1 when --help or --version was shown, BadUsage
 // otherwise.
@@ -120,6 +137,21 @@ int ParseArguments(int argc, char** argv, Options& options) {
             }
             options.Scale = value[0] - '0';
             ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--link") == 0) {
+            if (i + 1 >= argc || options.Link != nullptr) {
+                std::fputs(i + 1 >= argc ? "torvel-headless: --link needs a URL\n"
+                                         : "torvel-headless: --link given twice\n",
+                           stderr);
+                return BadUsage;
+            }
+            options.Link = argv[++i];
+            if (!PageAddress(options.Link)) {
+                std::fprintf(stderr,
+                             "torvel-headless: --link needs the page's address, http:// or "
+                             "https://, without blanks or quotes, not \"%s\"\n",
+                             options.Link);
+                return BadUsage;
+            }
         } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
             if (i + 1 >= argc || options.Moves || scriptGiven) {
                 std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
@@ -144,6 +176,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
             scriptGiven = true;
             if (std::strcmp(arg, "-") != 0) options.Script = arg;
         }
+    }
+    if (options.Link != nullptr && options.Moves) {
+        std::fputs("torvel-headless: --link and --moves each replace the log: give one\n", stderr);
+        return BadUsage;
     }
     if (options.Scale != 0 && options.Gif == nullptr) {
         std::fputs("torvel-headless: --scale is for --gif\n", stderr);
@@ -313,23 +349,16 @@ bool CheckPngTarget(const char* path) {
 }
 #endif
 
-#ifndef TORVEL_NO_PNG
-// MoveScreens: the machine, keeping the screen each time the game waits
-// with another number of moves played than when it last waited (after
-// start-up, after each move and the computer's answer, after a takeback),
-// for the animation: screen n is the game after n moves.
-class MoveScreens : public Backend {
+// MoveWatch: the machine, noting the game each time it waits with another
+// number of moves played than when it last waited (after start-up, after
+// each move and the computer's answer, after a takeback or a new game):
+// White's moves as the game then stands, and, when asked, the screen, for
+// the animation (screen n is the game after n moves).
+class MoveWatch : public Backend {
   public:
-    explicit MoveScreens(Backend& machine) : machine_(machine) {}
-    static constexpr int FirstCentiseconds = 200, MoveCentiseconds = 150, LastCentiseconds = 500;
-
-    // Finish adds the final screen where it differs from the last kept, and
-    // holds the last one longer.
-    const ScreenFrames& Finish() {
-        if (!screens_.SameAsLast()) screens_.AddShown(MoveCentiseconds);
-        if (screens_.Count() > 1) screens_.SetCentiseconds(screens_.Count() - 1, LastCentiseconds);
-        return screens_;
-    }
+    explicit MoveWatch(Backend& machine) : machine_(machine) {}
+    void KeepScreens() { keepScreens_ = true; }
+    const std::vector<SquareMove>& Moves() const { return moves_; }
 
     bool OpenDisplay(char* cause, int causeSize) override {
         return machine_.OpenDisplay(cause, causeSize);
@@ -337,26 +366,56 @@ class MoveScreens : public Backend {
     void Present() override { machine_.Present(); }
     PlayerInput NextInput() override {
         const size_t moves = static_cast<size_t>(MoveNumber);
-        if (screens_.Count() != moves + 1) {
+        if (moves < moves_.size()) moves_.resize(moves);
+        // The move just played ended where the cursor still is.
+        if (moves == moves_.size() + 1) {
+            moves_.push_back({static_cast<int8_t>(PlayerFromX), static_cast<int8_t>(PlayerFromY),
+                              static_cast<int8_t>(CursorX), static_cast<int8_t>(CursorY)});
+        }
+#ifndef TORVEL_NO_PNG
+        if (keepScreens_ && screens_.Count() != moves + 1) {
             screens_.CutTo(moves);
             screens_.AddShown(moves == 0 ? FirstCentiseconds : MoveCentiseconds);
         }
+#endif
         return machine_.NextInput();
     }
-    void StartTone(int hz) override { machine_.StartTone(hz); }
-    void StopTone() override { machine_.StopTone(); }
-    void Wait(int ms) override { machine_.Wait(ms); }
-    void LookAtEvents() override { machine_.LookAtEvents(); }
+    void StartTone(int hz) override {
+        machine_.StartTone(hz);
+    }
+    void StopTone() override {
+        machine_.StopTone();
+    }
+    void Wait(int ms) override {
+        machine_.Wait(ms);
+    }
+    void LookAtEvents() override {
+        machine_.LookAtEvents();
+    }
     [[noreturn]] void EndProgram(int code) override {
         machine_.EndProgram(code);
         std::abort();  // EndProgram never returns; this keeps the promise if one did
     }
 
+#ifndef TORVEL_NO_PNG
+    static constexpr int FirstCentiseconds = 200, MoveCentiseconds = 150, LastCentiseconds = 500;
+    // Screens: those kept, with the final screen where it differs from the
+    // last, which is held longer.
+    const ScreenFrames& Screens() {
+        if (!screens_.SameAsLast()) screens_.AddShown(MoveCentiseconds);
+        if (screens_.Count() > 1) screens_.SetCentiseconds(screens_.Count() - 1, LastCentiseconds);
+        return screens_;
+    }
+#endif
+
   private:
     Backend& machine_;
+    std::vector<SquareMove> moves_;
+    bool keepScreens_ = false;
+#ifndef TORVEL_NO_PNG
     ScreenFrames screens_;
-};
 #endif
+};
 
 // Each event is one line of standard output.
 class StdoutSink : public EventSink {
@@ -409,17 +468,13 @@ int main(int argc, char** argv) {
     StdoutSink sink;
     static HeadlessBackend machine;
     static SilentFront front;
-#ifndef TORVEL_NO_PNG
-    static MoveScreens screens(machine);
-    static Session session(options.Gif != nullptr ? static_cast<Backend&>(screens) : machine,
-                           front);
-#else
-    static Session session(machine, front);
-#endif
+    static MoveWatch watch(machine);
+    if (options.Gif != nullptr) watch.KeepScreens();
+    static Session session(watch, front);
     static DrawnTexts drawn;
     if (options.Moves) {
         session.Watch(&drawn);
-    } else {
+    } else if (options.Link == nullptr) {
         session.LogEvents(&sink);
     }
     machine.TellEndTo(&session.Log());
@@ -441,6 +496,10 @@ int main(int argc, char** argv) {
     if (options.Moves) {
         for (const std::string& line : MoveList(drawn.Texts)) std::printf("%s\n", line.c_str());
     }
+    if (options.Link != nullptr) {
+        const std::string page(options.Link, std::strcspn(options.Link, "#"));
+        std::printf("%s#%s\n", page.c_str(), GameLinkFragment(watch.Moves()).c_str());
+    }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",
                      std::strerror(errno));
@@ -456,7 +515,7 @@ int main(int argc, char** argv) {
     }
     if (options.Gif != nullptr) {
         std::string gifError;
-        if (!WriteScreensGif(options.Gif, screens.Finish(), std::max(options.Scale, 1), gifError)) {
+        if (!WriteScreensGif(options.Gif, watch.Screens(), std::max(options.Scale, 1), gifError)) {
             std::fprintf(stderr, "torvel-headless: %s\n", gifError.c_str());
             return BadUsage;
         }
