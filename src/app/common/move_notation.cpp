@@ -88,11 +88,6 @@ bool CanReach(const RecordedPosition& position, int side, int kind, int fromX, i
     }
 }
 
-std::string SquareName(int x, int y) {
-    if (!OnBoard(x, y)) return "?";
-    return {static_cast<char>('a' + x - 1), static_cast<char>('0' + y)};
-}
-
 std::string MoveSan(const RecordedPosition& before, const RecordedMove& move, int side) {
     const std::string to = SquareName(move.ToX, move.ToY);
     if (move.Kind == Pawn) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common/game_record.h"
+#include "app/common/narration.h"  // SquareName
 
 // PanelMoveText: the move as the panel writes it: piece letter (a blank for
 // a pawn), origin, "-" or ":" for a capture, destination ("HB1-C3").
@@ -33,8 +34,6 @@ bool CanReach(const RecordedPosition& position, int side, int kind, int fromX, i
 std::string MoveSan(const RecordedPosition& before, const RecordedMove& move, int side);
 // MoveWords: the move said: "knight g1 to f3", "pawn e4 takes pawn on d5".
 std::string MoveWords(const RecordedMove& move);
-// SquareName: "e4".
-std::string SquareName(int x, int y);
 
 // The position in which each move of pair `index` was played.
 RecordedPosition BeforeWhite(const GameRecord& record, size_t index);
