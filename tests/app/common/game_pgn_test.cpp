@@ -14,15 +14,9 @@
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
 #include "support/played_game.h"
+#include "support/quiet_front.h"
 
 namespace {
-
-class Quiet : public SessionFront {
-  public:
-    void ShowNotice(const char*) override {}
-    void FlashNotice(const char*, int) override {}
-    void Tell(const std::string&) override {}
-};
 
 // Played: a game of some inputs on a session, as torvel-headless plays it.
 struct Played {
@@ -32,7 +26,7 @@ struct Played {
 
 Played Play(const std::vector<PlayerInput>& inputs) {
     HeadlessBackend machine;
-    Quiet front;
+    QuietFront front;
     Session session(machine, front);
     machine.SetInputs(inputs);
     session.Use();

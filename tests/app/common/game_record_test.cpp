@@ -18,16 +18,10 @@
 #include "backends/headless/headless_backend.h"
 #include "support/notation_rules.h"
 #include "support/played_game.h"
+#include "support/quiet_front.h"
 #include "support/square_geometry.h"
 
 namespace {
-
-class Quiet : public SessionFront {
-  public:
-    void ShowNotice(const char*) override {}
-    void FlashNotice(const char*, int) override {}
-    void Tell(const std::string&) override {}
-};
 
 // The panel's lines of the last pair, as the game's state holds them.
 std::string PanelShows() {
@@ -124,7 +118,7 @@ class Checker : public HeadlessBackend {
 };
 
 void PlayOn(Checker& checker) {
-    Quiet front;
+    QuietFront front;
     Session session(checker, front);
     checker.Watch(&session);
     session.Use();
