@@ -358,8 +358,11 @@ enum class PgnFile { None, Read, Bad };
 
 // ReadPgnFile reads the file at `path` as a PGN game, when it is one, into
 // the inputs that play it; a file that is one but cannot be played is
-// refused with the move or line named.
+// refused with the move or line named. Only a regular file is looked at: a
+// pipe's bytes, once read, would be gone for the key script it may be.
 PgnFile ReadPgnFile(const char* path, std::vector<PlayerInput>& inputs) {
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return PgnFile::None;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return PgnFile::None;  // OpenScript tells why
     std::string text;
