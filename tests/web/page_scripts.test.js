@@ -67,9 +67,10 @@ test('screenPixel: the game pixel under a point at any size and place, null outs
 
 // An Input playing a game, with the actions it asked for counted.
 function playing() {
-    const asked = { start: 0, commands: [] };
+    const asked = { start: 0, commands: [], dropped: [] };
     const reader = new input.Input({
         start: () => ++asked.start, command: (name) => asked.commands.push(name), gesture() {},
+        dropped: (count) => asked.dropped.push(count),
     }, canvas({ left: 0, top: 0, width: 640, height: 480 }));
     reader.play(true);
     return { reader, asked };
@@ -81,15 +82,20 @@ async function drain(reader) {
     return read;
 }
 
-test('the key queue holds 255 codes, and drops a key that does not fit whole', async () => {
-    const { reader } = playing();
+test('the key queue holds 255 codes, and drops a key that does not fit whole, never silently', async () => {
+    const { reader, asked } = playing();
     for (let i = 0; i < 254; ++i) reader.onKey(key('a'));
     reader.onKey(key('ArrowUp'));  // two codes, one place left: dropped
     reader.onKey(key('b'));        // fits
     reader.onKey(key('c'));        // full
+    assert.deepEqual(asked.dropped, [1, 2], 'told of each key dropped, counted');
+    reader.push([input.TakeBack]);  // the page's takeback goes in all the same
     const read = await drain(reader);
-    assert.equal(read.length, 255);
-    assert.deepEqual(read.slice(-2), [97, 98]);
+    assert.equal(read.length, 256);
+    assert.deepEqual(read.slice(-3), [97, 98, input.TakeBack]);
+    // Once the queue has emptied, the count begins again.
+    for (let i = 0; i < 256; ++i) reader.onKey(key('a'));
+    assert.deepEqual(asked.dropped, [1, 2, 1]);
 });
 
 test('a press is a click only from the main button of the primary pointer', async () => {

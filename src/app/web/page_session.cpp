@@ -72,6 +72,10 @@ void TorvelSaveGame() {
     if (current != nullptr) current->Save();
 }
 
+int TorvelHoldsGameBefore() {
+    return current != nullptr && current->HoldsGameBefore() ? 1 : 0;
+}
+
 void PageSession::Start() {
     if (page_.StartsAfresh()) {
         kept_.Hold(page_.KeepsAGame());
@@ -99,7 +103,7 @@ void PageSession::Start() {
 
 PlayerInput PageSession::Machine::NextInput() {
     kept_.GameWaits({MoveNumber, KingsTaken()});
-    const PlayerInput input = page_.NextInput();
+    const PlayerInput input = page_.WebBackend::NextInput();
     if (input.What == PlayerInput::Kind::TakeBack && kept_.HoldsGameBefore()) {
         page_.ReturnToKeptGame();
     }
@@ -107,7 +111,7 @@ PlayerInput PageSession::Machine::NextInput() {
 }
 
 void PageSession::Machine::EndProgram(int code) {
-    page_.EndProgram(code);
+    page_.WebBackend::EndProgram(code);
     std::abort();  // the page's end never returns; this keeps the promise if it did
 }
 

@@ -34,22 +34,27 @@ class PageSession {
     bool Open();
     // Save hands the page the game so far, to save as a file.
     void Save();
+    // HoldsGameBefore: the game shown is a new one, with no move yet, and
+    // the browser still keeps the game before it.
+    bool HoldsGameBefore() const { return kept_.HoldsGameBefore(); }
 
   private:
     // Machine: the page's backend as the session meets it. At each wait it
     // tells the kept game how the game stands; a new game's Take back
-    // before its first move goes back to the game before it.
+    // before its first move goes back to the game before it. Its calls of
+    // the page's are direct, not through a pointer: Asyncify finds the waits
+    // among them itself.
     class Machine : public Backend {
       public:
         Machine(WebBackend& page, KeptGame& kept) : page_(page), kept_(kept) {}
         bool OpenDisplay(char* cause, int causeSize) override {
-            return page_.OpenDisplay(cause, causeSize);
+            return page_.WebBackend::OpenDisplay(cause, causeSize);
         }
-        void Present() override { page_.Present(); }
+        void Present() override { page_.WebBackend::Present(); }
         PlayerInput NextInput() override;
-        void StartTone(int hz) override { page_.StartTone(hz); }
-        void StopTone() override { page_.StopTone(); }
-        void Wait(int ms) override { page_.Wait(ms); }
+        void StartTone(int hz) override { page_.WebBackend::StartTone(hz); }
+        void StopTone() override { page_.WebBackend::StopTone(); }
+        void Wait(int ms) override { page_.WebBackend::Wait(ms); }
         [[noreturn]] void EndProgram(int code) override;
 
       private:
@@ -77,9 +82,12 @@ class PageSession {
     Session session_;
 };
 
-// The page's calls to the program's session (exported beside main): Open and
-// Save of the one session, while the game waits or after it has ended.
+// The page's calls to the program's session (exported beside main): Open,
+// Save and HoldsGameBefore of the one session, while the game waits or
+// after it has ended.
 extern "C" {
 int TorvelOpenGame();
 void TorvelSaveGame();
+// 1 when the session HoldsGameBefore.
+int TorvelHoldsGameBefore();
 }
