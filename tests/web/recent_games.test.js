@@ -63,6 +63,18 @@ async function played(page, tokens) {
     await d.settle(page);
 }
 
+// gameBefore opens a game and plays Before in it: the page, and its screen.
+async function gameBefore() {
+    const page = await d.openGame(shared);
+    await played(page, Before);
+    return { page, shown: await d.canvasPixels(page) };
+}
+
+async function closed(page) {
+    await d.assertClean(page);
+    await page.close();
+}
+
 const Ways = [
     { name: 'the New game button', begin: (page) => pressButton(page, 'New game') },
     { name: 'F2', begin: (page) => page.key('F2') },
@@ -75,9 +87,7 @@ const Ways = [
 
 for (const way of Ways) {
     test(`${way.name}, then Recent games: the game before, pixel for pixel, and it plays on`, async () => {
-        const page = await d.openGame(shared);
-        await played(page, Before);
-        const shown = await d.canvasPixels(page);
+        const { page, shown } = await gameBefore();
         await way.begin(page);
         await newGameShown(page);
         await played(page, NewFirstMove);  // the game before goes to the recent games
@@ -94,14 +104,11 @@ for (const way of Ways) {
         const now = await openList(page);
         assert.equal(now.length, 1);
         assert.match(now[0].text, /: 1 move, playing$/);
-        await d.assertClean(page);
-        await page.close();
+        await closed(page);
     });
 
     test(`${way.name}, then Take back before a move: the game before, pixel for pixel`, async () => {
-        const page = await d.openGame(shared);
-        await played(page, Before);
-        const shown = await d.canvasPixels(page);
+        const { page, shown } = await gameBefore();
         await way.begin(page);
         await newGameShown(page);
         await played(page, h.scriptTokens('right up'));  // no move yet
@@ -111,30 +118,24 @@ for (const way of Ways) {
         await played(page, After);
         assert.equal(h.differentPixels(await d.canvasPixels(page), h.runnerResult([...Before, ...After]).pixels), 0);
         assert.deepEqual(await openList(page), [], 'the game went back to is not a recent one');
-        await d.assertClean(page);
-        await page.close();
+        await closed(page);
     });
 }
 
 test('a new game not yet played lists the game before, which goes on from the list', async () => {
-    const page = await d.openGame(shared);
-    await played(page, Before);
-    const shown = await d.canvasPixels(page);
+    const { page, shown } = await gameBefore();
     await page.key('F2');
     await newGameShown(page);
     const listed = await openList(page);
     assert.equal(listed.length, 1);
     await goOnWith(page, listed[0], Before);
     assert.equal(h.differentPixels(await d.canvasPixels(page), shown), 0);
-    await d.assertClean(page);
-    await page.close();
+    await closed(page);
 });
 
 test('End game, a stray tap, then the new game\'s first move: the old game is a recent game, across a reload',
     async () => {
-    const page = await d.openGame(shared);
-    await played(page, Before);
-    const shown = await d.canvasPixels(page);
+    const { page, shown } = await gameBefore();
     await pressButton(page, 'End game');
     await d.waitForState(page, 'ended');
     await d.press(page, 5, 5);  // a stray tap beside the board, clear of the notice: a new game
@@ -153,8 +154,7 @@ test('End game, a stray tap, then the new game\'s first move: the old game is a 
     assert.deepEqual(await openList(page), listed, 'the same recent games after a reload');
     await goOnWith(page, listed[0], Before);
     assert.equal(h.differentPixels(await d.canvasPixels(page), shown), 0);
-    await d.assertClean(page);
-    await page.close();
+    await closed(page);
 });
 
 test('the list by keyboard: Tab to a game\'s Delete, Enter deletes it, the focus stays in the list', async () => {
@@ -179,8 +179,7 @@ test('the list by keyboard: Tab to a game\'s Delete, Enter deletes it, the focus
     await page.reload();
     await d.waitForState(page, 'waiting');
     assert.deepEqual((await openList(page)).map((g) => g.text), [listed[1].text]);
-    await d.assertClean(page);
-    await page.close();
+    await closed(page);
 });
 
 // dropFile drops a file of `text` on the page, as a player drags one there.
@@ -201,9 +200,8 @@ const Unusable = [
 
 for (const file of Unusable) {
     test(`Open game of ${file.name} changes nothing, and says so`, async () => {
-        const page = await d.openGame(shared);
-        await played(page, Before);
-        const [shown, log, kept] = [await d.canvasPixels(page), await d.pageLog(page),
+        const { page, shown } = await gameBefore();
+        const [log, kept] = [await d.pageLog(page),
             await page.evaluate((name) => localStorage.getItem(name), h.KeptName)];
         await dropFile(page, file.text);
         await page.waitForFunction(() => document.getElementById('line').textContent.includes('could not be opened'));
@@ -214,15 +212,12 @@ for (const file of Unusable) {
         assert.equal(await page.evaluate((name) => localStorage.getItem(name), h.KeptName), kept);
         assert.equal(h.differentPixels(await d.canvasPixels(page), shown), 0);
         assert.deepEqual(await openList(page), []);
-        await d.assertClean(page);
-        await page.close();
+        await closed(page);
     });
 }
 
 test('Open game of a good file says what was opened, and the game it replaced is a recent game', async () => {
-    const page = await d.openGame(shared);
-    await played(page, Before);
-    const shown = await d.canvasPixels(page);
+    const { page, shown } = await gameBefore();
     await dropFile(page, '# a game\nclick e2\nclick e4\n', 'torvel-20270103-101500.torvel');
     const opened = h.scriptTokens('click e2 click e4');
     await page.waitForFunction(() => document.getElementById('line').textContent.includes('opened'));
@@ -232,6 +227,5 @@ test('Open game of a good file says what was opened, and the game it replaced is
     assert.equal(listed.length, 1);
     await goOnWith(page, listed[0], Before);
     assert.equal(h.differentPixels(await d.canvasPixels(page), shown), 0);
-    await d.assertClean(page);
-    await page.close();
+    await closed(page);
 });

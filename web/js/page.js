@@ -151,7 +151,8 @@ setWhole(options.has('whole') || readSetting(WholeName) === '1', false);
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
 loadProgram().then(() => {
-    if (goingOn !== null) {
+    if (goingOn !== null) {  // chosen from Recent games while the program was loading
+        setState('ready');
         goOn();
     } else if (keptGame() !== '') {
         beginGame(false);

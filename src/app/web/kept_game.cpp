@@ -85,15 +85,24 @@ void KeptGame::Restart() {
     standing_ = {};
     if (holding_) return;
     holding_ = true;
-    before_ = stored_ && !stopped_;
+    before_ = stored_;  // also what a full storage still holds of it
     stored_ = false;
 }
 
 void KeptGame::Keep(bool retire) {
     const WebBackend::Kept kept = page_.Keep(text_, standing_, retire);
-    stored_ = kept == WebBackend::Kept::Yes && !text_.empty();
-    if (kept == WebBackend::Kept::Full) Stop("the browser's storage is full");
-    if (kept == WebBackend::Kept::Refused) Stop("the browser refused to keep this game");
+    if (kept == WebBackend::Kept::Yes) {
+        stored_ = !text_.empty();
+    } else if (kept == WebBackend::Kept::Full && stored_) {
+        // What the browser holds of this game stays: a reload goes back to it.
+        stopped_ = true;
+        problem_ =
+            "the browser's storage is full, so this game is kept no further: a reload goes back to "
+            "where it was last kept; Save game keeps it whole as a file";
+    } else {
+        Stop(kept == WebBackend::Kept::Full ? "the browser's storage is full"
+                                            : "the browser refused to keep this game");
+    }
 }
 
 void KeptGame::Cut(size_t length) {

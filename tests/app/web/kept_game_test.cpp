@@ -122,6 +122,26 @@ TEST_F(KeptGameTest, StorageFullAtTheFirstMoveLeavesTheGameBefore) {
     EXPECT_EQ(kept.Text(), std::string(KeptGameHeader) + "enter\n") << "still there to be saved";
 }
 
+// Storage full in the middle of a game: what the browser holds of it stays,
+// to go back to, and the player is told it is kept no further.
+TEST_F(KeptGameTest, StorageFullKeepsWhatWasKept) {
+    Page().Kept = std::string(KeptGameHeader) + "up\n";
+    kept.GoOn(Page().Kept);
+    kept.KeyRead(13);
+    const std::string held = Page().Kept;
+    Page().StorageFull = true;
+    kept.KeyRead(13);
+    EXPECT_EQ(Page().Kept, held);
+    ASSERT_TRUE(kept.TakeProblem(problem));
+    EXPECT_EQ(
+        problem,
+        "the browser's storage is full, so this game is kept no further: a reload goes back to "
+        "where it was last kept; Save game keeps it whole as a file");
+    kept.StartAfresh();
+    EXPECT_TRUE(kept.HoldsGameBefore()) << "a Take back goes back to it";
+    EXPECT_EQ(kept.Text(), "");
+}
+
 // At the limit the game is dropped whole from the browser, told once, and
 // nothing is kept after it, a new game's keys neither; the game so far is
 // still there to be saved as a file.
