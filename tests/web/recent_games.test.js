@@ -19,17 +19,20 @@ const Before = h.scriptTokens('right right right right enter up up enter left do
 const After = h.scriptTokens('left left left down enter up up enter');
 const NewFirstMove = h.scriptTokens('enter up up enter');  // a2-a4
 
-async function pressButton(page, name) {
+// pressButton presses the button of that accessible name in its middle: a
+// tap on a touch screen, else a click.
+async function pressButton(page, name, touch = false) {
     const box = await page.button(name);
-    await page.click(Math.floor(box.x + box.width / 2), Math.floor(box.y + box.height / 2));
+    const [x, y] = [Math.floor(box.x + box.width / 2), Math.floor(box.y + box.height / 2)];
+    await (touch ? page.tap(x, y) : page.click(x, y));
 }
 
 const listOpen = (page) => page.evaluate(() => document.getElementById('recent').open);
 
 // openList opens Recent games, and gives what it lists: each game's words
 // and its Continue and Delete buttons' names.
-async function openList(page) {
-    await pressButton(page, 'Recent games');
+async function openList(page, touch = false) {
+    await pressButton(page, 'Recent games', touch);
     await page.waitForFunction(() => document.getElementById('recent').open);
     return page.evaluate(() => [...document.querySelectorAll('#recent li')].map((item) => ({
         text: item.querySelector('span').textContent,
@@ -121,6 +124,26 @@ for (const way of Ways) {
         await closed(page);
     });
 }
+
+test('on a phone, by taps: Recent games, then Continue, and the game before is back',
+    { skip: d.cannot('taps') || d.cannot('narrow') }, async () => {
+    const page = await d.openGame(shared, '?log&fast', { viewport: { width: 390, height: 844 }, ratio: 3, touch: true });
+    await played(page, Before);
+    const shown = await d.canvasPixels(page);
+    await pressButton(page, 'New game', true);
+    await newGameShown(page);
+    await played(page, NewFirstMove);
+    const listed = await openList(page, true);
+    assert.equal(listed.length, 1);
+    for (const name of [listed[0].goOn, listed[0].forget, 'Close']) {
+        const box = await page.button(name);
+        assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
+    }
+    await pressButton(page, listed[0].goOn, true);
+    await waitForGame(page, Before);
+    assert.equal(h.differentPixels(await d.canvasPixels(page), shown), 0);
+    await closed(page);
+});
 
 test('a new game not yet played lists the game before, which goes on from the list', async () => {
     const { page, shown } = await gameBefore();
