@@ -145,6 +145,30 @@ test('on a phone, by taps: Recent games, then Continue, and the game before is b
     await closed(page);
 });
 
+test('Chromium\'s accessibility tree: a button that opens a dialog, named, its games a list with named buttons',
+    { skip: d.Engine !== 'chromium' && 'the accessibility tree is read through Chromium\'s own protocol' }, async () => {
+    const { page } = await gameBefore();
+    await page.key('F2');
+    await newGameShown(page);
+    const cdp = await page.context.newCDPSession(page.page);
+    const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter((n) => !n.ignored);
+    const named = (nodes, role, name) => nodes.filter((n) => n.role?.value === role && (n.name?.value ?? '') === name);
+    const [opener] = named(await tree(), 'button', 'Recent games');
+    assert.ok(opener, 'the Recent games button');
+    assert.ok(opener.properties.some((p) => p.name === 'hasPopup' && p.value.value === 'dialog'));
+    const [game] = await openList(page);
+    const nodes = await tree();
+    const [dialog] = named(nodes, 'dialog', 'Recent games');
+    assert.ok(dialog, 'a dialog named Recent games');
+    assert.ok(dialog.properties.some((p) => p.name === 'modal' && p.value.value === true));
+    assert.equal(nodes.filter((n) => n.role?.value === 'listitem').length, 1, 'one game, in a list');
+    assert.match(game.goOn, /^Continue recent game 1, .*2 moves, playing$/);
+    assert.match(game.forget, /^Delete recent game 1, .*2 moves, playing$/);
+    for (const name of [game.goOn, game.forget]) assert.equal(named(nodes, 'button', name).length, 1, name);
+    assert.equal(named(nodes, 'StaticText', game.text).length, 1, 'the game\'s words are read');
+    await closed(page);
+});
+
 test('a new game not yet played lists the game before, which goes on from the list', async () => {
     const { page, shown } = await gameBefore();
     await page.key('F2');
