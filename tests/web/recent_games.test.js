@@ -243,6 +243,8 @@ const Unusable = [
     { name: 'an empty file', text: '', why: 'the file holds no move' },
     { name: 'comments and blank lines only', text: '# Torvel\n\n   \n# nothing played\n', why: 'the file holds no move' },
     { name: 'a corrupted file', text: 'up\nrigth\n', why: 'line 2: bad token "rigth"' },
+    { name: 'a file far too long, not read', text: 'up\n'.repeat(700000),
+        why: 'it is 2100000 bytes long, far more than a game may be' },
 ];
 
 for (const file of Unusable) {

@@ -243,7 +243,16 @@ function backToGame() {
     if (window.torvelState === 'ended' && keptGame() !== '') beginGame(false);
 }
 
+// A file longer than this is not read at all: no game kept is a tenth as
+// long, and a file dropped by mistake may be of any size.
+const FileBytes = 1 << 20;
+
 function readFile(file) {
+    if (file.size > FileBytes) {
+        tell(`the file could not be opened, and the game goes on: it is ${file.size} bytes long, far more ` +
+            'than a game may be');
+        return;
+    }
     file.text().then((text) => {
         opened = { name: file.name, text };
         const state = window.torvelState;
