@@ -42,6 +42,10 @@ struct StandInPage {
 // The page the backend's calls go to while a test runs.
 StandInPage& Page();
 
+// ScreenRgba: the framebuffer as the page shows it (640 x 480 RGBA),
+// converted whole.
+std::vector<uint8_t> ScreenRgba();
+
 struct PageKeysRanOut {};
 struct PageSuspended {};
 // The program asked to go back to the kept game, and is dropped.
