@@ -8,6 +8,23 @@
 #include "screen/layout.h"
 #include "state/position.h"
 
+namespace {
+
+// KingTaken: the side's king has been captured. A piece keeps its slot for
+// the whole game, and a captured one has Kind -1.
+bool KingTaken(int side) {
+    for (int file = 1; file <= 8; ++file) {
+        if (BackRankKinds[file] == King) return GamePieces[side][8 + file].Kind == Captured;
+    }
+    return false;
+}
+
+}  // namespace
+
+int KingsTaken() {
+    return (KingTaken(WhiteSide) ? 1 : 0) | (KingTaken(BlackSide) ? 2 : 0);
+}
+
 void GameNotices::TextDrawn(int colour, const char* text) {
     // Drawn again in the background colour, a text is being erased.
     if (colour == Black) return;
