@@ -12,7 +12,9 @@
 // is a pixel of the 640 x 480 screen (the window's scaling and border already
 // undone); what it stands for is the game's to decide.
 struct PlayerInput {
-    enum class Kind : uint8_t { Key, Click, NewGame, TakeBack };
+    // Review: the session shows the game as it stood after move X (X < 0,
+    // or past the last move: the game as it stands); the game never sees one.
+    enum class Kind : uint8_t { Key, Click, NewGame, TakeBack, Review };
     Kind What = Kind::Key;
     uint8_t Code = 0;      // Key: the key code
     int16_t X = 0, Y = 0;  // Click: the screen pixel
@@ -23,6 +25,9 @@ struct PlayerInput {
     }
     static constexpr PlayerInput NewGame() { return {Kind::NewGame, 0, 0, 0}; }
     static constexpr PlayerInput TakeBack() { return {Kind::TakeBack, 0, 0, 0}; }
+    static constexpr PlayerInput Review(int move) {
+        return {Kind::Review, 0, static_cast<int16_t>(move), 0};
+    }
     bool operator==(const PlayerInput&) const = default;
 };
 

@@ -57,6 +57,8 @@ PlayerInput EventLog::NextInput() {
         case PlayerInput::Kind::TakeBack:
             Write("takeback");
             break;
+        case PlayerInput::Kind::Review:  // the session's, which never hands it on
+            break;
     }
     return input;
 }

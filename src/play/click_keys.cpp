@@ -53,6 +53,7 @@ bool ReadPlayerKey(uint8_t& code) {
             case PlayerInput::Kind::NewGame:
                 return false;
             case PlayerInput::Kind::TakeBack:  // the session's, which never hands it on
+            case PlayerInput::Kind::Review:
                 break;
             case PlayerInput::Kind::Click:
                 ExpandClick(input.X, input.Y);

@@ -308,6 +308,8 @@ std::string FormatSessionScript(const SessionInputs& inputs) {
             case PlayerInput::Kind::NewGame:
                 script += "# new game (F2)\n";
                 break;
+            case PlayerInput::Kind::Review:  // none is given
+                break;
         }
     }
     return script;

@@ -44,8 +44,10 @@ void Session::Present() {
     // sound; a wait for a new move is marked before it is shown.
     if (InputMode == ChoosingPiece || InputMode == ChoosingDestination) MarkMove();
     if (replaying_) return;
-    notices_.Look(record_);
-    news_.TakeNews(record_, [this](const char* line) { front_.Say(line); });
+    if (!reviewing_) {  // what is said and noticed is the game as it stands
+        notices_.Look(record_);
+        news_.TakeNews(record_, [this](const char* line) { front_.Say(line); });
+    }
     machine_.Present();
 }
 
@@ -81,8 +83,16 @@ PlayerInput Session::NextInput() {
             KeyRead(input.Code);
             return input;
         }
-        if (narrator_ != nullptr) narrator_->GameWaits();
+        if (narrator_ != nullptr && !reviewing_) narrator_->GameWaits();
         input = machine_.NextInput();
+        if (reviewing_) {
+            // No key or click reaches the game while it is looked back at; a
+            // new game or a takeback is the game's as it stands.
+            if (input.What == PlayerInput::Kind::Key || input.What == PlayerInput::Kind::Click) {
+                continue;
+            }
+            if (input.What != PlayerInput::Kind::Review) EndReview();
+        }
         if (narrator_ != nullptr) narrator_->InputRead(input);
         if (PlayersOwnKey(input)) continue;
         switch (input.What) {
@@ -102,6 +112,11 @@ PlayerInput Session::NextInput() {
                 if (!TakeBack()) continue;  // no move to take back: nothing happened
                 if (replaying_ && NextReplayed(input)) return input;
                 Present();  // the copy was the point itself
+                continue;
+            case PlayerInput::Kind::Review:
+                Review(input.X);
+                if (replaying_ && NextReplayed(input)) return input;
+                Present();
                 continue;
         }
         return input;
@@ -147,7 +162,7 @@ bool Session::PlayersOwnKey(const PlayerInput& input) {
 // The move number is the legal White moves so far, each answered by the
 // computer's before the game next reads a key.
 void Session::MarkMove() {
-    if (retaking_ || marks_.size() == static_cast<size_t>(MoveNumber) + 1) return;
+    if (retaking_ || reviewing_ || marks_.size() == static_cast<size_t>(MoveNumber) + 1) return;
     Mark mark;
     mark.Keys = keys_.size();
     // A game read back is in the store whole only once its replay is used up
@@ -186,8 +201,8 @@ void CopySettings(const From& from, To& to) {
 
 }  // namespace
 
-// KeepCopy keeps the game as it stands at a mark.
-void Session::KeepCopy(size_t mark) {
+// CopyOf: the game as it stands, at a mark.
+Session::Copy Session::CopyOf(size_t mark) const {
     Copy copy;
     copy.Mark = mark;
     copy.Game = State;
@@ -202,7 +217,12 @@ void Session::KeepCopy(size_t mark) {
         copy.Runs.push_back(pixel[0]);
         pixel += count;
     }
-    copies_.push_back(std::move(copy));
+    return copy;
+}
+
+// KeepCopy keeps the game as it stands at a mark.
+void Session::KeepCopy(size_t mark) {
+    copies_.push_back(CopyOf(mark));
     // A long game keeps its copies further apart rather than more of them,
     // so that what it holds stays within a few megabytes whatever its length.
     if (copies_.size() > MaxCopies) {
@@ -257,6 +277,48 @@ bool Session::TakeBack() {
     notices_.NewGame();
     news_.TakenBack();
     return true;
+}
+
+// Review shows the game as it stood at the mark after `move` moves: the
+// nearest copy at or before it put back, the keys read from there to it
+// replayed quietly, as a takeback does, but with the game as it stands kept
+// to come back to (EndReview) and nothing of it cut. A move past the last
+// (or below 0) comes back.
+void Session::Review(int move) {
+    if (marks_.empty()) return;
+    const size_t last = marks_.size() - 1;
+    if (move < 0 || static_cast<size_t>(move) >= last) {
+        EndReview();
+        return;
+    }
+    if (!reviewing_) {
+        present_ = CopyOf(last);
+        reviewing_ = true;
+    }
+    const size_t target = static_cast<size_t>(move);
+    size_t at = copies_.size();
+    while (at > 1 && copies_[at - 1].Mark > target) --at;
+    const Copy& copy = copies_[at - 1];  // mark 0's is always kept
+    PutBack(copy);
+    std::vector<PlayerInput> again;
+    for (size_t i = marks_[copy.Mark].Keys; i < marks_[target].Keys; ++i) {
+        again.push_back(PlayerInput::Key(keys_[i]));
+    }
+    if (!again.empty()) {
+        Replay(std::move(again));
+        retaking_ = true;
+        log_.SetQuiet(true);
+    }
+    front_.Reviewing(static_cast<int>(target), static_cast<int>(last));
+}
+
+// EndReview puts back the game as it stands.
+void Session::EndReview() {
+    if (!reviewing_) return;
+    PutBack(present_);
+    reviewing_ = false;
+    present_ = {};
+    front_.Reviewing(-1, static_cast<int>(marks_.size()) - 1);
 }
 
 // Forget: a new game begins, with no key read and no move to take back.

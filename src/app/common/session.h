@@ -42,6 +42,9 @@ class SessionFront : public NoticeBoard {
     virtual void Say(const char* /*text*/) {}
     // Tell shows a message of the session's own: the game is no longer kept.
     virtual void Tell(const std::string& message) = 0;
+    // Reviewing: the screen shows the game as it stood after `move` of
+    // `moves`; move < 0: the game as it stands again.
+    virtual void Reviewing(int /*move*/, int /*moves*/) {}
 };
 
 class Session : public Backend, public GameObserver {
@@ -114,6 +117,9 @@ class Session : public Backend, public GameObserver {
     void CheckStore();
     void MarkMove();
     bool TakeBack();
+    void Review(int move);
+    void EndReview();
+    Copy CopyOf(size_t mark) const;
     void Forget();
     void KeepCopy(size_t mark);
     void PutBack(const Copy& copy);
@@ -139,4 +145,8 @@ class Session : public Backend, public GameObserver {
     std::vector<Mark> marks_;        // marks_[n]: the first wait after n moves
     std::vector<Copy> copies_;       // by mark, rising
     size_t copyEvery_ = CopyEvery;
+    // While the player looks back through the game: the game as it stands,
+    // to be put back, and the move shown; no key reaches the game meanwhile.
+    bool reviewing_ = false;
+    Copy present_;
 };

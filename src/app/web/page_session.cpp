@@ -142,3 +142,15 @@ void PageSession::Front::Tell(const std::string& message) {
     page_.FlashNotice(message.c_str(), MessageMs);
     page_.Say(message.c_str());
 }
+
+// Reviewing shows which move the screen stands at, and says it.
+void PageSession::Front::Reviewing(int move, int moves) {
+    if (move < 0) {
+        page_.Review(-1, moves, "");
+        page_.Say("back to the game");
+        return;
+    }
+    const std::string text = "move " + std::to_string(move) + " of " + std::to_string(moves);
+    page_.Review(move, moves, text.c_str());
+    page_.Say(text.c_str());
+}

@@ -71,6 +71,7 @@ class PageSession {
         void FlashNotice(const char* text, int ms) override { page_.FlashNotice(text, ms); }
         void Say(const char* text) override { page_.Say(text); }
         void Tell(const std::string& message) override;
+        void Reviewing(int move, int moves) override;
 
       private:
         WebBackend& page_;

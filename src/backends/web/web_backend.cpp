@@ -85,6 +85,10 @@ PlayerInput WebBackend::NextInput() {
     const int value = TorvelPageNextInput();
     if (value == TorvelPageNewGame) return PlayerInput::NewGame();
     if (value == TorvelPageTakeBack) return PlayerInput::TakeBack();
+    if (value == TorvelPageBack) return PlayerInput::Review(-1);
+    if (value <= TorvelPageReview && value > TorvelPageReview - 30000) {
+        return PlayerInput::Review(TorvelPageReview - value);
+    }
     if (value >= TorvelPageClick && value < TorvelPageClick + ScreenWidth * ScreenHeight) {
         const int pixel = value - TorvelPageClick;
         return PlayerInput::Click(pixel % ScreenWidth, pixel / ScreenWidth);
@@ -122,6 +126,10 @@ void WebBackend::ShowNotice(const char* text) {
 
 void WebBackend::FlashNotice(const char* text, int ms) {
     TorvelPageFlash(text, ms);
+}
+
+void WebBackend::Review(int move, int moves, const char* text) {
+    TorvelPageReviewing(move, moves, text);
 }
 
 void WebBackend::Say(const char* text) {

@@ -57,6 +57,9 @@ class WebBackend : public Backend {
 
     // Say gives a screen reader a line to say.
     void Say(const char* text);
+    // Review tells the page which move the screen shows, `text` its words
+    // (move < 0: the game as it stands).
+    void Review(int move, int moves, const char* text);
     // KeptGame gives the length in bytes of the game kept in the browser (0
     // when none), and its text in `text` when it is at most `limit` bytes.
     int KeptGame(std::string& text, int limit);

@@ -40,6 +40,9 @@ EM_JS(int, JsAfresh, (), { return Module.torvelPage.afresh() ? 1 : 0; });
 EM_JS(void, JsReturnToKept, (), { Module.torvelPage.returnToKept(); });
 EM_JS(void, JsSaveGame, (const char* text), { Module.torvelPage.saveGame(UTF8ToString(text)); });
 EM_JS(void, JsAnswer, (const char* text), { Module.torvelPage.answer(UTF8ToString(text)); });
+EM_JS(void, JsReviewing, (int move, int moves, const char* text), {
+    Module.torvelPage.reviewing(move, moves, UTF8ToString(text));
+});
 // clang-format on
 
 int TorvelPageOpen() {
@@ -98,4 +101,7 @@ void TorvelPageReturnToKept() {
 }
 void TorvelPageAnswer(const char* text) {
     JsAnswer(text);
+}
+void TorvelPageReviewing(int move, int moves, const char* text) {
+    JsReviewing(move, moves, text);
 }

@@ -12,6 +12,10 @@
 constexpr int TorvelPageClick = 256;
 constexpr int TorvelPageNewGame = -1;
 constexpr int TorvelPageTakeBack = -2;
+// To show the game as it stood after move N: TorvelPageReview - N; to come
+// back to the game as it stands: TorvelPageBack.
+constexpr int TorvelPageBack = -3;
+constexpr int TorvelPageReview = -4;
 
 extern "C" {
 // 1 when the page has a screen to draw on.
@@ -65,6 +69,9 @@ void TorvelPageReturnToKept();
 int TorvelPageOpenedGame(char* buffer, int size);
 // Hands the page a game to save as a file.
 void TorvelPageSaveGame(const char* text);
+// The screen shows the game as it stood after `move` of `moves` (`text`
+// says so); move < 0: the game as it stands again.
+void TorvelPageReviewing(int move, int moves, const char* text);
 // Hands the page the text of the question it has just asked the program.
 void TorvelPageAnswer(const char* text);
 }

@@ -42,6 +42,9 @@ std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
             case PlayerInput::Kind::TakeBack:
                 values.push_back(TorvelPageTakeBack);
                 break;
+            case PlayerInput::Kind::Review:
+                values.push_back(input.X < 0 ? TorvelPageBack : TorvelPageReview - input.X);
+                break;
         }
     }
     return values;

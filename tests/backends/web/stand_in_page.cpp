@@ -100,6 +100,10 @@ int TorvelPageOpenedGame(char* buffer, int size) {
     return GameText(Page().Opened, buffer, size);
 }
 
+void TorvelPageReviewing(int move, int moves, const char* text) {
+    Page().Reviewed.push_back(std::to_string(move) + "/" + std::to_string(moves) + " " + text);
+}
+
 void TorvelPageAnswer(const char* text) {
     Page().Answer = text;
 }

@@ -29,6 +29,7 @@ struct StandInPage {
     std::string Opened;                // the game file the player opened
     std::vector<std::string> Saved;    // the games given to save as files
     std::string Answer;                // the text of the last question asked
+    std::vector<std::string> Reviewed;  // "MOVE/MOVES TEXT", each move the screen was shown at
     int Keeps = 0;                     // how many times a game was kept
     int KeptMoves = 0, KeptKings = 0;  // how the kept game stands, as last kept
     // The games gone to the recent games, in order, each as it was kept.
