@@ -155,6 +155,59 @@ BENCHMARK(TakeBackInLongGame)->Apply([](auto* b) {
     WithRange(b)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 });
 
+// ReviewMachine gives the game's inputs, then looks back at each of its
+// moves in turn, and notes the longest time from a look back to the next
+// read (the screen as it stood then shown).
+class ReviewMachine : public HeadlessBackend {
+  public:
+    explicit ReviewMachine(int moves) : moves_(moves) {}
+    PlayerInput NextInput() override {
+        if (KeysLeft() > 0) return HeadlessBackend::NextInput();
+        const auto now = Clock::now();
+        if (next_ > 0) {
+            const double seconds = std::chrono::duration<double>(now - start_).count();
+            if (seconds > Longest) Longest = seconds, LongestMove = next_ - 1;
+        }
+        if (next_ == moves_) throw KeysRanOut{};
+        start_ = Clock::now();
+        return PlayerInput::Review(next_++);
+    }
+    double Longest = 0;
+    int LongestMove = 0;
+
+  private:
+    int moves_;
+    int next_ = 0;
+    Clock::time_point start_;
+};
+
+// ReviewLongGame: the longest look back at one of the moves of a game of
+// `range(0)` moves, the game as it stands kept to come back to.
+void ReviewLongGame(benchmark::State& state) {
+    Chooser chooser(static_cast<int>(state.range(0)));
+    {
+        EventLog log(chooser);
+        log.Use();
+        PlayFromStartUp();
+    }
+    int longestMove = 0;
+    for (auto _ : state) {
+        ReviewMachine machine(chooser.Played);
+        machine.SetInputs(chooser.Given);
+        NoFront front;
+        Session session(machine, front);
+        session.Use();
+        PlayFromStartUp();
+        state.SetIterationTime(machine.Longest);
+        longestMove = machine.LongestMove;
+    }
+    state.SetLabel(std::to_string(chooser.Played) + " moves, the longest at move " +
+                   std::to_string(longestMove));
+}
+BENCHMARK(ReviewLongGame)->Apply([](auto* b) {
+    WithRange(b)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+});
+
 // ReplayLongGame: the whole game of `range(0)` moves replayed quietly from
 // start-up, as torvel --continue and the page's reload do, and as a takeback
 // would without the copies.

@@ -236,6 +236,49 @@ test('Save PGN saves the runner\'s PGN of the game, which opens to the screen of
     await page.close();
 });
 
+// gameOneTo: the tokens of tests/data/game1.script up to the wait after
+// `moves` moves (its twelfth line is refused, and goes with the thirteenth).
+function gameOneTo(moves) {
+    const lines = fs.readFileSync(path.join(h.Data, 'game1.script'), 'utf8').split('\n')
+        .filter((line) => line !== '' && !line.startsWith('#') && line !== 'esc');
+    return h.scriptTokens(lines.slice(0, moves >= 12 ? moves + 1 : moves).join('\n'));
+}
+
+test('PgUp, PgDn, Home and a move clicked show the game as it stood, End the game as it stands; no key reaches the game meanwhile', async () => {
+    const { page, errors } = await h.openGame(shared.browser, shared.server);
+    await h.type(page, gameOneTo(13));
+    await h.settle(page);
+    const now = await h.canvasPixels(page);
+    const shows = async (moves, what) => {
+        await page.waitForFunction((want) => document.getElementById('line').textContent.includes(want),
+            `move ${moves} of 13`);
+        await h.settle(page);
+        assert.equal(h.differentPixels(await h.canvasPixels(page), h.runnerResult(gameOneTo(moves)).pixels), 0, what);
+    };
+    await page.keyboard.press('PageUp');
+    await shows(12, 'PgUp');
+    await page.keyboard.press('PageUp');
+    await shows(11, 'PgUp twice');
+    await h.type(page, ['up', 'enter']);  // not the game's while it looks back
+    await page.keyboard.press('PageDown');
+    await shows(12, 'PgDn');
+    await page.keyboard.press('Home');
+    await shows(0, 'Home');
+    await page.locator('#moves li').nth(4).click();
+    await shows(5, 'the fifth move clicked');
+    assert.equal(await page.locator('#moves li[aria-current]').innerText(), runnerMoves(gameOneTo(13))[4]);
+    await page.keyboard.press('End');
+    await page.waitForFunction(() => !document.getElementById('line').textContent.includes(' of 13'));
+    await h.settle(page);
+    assert.equal(h.differentPixels(await h.canvasPixels(page), now), 0, 'End');
+    await h.type(page, ['up']);
+    await h.settle(page);
+    assert.equal(h.differentPixels(await h.canvasPixels(page), h.runnerResult([...gameOneTo(13), 'up']).pixels), 0,
+        'it plays on as if it had not been looked back at');
+    assert.deepEqual(errors, []);
+    await page.close();
+});
+
 const Corrupted = [
     { name: 'a bad token', text: `${DesktopHeader}right\nrigth\n`, why: 'line 4: bad token "rigth"' },
     { name: 'an Esc', text: 'up\nesc\n', why: 'line 2: an Esc (key code 27) ends the game there' },

@@ -46,7 +46,7 @@ const Presses = [
     { key: 'H', prevented: true, tokens: '72' },  // capital H moves the cursor up
     { key: 'h', prevented: true, tokens: '104' },  // and a small h does nothing
     { key: 'Space', prevented: true, tokens: '32' },
-    { key: 'PageDown', prevented: true, tokens: '0 81' },
+    { key: 'PageDown', prevented: true, tokens: '' },  // the page's: a move on, looking back
     { key: 'Tab', prevented: false, tokens: '' },
     { key: 'F9', prevented: false, tokens: '' },
     { key: 'Control+l', prevented: false, tokens: '' },

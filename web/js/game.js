@@ -29,8 +29,9 @@ export function loadProgram() {
 // keep(text, moves, kings, retire) (1 kept, 0 refused, -1 storage full),
 // afresh() (a new game: the kept one is the game before it), returnToKept()
 // (go on with the kept game, dropping this program), openedGame() (the text
-// of the file being opened), saveGame(text) and answer(text) (the program's
-// answer to the page's question).
+// of the file being opened), saveGame(text), answer(text) (the program's
+// answer to the page's question) and reviewing(move, of, text) (the screen
+// shows the game after that move; move < 0: as it stands).
 export async function startGame(page) {
     const program = await loadProgram();
     // The module's settings become the module, with the program's exports.
@@ -98,5 +99,6 @@ function backendCalls(page, module) {
         openedGame: () => page.openedGame(),
         saveGame: (text) => page.saveGame(text),
         answer: (text) => page.answer(text),
+        reviewing: (move, of, text) => page.reviewing(move, of, text),
     };
 }

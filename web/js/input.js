@@ -10,7 +10,8 @@
 // browser's and are left to it, but for the page's own: F2 (a new game), F11
 // and Alt+Enter (fullscreen), Ctrl+M (sound off and on), and Backspace and
 // Ctrl+Z (take back a move). `?` (a key the game ignores) is the page's too:
-// it says the whole position.
+// it says the whole position; and so are Home, PgUp, PgDn and End, which the
+// game ignores too: they step back through the game and return.
 //
 // A press of the mouse's main button, a pen or a finger on the screen is a
 // click on the pixel of the game's 640 x 480 screen under it (the layout's
@@ -38,6 +39,13 @@ export const QueueCapacity = 255;
 const ClickBase = 256;
 export const NewGame = -1;
 export const TakeBack = -2;
+// Looking back: the game as it stands again, or as it stood after move N
+// (ReviewBase - N).
+export const ReviewEnd = -3;
+export const ReviewBase = -4;
+
+// The keys that step through the game, and their commands.
+const ReviewKeys = { Home: 'review-first', PageUp: 'review-previous', PageDown: 'review-next', End: 'review-last' };
 
 // pageCommand names the page's own command of a key press, or null.
 export function pageCommand(event) {
@@ -47,6 +55,7 @@ export function pageCommand(event) {
     if (event.key === 'Backspace' && !byBrowser(event)) return 'takeback';
     if (event.key.toLowerCase() === 'z' && event.ctrlKey && !event.altKey && !event.metaKey) return 'takeback';
     if (event.key === 'Enter' && event.altKey) return 'fullscreen';
+    if (ReviewKeys[event.key] && !byBrowser(event) && !event.shiftKey) return ReviewKeys[event.key];
     // Not with Alt: Ctrl+Alt is AltGr on some keyboards, typing characters.
     if (event.key.toLowerCase() === 'm' && event.ctrlKey && !event.altKey && !event.metaKey) {
         return 'mute';

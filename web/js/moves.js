@@ -6,10 +6,28 @@
 // takeback's mark) are read and drawn again.
 
 export class MoveList {
-    // `list`: the <ol> the moves are shown in, in a box that scrolls.
-    constructor(list) {
+    // `list`: the <ol> the moves are shown in, in a box that scrolls;
+    // pick(move): a pair clicked, to show the game after it.
+    constructor(list, pick = () => {}) {
         this.list = list;
         this.scroll = undefined;  // the frame that scrolls to the last move
+        list.addEventListener('click', (event) => {
+            const item = event.target.closest('li');
+            if (item !== null) pick([...list.children].indexOf(item) + 1);
+        });
+    }
+
+    // mark marks the pair the screen stands after while looking back
+    // (0: start-up, null: none).
+    mark(move) {
+        [...this.list.children].forEach((item, i) => {
+            if (i + 1 === move) {
+                item.setAttribute('aria-current', 'true');
+                item.scrollIntoView({ block: 'nearest' });
+            } else {
+                item.removeAttribute('aria-current');
+            }
+        });
     }
 
     // update reads the record of `program` (the game's module, waiting);

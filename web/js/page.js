@@ -17,7 +17,7 @@
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, startGame } from './game.js';
-import { Input, QueueCapacity, TakeBack } from './input.js';
+import { Input, QueueCapacity, ReviewBase, ReviewEnd, TakeBack } from './input.js';
 import { continueRecent, keep, keptAbout, keptGame } from './kept.js';
 import { EventLog } from './log.js';
 import { MoveList } from './moves.js';
@@ -36,7 +36,7 @@ const notice = document.getElementById('notice');
 const noticeText = document.getElementById('notice-text');
 const ended = document.getElementById('ended');
 const fileInput = document.getElementById('file');
-const moves = new MoveList(document.getElementById('moves'));
+const moves = new MoveList(document.getElementById('moves'), (move) => review('review-to', move));
 // On a touch screen a game is started with a tap.
 const asking = matchMedia('(pointer: coarse)').matches ? 'Tap' : 'Click or press a key';
 if (asking === 'Tap') noticeText.textContent = 'Tap to play';
@@ -62,6 +62,7 @@ const tell = (text) => {
     said.say(text);
 };
 let answered = '';   // the program's answer to the page's last question
+let reviewAt = null;  // the move the screen shows while looking back, else null
 const page = {
     screen,
     speaker: new Speaker((text) => line.flash(text, MessageMs)),
@@ -77,6 +78,16 @@ const page = {
     report: (text) => page.log.add(text),
     answer(text) {
         answered = text;
+    },
+    // The screen shows the game after `move` of `of` (move < 0: as it stands).
+    reviewing(move, of, text) {
+        reviewAt = move < 0 ? null : move;
+        moves.mark(reviewAt);
+        if (reviewAt === null) {
+            line.flash('', 0);
+        } else {
+            line.flash(`${text} (End: back to the game)`, 24 * 3600 * 1000);
+        }
     },
     waits(module) {
         program = module;
@@ -321,6 +332,21 @@ function saveFile(text, extension, type) {
     setTimeout(() => URL.revokeObjectURL(link.href));
 }
 
+// review steps back through the game (Home: to its start, PgUp a move back,
+// PgDn a move on) or returns to it as it stands (End); the program shows the
+// screen as it stood, and no key reaches the game meanwhile.
+function review(name, move = null) {
+    if (program === null || !page.input.playing) return;
+    const count = program._TorvelRecordMoves();  // the game as it stands, not as shown
+    let target = move;
+    if (name === 'review-first') target = 0;
+    if (name === 'review-previous') target = Math.max(0, (reviewAt ?? count) - 1);
+    if (name === 'review-next') target = reviewAt === null ? null : reviewAt + 1;
+    if (name === 'review-last' || (target !== null && target >= count)) target = null;
+    if (target === null && reviewAt === null) return;
+    page.input.push([target === null ? ReviewEnd : ReviewBase - target]);
+}
+
 // copyFen copies the position now as FEN, and shows it, to be copied by
 // hand where the browser refuses.
 function copyFen() {
@@ -380,6 +406,8 @@ function runCommand(name) {
             today.getDate()) : '', 'pgn', 'application/x-chess-pgn');
     } else if (name === 'fen') {
         copyFen();
+    } else if (name.startsWith('review-')) {
+        review(name);
     } else if (name === 'recent') {
         recent.open();
     }

@@ -11,8 +11,20 @@ std::string PanelMoveText(const RecordedMove& move) {
     return text.Chars;
 }
 
+namespace {
+
+// Numbered: "12. " (with `after` for ". "). Built piece by piece: GCC 12
+// takes a number's text joined to a literal at once for overlapping copies.
+std::string Numbered(size_t number, const char* after = ". ") {
+    std::string text = std::to_string(number);
+    text += after;
+    return text;
+}
+
+}  // namespace
+
 std::string PanelMoveLine(const RecordedMove& move, int number) {
-    return std::to_string(number) + (move.Capture ? "." : ". ") + PanelMoveText(move);
+    return Numbered(static_cast<size_t>(number), move.Capture ? "." : ". ") + PanelMoveText(move);
 }
 
 namespace {
@@ -47,8 +59,11 @@ bool PathClear(const RecordedPosition& position, int fromX, int fromY, int toX, 
 
 std::string PanelPairLine(const GameRecord& record, size_t index) {
     const MovePair& pair = record.Pair(index);
-    std::string line = std::to_string(index + 1) + ". " + Unpadded(pair.White);
-    if (pair.Black.Played()) line += " " + Unpadded(pair.Black);
+    std::string line = Numbered(index + 1) + Unpadded(pair.White);
+    if (pair.Black.Played()) {
+        line += ' ';
+        line += Unpadded(pair.Black);
+    }
     return line;
 }
 
@@ -152,18 +167,18 @@ std::string WithNote(std::string san, const RecordedMove& move) {
 std::string SanPairLine(const GameRecord& record, size_t index) {
     const MovePair& pair = record.Pair(index);
     std::string line =
-        std::to_string(index + 1) + ". " +
+        Numbered(index + 1) +
         WithNote(MoveSan(BeforeWhite(record, index), pair.White, WhiteSide), pair.White);
     if (pair.Black.Played()) {
-        line +=
-            " " + WithNote(MoveSan(BeforeBlack(record, index), pair.Black, BlackSide), pair.Black);
+        line += ' ';
+        line += WithNote(MoveSan(BeforeBlack(record, index), pair.Black, BlackSide), pair.Black);
     }
     return line;
 }
 
 std::string PairWords(const GameRecord& record, size_t index) {
     const MovePair& pair = record.Pair(index);
-    std::string words = std::to_string(index + 1) + ". White " + MoveWords(pair.White);
+    std::string words = Numbered(index + 1, ". White ") + MoveWords(pair.White);
     if (pair.Black.Played()) words += ", Black " + MoveWords(pair.Black);
     return words;
 }

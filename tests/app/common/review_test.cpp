@@ -135,7 +135,8 @@ TEST(Review, NoKeyReachesTheGameAndComingBackPutsItBack) {
     plain.Use();
     PlayFromStartUp();
     EXPECT_TRUE(reviewed.Final == Shown()) << "the screens differ";
-    EXPECT_EQ(std::memcmp(reviewed.FinalState.get(), &State, sizeof State), 0) << "the states differ";
+    EXPECT_EQ(std::memcmp(reviewed.FinalState.get(), &State, sizeof State), 0)
+        << "the states differ";
 }
 
 // A new game or a takeback while looking back is the game's as it stands.

@@ -22,16 +22,16 @@ struct StandInPage {
     std::vector<std::pair<int, int>> ShownRows;  // each show's changed rows: first, count
     // The notices under the screen, in order: "notice TEXT", "flash MS TEXT".
     std::vector<std::string> Notices;
-    std::vector<std::string> Said;     // the lines said for a screen reader
-    std::string Kept;                  // the game kept in the browser
-    bool KeepRefused = false;          // the browser's storage refuses to keep it
-    bool StorageFull = false;          // ... because it is full
-    std::string Opened;                // the game file the player opened
-    std::vector<std::string> Saved;    // the games given to save as files
-    std::string Answer;                // the text of the last question asked
+    std::vector<std::string> Said;      // the lines said for a screen reader
+    std::string Kept;                   // the game kept in the browser
+    bool KeepRefused = false;           // the browser's storage refuses to keep it
+    bool StorageFull = false;           // ... because it is full
+    std::string Opened;                 // the game file the player opened
+    std::vector<std::string> Saved;     // the games given to save as files
+    std::string Answer;                 // the text of the last question asked
     std::vector<std::string> Reviewed;  // "MOVE/MOVES TEXT", each move the screen was shown at
-    int Keeps = 0;                     // how many times a game was kept
-    int KeptMoves = 0, KeptKings = 0;  // how the kept game stands, as last kept
+    int Keeps = 0;                      // how many times a game was kept
+    int KeptMoves = 0, KeptKings = 0;   // how the kept game stands, as last kept
     // The games gone to the recent games, in order, each as it was kept.
     std::vector<std::string> Recent;
     bool Afresh = false;    // the program runs a new game
