@@ -15,6 +15,7 @@
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, startGame } from './game.js';
+import { Gamepads } from './gamepad.js';
 import { Input, TakeBack } from './input.js';
 import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
@@ -96,6 +97,15 @@ page.input = new Input({
     pixelAt: (x, y) => screen.pixelAt(x, y),
 }, canvas, document.getElementById('picture'));
 window.torvelPointOf = (x, y) => screen.pointOf(x, y);
+// A controller's buttons are keys; the help names them while one is there.
+const padHelp = document.getElementById('pad-help');
+const gamepads = new Gamepads((key) => page.input.onKey(key), (on) => {
+    padHelp.hidden = !on;
+    canvas.setAttribute('aria-describedby', on ? 'help pad-help' : 'help');
+});
+page.refused = () => {
+    if (!page.speaker.muted) gamepads.rumble();
+};
 
 // The setting for whole multiples only, kept in the browser.
 const WholeName = 'torvel-whole-pixels';
