@@ -134,7 +134,7 @@ test('game1 played on a controller (another plugged in half way) gives the runne
     assert.equal(await page.visible('#pad-help'), false);
     await page.evaluate(() => window.testPads.connect(0));
     assert.equal(await page.visible('#pad-help'), true);
-    assert.match(await page.text('#pad-help'), /A: Enter\. B: take back a move\.\s+Start: a new game\. Back: sound\./);
+    assert.match(await page.text('#pad-help'), /A: Enter\. B: take back\.\s+Start: new game\. Back: sound\./);
     await page.evaluate((list) => window.testPads.play(list, window.testPads.keysRead()),
         steps(played, Math.floor(played.length / 2)));
     await page.waitForFunction(() => window.testPads.done() && window.torvelState === 'waiting', null,
