@@ -1,7 +1,17 @@
 // Game controllers in the torvel window.
 #include "backends/sdl/sdl_gamepad.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+
+#ifdef __linux__
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -47,20 +57,90 @@ PadKey PadKeyForButton(SDL_GameControllerButton button) {
     }
 }
 
-void Gamepads::Start() {
+void Gamepads::Start(const char* devices) {
     if (started_) return;
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (started_ && Watch(devices)) UpdateBySdl();
 }
 
 void Gamepads::Stop() {
+    Unwatch();
     for (Pad& pad : pads_) {
         if (pad.Controller != nullptr) SDL_GameControllerClose(pad.Controller);
         pad = Pad{};
     }
     held_ = Held{};
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
     started_ = false;
 }
+
+void Gamepads::UpdateBySdl() {
+    const bool update = Connected() > 0 || watch_ < 0;
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, update ? "1" : "0");
+}
+
+#ifdef __linux__
+namespace {
+
+// WatchDevices runs on a thread of its own, asleep until the devices'
+// folder changes: it then wakes the window at once, and twice more a little
+// later, as the device may be announced to SDL only once it has been set up.
+void WatchDevices(int watch, int stop, Uint32 wake) {
+    constexpr int AgainMs[] = {250, 1000};
+    size_t again = std::size(AgainMs);  // the wakes still to come after a change
+    for (;;) {
+        pollfd fds[2] = {{watch, POLLIN, 0}, {stop, POLLIN, 0}};
+        const int ready = poll(fds, 2, again < std::size(AgainMs) ? AgainMs[again] : -1);
+        if (ready < 0 && errno != EINTR) return;
+        if ((fds[1].revents & POLLIN) != 0) return;
+        if (ready == 0) {
+            ++again;
+        } else if ((fds[0].revents & POLLIN) != 0) {
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+            again = 0;
+        } else {
+            continue;
+        }
+        SDL_Event event{};
+        event.type = wake;
+        SDL_PushEvent(&event);
+    }
+}
+
+}  // namespace
+
+bool Gamepads::Watch(const char* devices) {
+    wake_ = SDL_RegisterEvents(1);
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    stop_ = eventfd(0, EFD_CLOEXEC);
+    if (wake_ == static_cast<Uint32>(-1) || watch_ < 0 || stop_ < 0 ||
+        inotify_add_watch(watch_, devices, IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
+        Unwatch();
+        return false;
+    }
+    watcher_ = std::thread(WatchDevices, watch_, stop_, wake_);
+    return true;
+}
+
+void Gamepads::Unwatch() {
+    if (watcher_.joinable()) {
+        const uint64_t one = 1;
+        (void)!write(stop_, &one, sizeof one);
+        watcher_.join();
+    }
+    if (watch_ >= 0) close(watch_);
+    if (stop_ >= 0) close(stop_);
+    watch_ = stop_ = -1;
+}
+#else
+bool Gamepads::Watch(const char*) {
+    return false;
+}
+void Gamepads::Unwatch() {}
+#endif
 
 int Gamepads::Connected() const {
     int n = 0;
@@ -76,6 +156,11 @@ Gamepads::Pad* Gamepads::Find(SDL_JoystickID id) {
 }
 
 PadAction Gamepads::Handle(const SDL_Event& event, Uint64 now) {
+    if (wake_ != 0 && event.type == wake_) {
+        // A device came or went: SDL looks now, and tells of a controller.
+        SDL_GameControllerUpdate();
+        return {PadAction::Kind::Nothing, {}, {}};
+    }
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             return Added(event.cdevice.which);
@@ -113,6 +198,7 @@ PadAction Gamepads::Added(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller == nullptr) return nothing;
     *free = Pad{controller, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))};
+    UpdateBySdl();
     if (told_) return nothing;
     told_ = true;
     const char* name = SDL_GameControllerName(controller);
@@ -124,6 +210,7 @@ PadAction Gamepads::Removed(SDL_JoystickID id) {
     if (Pad* pad = Find(id)) {
         SDL_GameControllerClose(pad->Controller);
         *pad = Pad{};
+        UpdateBySdl();
     }
     if (held_.Id == id) held_ = Held{};
     if (lastUsed_ == id) lastUsed_ = -1;

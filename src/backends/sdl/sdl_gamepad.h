@@ -7,13 +7,17 @@
 //   B (east)           Backspace: take back a move
 //   Start              F2: a new game
 //   Back (Select)      Ctrl+M: the sound off and on
-// Controllers come and go while the program runs. With none connected SDL's
-// event wait stays a blocking wait; with one, SDL reads it as it waits.
+// Controllers come and go while the program runs. SDL reads the controllers
+// connected as it waits for events; with none, it would still wake every
+// 3 s to look for one plugged in. On Linux the window does without that:
+// while none is connected SDL does not look, and a thread that sleeps until
+// the folder of input devices changes wakes the window to look then.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
+#include <thread>
 
 // PadKey: the key a control stands for.
 struct PadKey {
@@ -55,8 +59,10 @@ class Gamepads {
 
     // Start opens SDL's game controller interface; the controllers already
     // connected then come as events. Without it the window plays on as it
-    // would without controllers.
-    void Start();
+    // would without controllers. `devices`: the folder whose changes tell
+    // of a controller plugged in (where it cannot be watched, SDL looks
+    // every 3 s).
+    void Start(const char* devices = "/dev/input");
     void Stop();
 
     // Handle takes a controller's event at time `now` (ms). An event that is
@@ -95,10 +101,21 @@ class Gamepads {
     PadAction Button(SDL_JoystickID id, Uint8 button, bool down, Uint64 now);
     PadAction Axis(SDL_JoystickID id, Uint8 axis, int value, Uint64 now);
     PadAction Hold(SDL_Keycode key, SDL_JoystickID id, bool byStick, Uint64 now);
+    bool Watch(const char* devices);
+    void Unwatch();
+    // UpdateBySdl lets SDL read the controllers as it waits while one is
+    // connected, or while nothing watches for one plugged in.
+    void UpdateBySdl();
+
 
     bool started_ = false;
     bool told_ = false;  // a controller has been told of in this run
     Pad pads_[MaxPads];
     Held held_;
     SDL_JoystickID lastUsed_ = -1;
+    // The watch of the devices' folder: inotify's descriptor, the one that
+    // stops the watching thread, and the event type it wakes the window with.
+    int watch_ = -1, stop_ = -1;
+    Uint32 wake_ = 0;
+    std::thread watcher_;
 };

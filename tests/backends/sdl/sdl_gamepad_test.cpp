@@ -16,6 +16,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "platform/event_log.h"
 #include "support/played_game.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -489,6 +490,69 @@ TEST_F(PadWindow, RepeatRhythm) {
     press(later + 1);
     EXPECT_EQ(pads.RepeatTimeLeft(later + 1000), -1);
     EXPECT_EQ(pads.Repeat(later + 1000), SDLK_UNKNOWN);
+    pads.Stop();
+}
+
+// With a folder of devices watched, SDL looks for controllers only when a
+// change of it wakes the wait, as long as none is connected; with one, it
+// reads them as it waits.
+class PadWatch : public TempFolderTest {
+  protected:
+    PadWatch() : TempFolderTest("torvel-devices") {}
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        setenv("SDL_GAMECONTROLLERCONFIG", PadMapping().c_str(), 1);
+    }
+
+    // Take handles the events there are, giving the last that did something.
+    PadAction Take(Gamepads& pads) {
+        PadAction last;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            PadAction action = pads.Handle(event, 0);
+            if (action.What != PadAction::Kind::Nothing) last = action;
+        }
+        return last;
+    }
+    static std::string Updating() {
+        const char* hint = SDL_GetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+        return hint != nullptr ? hint : "(default)";
+    }
+};
+
+TEST_F(PadWatch, SdlLooksWhenTheDevicesChange) {
+    Gamepads pads;
+    pads.Start(folder.c_str());
+    EXPECT_EQ(Updating(), "0");
+    Write("event7", "");
+    // The change wakes a wait at once, and twice more within about a second.
+    SDL_Event event;
+    for (int wake = 0; wake < 3; ++wake) {
+        ASSERT_EQ(SDL_WaitEventTimeout(&event, 5000), 1) << wake;
+        EXPECT_GE(event.type, static_cast<Uint32>(SDL_USEREVENT)) << wake;
+        EXPECT_EQ(pads.Handle(event, 0).What, PadAction::Kind::Nothing);
+    }
+    EXPECT_EQ(SDL_WaitEventTimeout(&event, 1500), 0) << "asleep again";
+
+    auto pad = std::make_unique<VirtualPad>();
+    EXPECT_EQ(Take(pads).What, PadAction::Kind::FirstConnected);
+    EXPECT_EQ(Updating(), "1");
+    pad->Button(RawA, true);
+    const PadAction a = Take(pads);
+    EXPECT_EQ(a.What, PadAction::Kind::Press);
+    EXPECT_EQ(a.Press.Key, SDLK_RETURN);
+    pad.reset();
+    Take(pads);
+    EXPECT_EQ(Updating(), "0");
+    pads.Stop();
+    EXPECT_EQ(Updating(), "(default)");
+}
+
+// A folder that cannot be watched leaves SDL looking every few seconds.
+TEST_F(PadWatch, WithoutAWatchSdlLooksItself) {
+    Gamepads pads;
+    pads.Start((folder / "none").c_str());
+    EXPECT_EQ(Updating(), "(default)");
     pads.Stop();
 }
 
