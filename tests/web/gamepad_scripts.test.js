@@ -10,9 +10,6 @@ const { loadPageModule } = require('./node_support.js');
 
 let pads;
 before(async () => {
-    const listeners = () => ({ addEventListener() {} });
-    global.window = listeners();
-    global.document = listeners();
     pads = await loadPageModule('gamepad.js');
 });
 
@@ -24,8 +21,9 @@ function controller(index = 0) {
     };
 }
 
-// Browser: the stand-in of the browser's objects. `frames` counts the frames
-// asked for; `frame()` runs the one asked for, `ms` later.
+// Browser: the browser's objects the module uses, stood in for as globals.
+// `frames` counts the frames asked for; `frame()` runs the one asked for,
+// `ms` later.
 class Browser {
     constructor() {
         this.connected = [];
@@ -37,21 +35,29 @@ class Browser {
         this.reads = 0;
         this.presses = [];
         this.help = [];
-        this.gamepads = new pads.Gamepads((event) => this.presses.push(event), (on) => this.help.push(on), {
-            gamepads: () => {
-                ++this.reads;
-                return [0, 1, 2, 3].map((i) => this.connected.find((p) => p.index === i) || null);
+        const listen = (type, run) => this.listeners.set(type, run);
+        const globals = {
+            addEventListener: listen,
+            document: { addEventListener: listen, get visibilityState() { return browser.hidden ? 'hidden' : 'visible'; } },
+            navigator: {
+                getGamepads: () => {
+                    ++this.reads;
+                    return [0, 1, 2, 3].map((i) => this.connected.find((p) => p.index === i) || null);
+                },
             },
-            listen: (target, type, run) => this.listeners.set(type, run),
-            visible: () => !this.hidden,
-            frame: (run) => {
+            requestAnimationFrame: (run) => {
                 ++this.frames;
                 this.pending = run;
                 return this.frames;
             },
-            cancel: () => { this.pending = null; },
-            now: () => this.time,
-        });
+            cancelAnimationFrame: () => { this.pending = null; },
+            performance: { now: () => this.time },
+        };
+        const browser = this;
+        for (const [name, value] of Object.entries(globals)) {
+            Object.defineProperty(globalThis, name, { value, configurable: true, writable: true });
+        }
+        this.gamepads = pads.watchGamepads((event) => this.presses.push(event), (on) => this.help.push(on));
     }
 
     connect(pad) {

@@ -15,7 +15,7 @@
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, startGame } from './game.js';
-import { Gamepads } from './gamepad.js';
+import { watchGamepads } from './gamepad.js';
 import { Input, TakeBack } from './input.js';
 import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
@@ -99,7 +99,7 @@ page.input = new Input({
 window.torvelPointOf = (x, y) => screen.pointOf(x, y);
 // A controller's buttons are keys; the help names them while one is there.
 const padHelp = document.getElementById('pad-help');
-const gamepads = new Gamepads((key) => page.input.onKey(key), (on) => {
+const gamepads = watchGamepads((key) => page.input.onKey(key), (on) => {
     padHelp.hidden = !on;
     canvas.setAttribute('aria-describedby', on ? 'help pad-help' : 'help');
 });
