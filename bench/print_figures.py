@@ -153,7 +153,7 @@ def main():
         figure("CPU while waiting 10 s for a key, no sound device", without, 2, " %", "%.2f", "< 0.5 %")
         figure("Peak resident memory, no sound device", without, 3, " MB", "%.1f", "< 32 MB")
         figure("Main thread's wakeups while waiting 10 s for a key, no sound device, no controller",
-               without, 4, "", "%.0f", "0")
+               without, 4, "", "%.0f", "0 with /dev/input")
 
     print("Machine: %d cores (nproc), %s MHz as reported" % (len(os.sched_getaffinity(0)), context.get("mhz_per_cpu", "?")))
     print(table(["Figure", "Median", "Range", "", "Target"], rows))
