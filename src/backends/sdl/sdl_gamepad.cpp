@@ -35,26 +35,25 @@ SDL_Keycode StickDirection(int x, int y, SDL_Keycode before) {
 }
 
 PadKey PadKeyForButton(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return {SDLK_UP, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return {SDLK_DOWN, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return {SDLK_LEFT, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return {SDLK_RIGHT, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_A:
-            return {SDLK_RETURN, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_B:
-            return {SDLK_BACKSPACE, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_START:
-            return {SDLK_F2, KMOD_NONE};
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return {SDLK_m, KMOD_LCTRL};
-        default:
-            return {};
+    // clang-format off
+    static constexpr struct {
+        SDL_GameControllerButton Button;
+        PadKey Key;
+    } Keys[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {SDLK_UP, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {SDLK_DOWN, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {SDLK_LEFT, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {SDLK_RIGHT, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_A, {SDLK_RETURN, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_B, {SDLK_BACKSPACE, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_START, {SDLK_F2, KMOD_NONE}},
+        {SDL_CONTROLLER_BUTTON_BACK, {SDLK_m, KMOD_LCTRL}},
+    };
+    // clang-format on
+    for (const auto& k : Keys) {
+        if (k.Button == button) return k.Key;
     }
+    return {};
 }
 
 void Gamepads::Start(const char* devices) {

@@ -107,7 +107,6 @@ class Gamepads {
     // connected, or while nothing watches for one plugged in.
     void UpdateBySdl();
 
-
     bool started_ = false;
     bool told_ = false;  // a controller has been told of in this run
     Pad pads_[MaxPads];

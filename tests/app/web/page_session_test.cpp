@@ -266,7 +266,8 @@ TEST_F(PageSessionTest, NoticesAreShownAndAKingTakenIsSaid) {
     const auto losing = Script("click e2 click e4 click e1 click e2 click e2 click e3");
     Open("", Joined(losing, Script("click a2 click a2")));
     const std::string king = "your king has been taken (F2: new game)";
-    EXPECT_EQ(Page().Notices, (Lines{"notice " + king, "flash 3000 Cant Take your Own", "refused"}));
+    EXPECT_EQ(Page().Notices,
+              (Lines{"notice " + king, "flash 3000 Cant Take your Own", "refused"}));
     EXPECT_TRUE(Has(Page().Said, king));
 
     const std::string kept = Page().Kept;
