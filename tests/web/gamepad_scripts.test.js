@@ -8,9 +8,10 @@ const assert = require('node:assert/strict');
 const { before, test } = require('node:test');
 const { loadPageModule } = require('./node_support.js');
 
-let pads;
+let pads, input;
 before(async () => {
     pads = await loadPageModule('gamepad.js');
+    input = await loadPageModule('input.js');
 });
 
 // A controller of the standard mapping, all let go.
@@ -38,6 +39,7 @@ class Browser {
         const listen = (type, run) => this.listeners.set(type, run);
         const globals = {
             addEventListener: listen,
+            window: { addEventListener: listen },
             document: { addEventListener: listen, get visibilityState() { return browser.hidden ? 'hidden' : 'visible'; } },
             navigator: {
                 getGamepads: () => {
@@ -196,4 +198,37 @@ test('the controllers are read only while one is there and the page is visible',
     b.frame();
     assert.equal(b.frames, frames, 'none left: no frame asked for');
     assert.equal(b.reads, 5);
+});
+
+// The page's input takes a controller's presses as the keys' (a game
+// started, the game's codes, the page's commands), but for the gesture that
+// lets the browser play sound, which only the person's own keys give.
+test('the page\'s input takes the presses as keys, but not as gestures', async () => {
+    const b = new Browser();
+    const asked = { start: 0, commands: [], gestures: 0 };
+    const target = { addEventListener() {}, getBoundingClientRect: () => ({ left: 0, top: 0, width: 640, height: 480 }),
+        width: 640, height: 480 };
+    const reader = new input.Input({
+        start: () => ++asked.start, command: (name) => asked.commands.push(name), gesture: () => ++asked.gestures,
+    }, target);
+    const pad = controller();
+    b.connect(pad);
+    b.presses = { push: (event) => reader.onKey(event) };
+    const tap = (button) => {
+        pad.buttons[button] = { pressed: true, value: 1 };
+        b.frame();
+        pad.buttons[button] = { pressed: false, value: 0 };
+        b.frame();
+    };
+    tap(0);
+    assert.equal(asked.start, 1, 'A starts a game');
+    reader.play(true);
+    for (const button of [12, 15, 0, 1, 8, 9]) tap(button);
+    const read = [];
+    while (reader.hasQueued()) read.push(await reader.next());
+    assert.deepEqual(read, [0, 72, 0, 77, 13]);
+    assert.deepEqual(asked.commands, ['takeback', 'mute', 'newgame']);
+    assert.equal(asked.gestures, 0);
+    reader.onKey({ key: 'Enter', isTrusted: true, preventDefault() {} });
+    assert.equal(asked.gestures, 1, 'a key of the person\'s');
 });

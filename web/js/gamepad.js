@@ -62,7 +62,7 @@ export function watchGamepads(press, shown) {
     const hit = (key, index, by, now) => {
         used = index;
         if (key.startsWith('Arrow')) held = { key, by, at: now + RepeatDelayMs };
-        press({ key, ctrlKey: key === 'm', repeat: false, timeStamp: now, preventDefault() {} });
+        press({ key, ctrlKey: key === 'm', repeat: false, timeStamp: now, isTrusted: false, preventDefault() {} });
     };
     const read = (pad, state, now) => {
         Keys.forEach((key, button) => {
@@ -92,7 +92,7 @@ export function watchGamepads(press, shown) {
         if (held && now >= held.at) {
             // A late frame repeats once: a keyboard's repeat does not pile up.
             held.at = now + RepeatIntervalMs;
-            press({ key: held.key, repeat: true, timeStamp: now, preventDefault() {} });
+            press({ key: held.key, repeat: true, timeStamp: now, isTrusted: false, preventDefault() {} });
         }
         schedule();
     }
