@@ -55,11 +55,9 @@ class SdlWindow : public Backend {
 
   private:
     void Handle(const SDL_Event& event);
-    void PressKey(SDL_Keycode key, Uint16 modifiers);  // a key, or a control standing for one
-    bool HandlePad(const SDL_Event& event);            // false: not a controller's event
-    void Click(int x, int y);                          // a left click at this point of the window
-    void Show();                                       // paints the screen into the window
-    void ShowBorder();                                 // paints the border and its notice alone
+    void Click(int x, int y);  // a left click at this point of the window
+    void Show();               // paints the screen into the window
+    void ShowBorder();         // paints the border and its notice alone
     // How the screen is scaled on this surface: a surface whose pixels are
     // not of four 8-bit channels is not blended, and shows whole multiples.
     Scaling ScalingFor(const SDL_Surface* surface) const;
@@ -69,7 +67,11 @@ class SdlWindow : public Backend {
     [[noreturn]] void Quit(int code);           // closes audio and SDL, then exits
     [[noreturn]] void Fail(const char* cause);  // the window cannot open: says why, exits 1
 
-    // The desktop's commands (sdl_desktop.cpp).
+    // The desktop's commands (sdl_desktop.cpp). PressKey: a key press with
+    // no text, or a controller's control standing for one; HandlePad: false
+    // for an event that is not a controller's.
+    void PressKey(SDL_Keycode key, Uint16 modifiers);
+    bool HandlePad(const SDL_Event& event);
     void Run(DesktopCommand command);
     void ToggleFullscreen();
     void ToggleScaling();
