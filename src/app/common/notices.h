@@ -15,6 +15,9 @@ class NoticeBoard {
     virtual void FlashNotice(const char* text, int ms) = 0;
 };
 
+// KingsTaken: the kings the game position has lost: 1 White's, 2 Black's, 3 both.
+int KingsTaken();
+
 class GameNotices {
   public:
     static constexpr int RefusalMs = 3000;  // how long a refusal stays at most

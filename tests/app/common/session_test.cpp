@@ -247,7 +247,7 @@ TEST_F(SessionTest, TheRecordingHoldsEachKeyBeforeTheNextIsRead) {
     EXPECT_GE(window.FileAtEachRead.size(), 9u);
 }
 
-// F2 starts the file afresh and takes the notices away; a refusal is
+// F2 starts the file afresh (at the new game's first move) and takes the notices away; a refusal is
 // flashed until the next move and a taken king shown, but not while a game
 // is replayed.
 TEST_F(SessionTest, NoticesAndANewGame) {
@@ -255,7 +255,7 @@ TEST_F(SessionTest, NoticesAndANewGame) {
     const auto kingLost = Script("click e2 click e4 click e1 click e2 click e2 click e3");
     auto played = Joined(Script("click g1 click g4"), kingLost);  // Illegal Move first
     played.push_back(PlayerInput::NewGame());
-    played = Joined(played, Script("up"));
+    played = Joined(played, Script("right right right right enter up up enter"));  // e2-e4
     Window window;
     window.SetInputs(played);
     Session session(window, window);
@@ -266,7 +266,8 @@ TEST_F(SessionTest, NoticesAndANewGame) {
     EXPECT_EQ(window.Notices,
               (Lines{"flash 3000 Illegal Move", "flash 0 ",  // ended by the move e2-e4
                      "show your king has been taken (F2: new game)", "show ", "flash 0 "}));
-    EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "up\n");
+    EXPECT_EQ(ReadWholeFile(path),
+              std::string(GameFileHeader) + "right\nright\nright\nright\nenter\nup\nup\nenter\n");
 }
 
 // FailingStore: a store that stops keeping the game at the third text added.

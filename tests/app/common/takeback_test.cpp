@@ -4,6 +4,7 @@
 // event log after the takeback's line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "app/common/move_list.h"
 #include "app/common/session.h"
 #include "app/desktop/game_file.h"
+#include "app/desktop/recent_games.h"
 #include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
 #include "state/position.h"
@@ -218,33 +220,62 @@ TEST(TakeBack, TheRecordingHoldsTheGameAsItThenStands) {
     RemoveTempFolder(folder);
 }
 
-// The window's kept game stays as it is until a new game's first move; the
-// keys before it are written with it, before the next key is read.
-TEST(TakeBack, TheKeptGameStaysUntilANewGamesFirstMove) {
-    const fs::path folder = MakeTempFolder("torvel-kept");
-    ASSERT_FALSE(folder.empty());
-    const std::string path = (folder / "game").string();
+// A new game is held until its first move: the recent game before it stays
+// as it was, and a takeback before that move goes back to it, to its screen,
+// its later keys added to its own file; the first move begins a new recent
+// game, and the one before is still there as it was.
+TEST(TakeBack, ANewGameKeepsTheGameBeforeAndGoesBackToIt) {
+    const fs::path state = MakeTempFolder("torvel-kept");
+    ASSERT_FALSE(state.empty());
     const Lines moves = GameOneMoves();
-    const std::string old = std::string(GameFileHeader) + "enter\n";
-    std::ofstream(path) << old;
+    GamesFolder folder;
+    std::string problem;
+    ASSERT_TRUE(folder.Open(state.string(), problem)) << problem;
+    const std::string before = "# my game\n" + moves[0] + "\n";
+    std::ofstream(state / "games" / "1999-01-01-000000.torvel") << before;
+    auto names = [&] {
+        Lines found;
+        for (const auto& entry : fs::directory_iterator(state / "games")) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
     {
         GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenKept(path, problem)) << problem;
+        file.KeepGamesIn(&folder);
+        ASSERT_TRUE(file.StartRecent("1999-01-01-000000.torvel", problem)) << problem;
         OnSession(ScriptInputs("up up right enter"), &file);  // no move
     }
-    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(ReadWholeFile(state / "games" / "1999-01-01-000000.torvel"), before);
+    EXPECT_EQ(names(), Lines{"1999-01-01-000000.torvel"});
     {
         GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenKept(path, problem)) << problem;
+        file.KeepGamesIn(&folder);
+        ASSERT_TRUE(file.StartRecent("1999-01-01-000000.torvel", problem)) << problem;
+        const Played back = OnSession(ScriptInputs("up takeback " + moves[1]), &file);
+        EXPECT_TRUE(back.Shown == Plainly(ScriptInputs(moves[0] + " " + moves[1])).Shown);
+    }
+    const std::string goneOn = ReadWholeFile(state / "games" / "1999-01-01-000000.torvel");
+    EXPECT_EQ(goneOn.rfind(before, 0), 0u) << goneOn;
+    EXPECT_TRUE(Plainly(ScriptInputs(goneOn)).Shown ==
+                Plainly(ScriptInputs(moves[0] + " " + moves[1])).Shown)
+        << goneOn;
+    EXPECT_EQ(names(), Lines{"1999-01-01-000000.torvel"});
+    {
+        GameFile file;
+        file.KeepGamesIn(&folder);
+        ASSERT_TRUE(file.StartRecent("1999-01-01-000000.torvel", problem)) << problem;
         OnSession(ScriptInputs(moves[0] + " up"), &file);
     }
-    const std::string kept = ReadWholeFile(path);
+    EXPECT_EQ(ReadWholeFile(state / "games" / "1999-01-01-000000.torvel"), goneOn);
+    const Lines now = names();
+    ASSERT_EQ(now.size(), 2u);
+    const std::string kept = ReadWholeFile(state / "games" / now[1]);
     EXPECT_EQ(kept.rfind(GameFileHeader, 0), 0u) << kept;
     EXPECT_TRUE(Plainly(ScriptInputs(kept)).Shown == Plainly(ScriptInputs(moves[0] + " up")).Shown)
         << kept;
-    RemoveTempFolder(folder);
+    RemoveTempFolder(state);
 }
 
 // The list of moves, from the texts drawn, as the panel writes them.

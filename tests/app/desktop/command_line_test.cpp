@@ -57,9 +57,17 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         {{"--fullscreenx"}, "unknown option --fullscreenx"},
         {{"-h"}, "unknown option -h"},
         {{"--"}, "unknown option --"},
-        {{"game.pgn"}, "unexpected argument game.pgn"},
+        {{"a.torvel", "b.torvel"}, "unexpected argument b.torvel (one FILE at most)"},
         {{""}, "unexpected argument "},
-        {{"--help", "extra"}, "unexpected argument extra"},
+        {{"--record", "a", "b"}, "--record and a FILE cannot go together"},
+        {{"a", "--continue", "b"}, "--continue and a FILE cannot go together"},
+        {{"--continue", "0"}, "--continue 0: the recent games are numbered from 1 (torvel --games lists them)"},
+        {{"--forget"}, "--forget needs the number N of a recent game (torvel --games lists them)"},
+        {{"--forget", "x"}, "--forget needs the number N of a recent game (torvel --games lists them)"},
+        {{"--forget", "1", "--forget", "2"}, "--forget given twice"},
+        {{"--games", "--forget", "1"}, "--games and --forget cannot go together"},
+        {{"--games", "--record", "a"}, "--games plays no game: it cannot go with --record"},
+        {{"--forget", "2", "a"}, "--forget plays no game: it cannot go with a FILE"},
         {{"--fullscreen", "--version", "--bad"}, "unknown option --bad"},
         {{"--\x1b[2J"}, "unknown option --\\x1B[2J"},  // shown safely on a terminal
         {{"--record"}, "--record needs a FILE"},
@@ -78,12 +86,7 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         const std::string args = c.Args.empty() ? "" : c.Args.back();
         EXPECT_EQ(o.Status, 2) << args;
         EXPECT_EQ(o.Out, "") << args;
-        EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named +
-                             "\nusage: torvel [--fullscreen] [--integer-scale] "
-                             "[--record FILE | --continue [FILE]]\n"
-                             "       torvel --help | --version\n"
-                             "Try 'torvel --help' for the options and keys.\n")
-            << args;
+        EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named + "\n" + TorvelShortUsage) << args;
     }
 }
 

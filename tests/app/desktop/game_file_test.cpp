@@ -77,16 +77,32 @@ TEST_F(GameFileTest, EachKeyIsOnDiskBeforeTheNext) {
     }
 }
 
-TEST_F(GameFileTest, ANewGameStartsTheFileAfresh) {
+// A new game keeps the file's game among the recent games at once, and
+// leaves the file as it is until its first move, which replaces it whole.
+TEST_F(GameFileTest, ANewGameKeepsTheGameBeforeAndStartsTheFileAfreshAtItsFirstMove) {
     const fs::path path = folder / "game";
-    GameFile file;
+    fs::create_directory(folder / "state");
+    GamesFolder games;
     std::string problem;
+    ASSERT_TRUE(games.Open((folder / "state").string(), problem)) << problem;
+    GameFile file;
+    file.KeepGamesIn(&games);
     ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     for (uint8_t code : {13, 0, 72, 13, 0}) file.KeyRead(code);
+    const std::string before = ReadWholeFile(path);
     file.StartAfresh();
-    EXPECT_EQ(ReadWholeFile(path), GameFileHeader);
     file.KeyRead(72);  // the 0 before the new game is forgotten
+    EXPECT_EQ(ReadWholeFile(path), before);
+    std::vector<std::string> told;
+    const std::vector<RecentGame> kept = games.Games(false, told);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(folder / "state" / "games" / kept[0].Name), before);
+    EXPECT_TRUE(told.empty());
+    file.MovePlayed();
     EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "72\n");
+    file.KeyRead(13);
+    EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "72\nenter\n");
+    EXPECT_FALSE(file.TakeProblem(problem)) << problem;
 }
 
 // A file that is there already, with anything in it, is not a new game's.
