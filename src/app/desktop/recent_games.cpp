@@ -86,10 +86,21 @@ std::string RenameAside(int folder, const std::string& name) {
     return {};
 }
 
-std::string Told(const std::string& place, const std::string& why, const std::string& aside) {
-    return aside.empty() ? place + " is not a game of Torvel (" + why + "); it is left as it is"
-                         : place + " is not a game of Torvel (" + why + "): set aside as " +
-                               PrintableText(aside, 100);
+// Told: the line that tells what was found, `what` ("is a FIFO, ..."), and
+// where it went.
+std::string Told(const std::string& place, const std::string& what, const std::string& aside) {
+    return place + " " + what +
+           (aside.empty() ? "; it is left as it is" : ": set aside as " + PrintableText(aside, 100));
+}
+
+// NoGame: what an entry that is not a game of ours is, from why not.
+std::string NoGame(const std::string& why) {
+    if (why == NewerFormatProblem) return "was " + why;
+    return "is not a game of Torvel (" + why + ")";
+}
+
+std::string NoFile(mode_t mode) {
+    return std::string("is ") + Kind(mode) + ", not a game of Torvel";
 }
 
 }  // namespace
@@ -117,7 +128,7 @@ bool GamesFolder::Open(const std::string& stateFolder, std::string& problem) {
         if (fd_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
             struct stat info {};
             fstatat(state, GamesName, &info, AT_SYMLINK_NOFOLLOW);
-            told_.push_back(Told(PrintableText(path_, 200), std::string("it is ") + Kind(info.st_mode),
+            told_.push_back(Told(PrintableText(path_, 200), std::string("is ") + Kind(info.st_mode) + ", not a folder of games",
                                  RenameAside(state, GamesName)));
         }
     }
@@ -138,8 +149,7 @@ void GamesFolder::TakeOldGameFrom(int state, const std::string& stateFolder) {
     if (fstatat(state, OldGameName, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
     const std::string shown = PrintableText(stateFolder + "/" + OldGameName, 200);
     if (!S_ISREG(info.st_mode)) {
-        told_.push_back(Told(shown, std::string("it is ") + Kind(info.st_mode),
-                             RenameAside(state, OldGameName)));
+        told_.push_back(Told(shown, NoFile(info.st_mode), RenameAside(state, OldGameName)));
         return;
     }
     const int fd = OpenEntry(state, OldGameName, O_RDONLY);
@@ -152,7 +162,7 @@ void GamesFolder::TakeOldGameFrom(int state, const std::string& stateFolder) {
     size_t inputs = 0;
     const std::string why = Judge(fd, shown, false, summary, &inputs);
     if (!why.empty()) {
-        told_.push_back(Told(shown, why, RenameAside(state, OldGameName)));
+        told_.push_back(Told(shown, NoGame(why), RenameAside(state, OldGameName)));
     } else if (inputs == 0) {
         unlinkat(state, OldGameName, 0);  // a new game's header, no key: nothing to keep
     } else if (renameat2(state, OldGameName, fd_, NewName(info.st_mtime).c_str(),
@@ -183,7 +193,7 @@ std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::stri
         struct stat info {};
         if (fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(info.st_mode)) {
-            told.push_back(SetAside(name, std::string("it is ") + Kind(info.st_mode)));
+            told.push_back(SetAside(name, NoFile(info.st_mode)));
             continue;
         }
         const int fd = OpenEntry(fd_, name, O_RDONLY);
@@ -198,7 +208,7 @@ std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::stri
         close(fd);
         if (inPlay) game.Summary.Problem = "being played in another torvel";
         if (!why.empty()) {
-            told.push_back(SetAside(name, why));
+            told.push_back(SetAside(name, NoGame(why)));
             continue;
         }
         games.push_back(std::move(game));
@@ -211,8 +221,8 @@ std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::stri
     return games;
 }
 
-std::string GamesFolder::SetAside(const std::string& name, const std::string& why) {
-    return Told(PrintableText(path_ + "/" + name, 200), why, RenameAside(fd_, name));
+std::string GamesFolder::SetAside(const std::string& name, const std::string& what) {
+    return Told(PrintableText(path_ + "/" + name, 200), what, RenameAside(fd_, name));
 }
 
 std::string GamesFolder::NewName(time_t began) const {

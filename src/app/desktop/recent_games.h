@@ -48,8 +48,8 @@ class GamesFolder {
     // way is told in `told`, one line each.
     std::vector<RecentGame> Games(bool summarize, std::vector<std::string>& told);
     // SetAside renames the entry `name` to a name no entry has, and gives the
-    // line that tells it (why: what it is).
-    std::string SetAside(const std::string& name, const std::string& why);
+    // line that tells it (`what` it is: "is a FIFO, not a game of Torvel").
+    std::string SetAside(const std::string& name, const std::string& what);
     // NewName: a name for a game begun at `began` that no entry has yet.
     std::string NewName(time_t began) const;
     // Forget removes the game `name`, unless another torvel is playing it.
