@@ -136,9 +136,11 @@ class Window:
 
         def mapped():
             game.check_running("the harness waited for its window")
-            rc, out = xserver.xdotool("search", "--onlyvisible", "--name", "^Torvel$")
+            # By its class: xdotool cannot match a title beyond ASCII (a
+            # notice with a dash) by name.
+            rc, out = xserver.xdotool("search", "--onlyvisible", "--class", "^torvel$")
             return out.split()[0] if rc == 0 and out else None
-        self.id = wait_for("the window titled Torvel to be mapped", mapped, timeout)
+        self.id = wait_for("the window of class torvel to be mapped", mapped, timeout)
 
         # Without a window manager SDL gives its window the focus itself, just
         # after mapping it; keys sent before that would go nowhere.
