@@ -21,8 +21,10 @@ int RecordingFormatOf(std::string_view head) {
         const size_t end = std::min(head.find('\n'), head.size());
         std::string_view line = head.substr(0, end);
         head.remove_prefix(std::min(end + 1, head.size()));
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() &&
+               (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
             line.remove_suffix(1);
         }
         if (line.empty()) continue;
@@ -32,7 +34,8 @@ int RecordingFormatOf(std::string_view head) {
         while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
         int format = 0;
         for (char c : line) {
-            if (c < '0' || c > '9' || format > 100000) return RecordingFormat + 1;  // unreadable: not ours
+            if (c < '0' || c > '9' || format > 100000)
+                return RecordingFormat + 1;  // unreadable: not ours
             format = format * 10 + (c - '0');
         }
         return line.empty() ? RecordingFormat + 1 : format;

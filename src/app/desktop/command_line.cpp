@@ -8,9 +8,9 @@
 #include "platform/printable_text.h"
 #include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
-#define TORVEL_USAGE_LINES                                                          \
-    "usage: torvel [--fullscreen] [--integer-scale]\n"                               \
-    "              [--record FILE | --continue [FILE | N] | FILE]\n"                 \
+#define TORVEL_USAGE_LINES                                           \
+    "usage: torvel [--fullscreen] [--integer-scale]\n"               \
+    "              [--record FILE | --continue [FILE | N] | FILE]\n" \
     "       torvel --games | --forget N | --help | --version\n"
 
 const char TorvelShortUsage[] =
@@ -58,7 +58,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const char* game = nullptr;
     auto clash = [&](const char* arg) -> std::string {
         if (std::strcmp(game, arg) == 0 && arg[0] == '-') return std::string(arg) + " given twice";
-        auto named = [](const char* a) { return a[0] == '-' ? std::string(a) : std::string("a FILE"); };
+        auto named = [](const char* a) {
+            return a[0] == '-' ? std::string(a) : std::string("a FILE");
+        };
         const bool order = game[0] == '-' && (arg[0] != '-' || std::strcmp(game, "--record") == 0);
         return (order ? named(game) + " and " + named(arg) : named(arg) + " and " + named(game)) +
                " cannot go together";
@@ -83,7 +85,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (std::strcmp(arg, "--forget") == 0) {
             if (forget) return bad("--forget given twice");
             if (i + 1 >= argc || !IsNumber(argv[i + 1]) || Number(argv[i + 1]) == 0) {
-                return bad("--forget needs the number N of a recent game (torvel --games lists them)");
+                return bad(
+                    "--forget needs the number N of a recent game (torvel --games lists them)");
             }
             forget = true;
             line.ForgetNumber = Number(argv[++i]);
@@ -102,8 +105,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (!record && IsNumber(file)) {
                 line.ContinueNumber = Number(file);
                 if (line.ContinueNumber == 0) {
-                    return bad("--continue " + PrintableText(file, 20) +
-                               ": the recent games are numbered from 1 (torvel --games lists them)");
+                    return bad(
+                        "--continue " + PrintableText(file, 20) +
+                        ": the recent games are numbered from 1 (torvel --games lists them)");
                 }
                 continue;
             }
@@ -122,7 +126,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (games && forget) return bad("--games and --forget cannot go together");
     if ((games || forget) && game != nullptr) {
-        return bad(std::string(games ? "--games" : "--forget") + " plays no game: it cannot go with " +
+        return bad(std::string(games ? "--games" : "--forget") +
+                   " plays no game: it cannot go with " +
                    (game[0] == '-' ? std::string(game) : std::string("a FILE")));
     }
     line.Action = help      ? CommandAction::ShowHelp

@@ -56,8 +56,8 @@ void GameFile::Close() {
 // with the file).
 bool GameFile::Open(int folder, const std::string& name, const std::string& shown, int flags,
                     std::string& problem) {
-    const int fd = openat(folder, name.c_str(),
-                          flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    const int fd =
+        openat(folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
         problem = "cannot open " + shown + ": " +
@@ -111,7 +111,8 @@ bool GameFile::OpenPath(const std::string& path, int flags, std::string& problem
         return false;
     }
     const size_t slash = real.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : real.substr(0, std::max<size_t>(slash, 1));
+    const std::string folder =
+        slash == std::string::npos ? "." : real.substr(0, std::max<size_t>(slash, 1));
     const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -205,8 +206,8 @@ bool GameFile::Check(RecordingCheck& check, std::string& problem) {
     if (size_ > MaxGameFileBytes) return tooLong(size_);
     char head[4096];
     const ssize_t got = pread(fd_, head, sizeof head, 0);
-    if (got > 0 && RecordingFormatOf(std::string_view(head, static_cast<size_t>(got))) >
-                       RecordingFormat) {
+    if (got > 0 &&
+        RecordingFormatOf(std::string_view(head, static_cast<size_t>(got))) > RecordingFormat) {
         problem = "cannot use " + shown_ + ": it was " + NewerFormatProblem;
         return false;
     }
@@ -227,11 +228,11 @@ bool GameFile::Next(PlayerInput& input) {
     if (replay_->Next(input)) return true;
     if (replay_->Stopped() != KeyScriptReader::Stop::End && !failed_) {
         failed_ = true;
-        problem_ = "the game is no longer recorded: " +
-                   (replay_->Stopped() == KeyScriptReader::Stop::ReadFailed
-                        ? replay_->ReadProblem()
-                        : shown_ + " changed while it was replayed (" +
-                              replay_->Error().Message() + ")");
+        problem_ =
+            "the game is no longer recorded: " +
+            (replay_->Stopped() == KeyScriptReader::Stop::ReadFailed
+                 ? replay_->ReadProblem()
+                 : shown_ + " changed while it was replayed (" + replay_->Error().Message() + ")");
     }
     replay_.reset();
     bytes_.reset();
@@ -315,8 +316,7 @@ void GameFile::MovePlayed() {
 
 // WriteNewFile puts `text` in the file `name` under `folder`, whole or not
 // at all; the player's file replaced keeps its permissions.
-bool GameFile::WriteNewFile(int folder, const std::string& name, const std::string& text,
-                            int& fd) {
+bool GameFile::WriteNewFile(int folder, const std::string& name, const std::string& text, int& fd) {
     struct stat old {};
     const bool replacing =
         fd_ >= 0 && folder == folder_fd_ && name == name_ && fstat(fd_, &old) == 0;
@@ -401,8 +401,8 @@ bool GameFile::CutAtInput(size_t inputs) {
         end = 0;
         char buffer[4096];
         for (size_t at = 0; at < token;) {
-            const ssize_t got = pread(fd_, buffer, std::min(sizeof buffer, token - at),
-                                      static_cast<off_t>(at));
+            const ssize_t got =
+                pread(fd_, buffer, std::min(sizeof buffer, token - at), static_cast<off_t>(at));
             if (got <= 0) return false;
             for (ssize_t i = 0; i < got; ++i) {
                 if (buffer[i] == '\n') end = at + static_cast<size_t>(i) + 1;

@@ -44,8 +44,8 @@ GameSummary SummarizeGame(int fd, const std::string& shown) {
     GameSummary summary;
     char head[4096];
     const ssize_t got = pread(fd, head, sizeof head, 0);
-    if (got > 0 && RecordingFormatOf(std::string_view(head, static_cast<size_t>(got))) >
-                       RecordingFormat) {
+    if (got > 0 &&
+        RecordingFormatOf(std::string_view(head, static_cast<size_t>(got))) > RecordingFormat) {
         summary.Newer = true;
         summary.Problem = NewerFormatProblem;
         return summary;
@@ -54,8 +54,8 @@ GameSummary SummarizeGame(int fd, const std::string& shown) {
         FileBytes bytes(fd, 0, shown, MaxGameFileBytes + 1);
         const RecordingCheck check = CheckRecording(bytes);
         if (!check.GoesOn || bytes.Given() > MaxGameFileBytes) {
-            summary.Problem = check.GoesOn ? "it is longer than a game of Torvel can be"
-                                           : check.Problem;
+            summary.Problem =
+                check.GoesOn ? "it is longer than a game of Torvel can be" : check.Problem;
             return summary;
         }
     }

@@ -90,15 +90,15 @@ int ListGames() {
     if (games.empty()) std::printf("No game is kept yet.\n");
     for (size_t i = 0; i < games.size(); ++i) {
         const RecentGame& game = games[i];
-        tm local {};
+        tm local{};
         localtime_r(&game.Played.tv_sec, &local);
         char when[32];
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-        const std::string standing =
-            game.Summary.Read ? std::to_string(game.Summary.Moves) +
-                                    (game.Summary.Moves == 1 ? " move, " : " moves, ") +
-                                    Standing(game.Summary)
-                              : game.Summary.Problem;
+        const std::string standing = game.Summary.Read
+                                         ? std::to_string(game.Summary.Moves) +
+                                               (game.Summary.Moves == 1 ? " move, " : " moves, ") +
+                                               Standing(game.Summary)
+                                         : game.Summary.Problem;
         std::printf("%2zu  %s  %s\n", i + 1, when, standing.c_str());
     }
     return Printed();
@@ -184,13 +184,15 @@ int main(int argc, char** argv) {
         // The file opened is left as it is: its game goes on as a new recent game.
         std::string recording;
         if (!OpenGameFile(command.OpenFile, recording, problem)) return refused(problem);
-        if (!kept) return refused("cannot open " + PrintableText(command.OpenFile, 200) +
-                                  ": there is nowhere to keep its game");
+        if (!kept)
+            return refused("cannot open " + PrintableText(command.OpenFile, 200) +
+                           ": there is nowhere to keep its game");
         const std::string name = folder.NewName(std::time(nullptr));
         int fd = -1, error = 0;
         if (!WriteWholeFile(folder.Fd(), name, recording, 0600, false, fd, error)) {
             return refused("cannot keep the game of " + PrintableText(command.OpenFile, 200) +
-                           " in " + PrintableText(folder.Path(), 200) + ": " + std::strerror(error));
+                           " in " + PrintableText(folder.Path(), 200) + ": " +
+                           std::strerror(error));
         }
         close(fd);
         if (!file.OpenRecent(name, problem)) return refused(problem);

@@ -35,7 +35,8 @@ const char* Kind(mode_t mode) {
 // OpenEntry opens a regular file under the folder, never through a link and
 // never waiting (a FIFO put there after the look).
 int OpenEntry(int folder, const std::string& name, int flags) {
-    const int fd = openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -55,8 +56,8 @@ std::string Judge(int fd, const std::string& shown, bool summarize, GameSummary&
     }
     char head[4096];
     const ssize_t got = pread(fd, head, sizeof head, 0);
-    if (got > 0 && RecordingFormatOf(std::string_view(head, static_cast<size_t>(got))) >
-                       RecordingFormat) {
+    if (got > 0 &&
+        RecordingFormatOf(std::string_view(head, static_cast<size_t>(got))) > RecordingFormat) {
         return NewerFormatProblem;
     }
     FileBytes bytes(fd, 0, shown);
@@ -90,7 +91,8 @@ std::string RenameAside(int folder, const std::string& name) {
 // where it went.
 std::string Told(const std::string& place, const std::string& what, const std::string& aside) {
     return place + " " + what +
-           (aside.empty() ? "; it is left as it is" : ": set aside as " + PrintableText(aside, 100));
+           (aside.empty() ? "; it is left as it is"
+                          : ": set aside as " + PrintableText(aside, 100));
 }
 
 // NoGame: what an entry that is not a game of ours is, from why not.
@@ -128,8 +130,10 @@ bool GamesFolder::Open(const std::string& stateFolder, std::string& problem) {
         if (fd_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
             struct stat info {};
             fstatat(state, GamesName, &info, AT_SYMLINK_NOFOLLOW);
-            told_.push_back(Told(PrintableText(path_, 200), std::string("is ") + Kind(info.st_mode) + ", not a folder of games",
-                                 RenameAside(state, GamesName)));
+            told_.push_back(
+                Told(PrintableText(path_, 200),
+                     std::string("is ") + Kind(info.st_mode) + ", not a folder of games",
+                     RenameAside(state, GamesName)));
         }
     }
     if (fd_ < 0) {
@@ -177,7 +181,8 @@ std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::stri
     told.insert(told.end(), told_.begin(), told_.end());
     told_.clear();
     std::vector<RecentGame> games;
-    const int listed = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
+    const int listed =
+        openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
     DIR* folder = listed < 0 ? nullptr : fdopendir(listed);
     if (folder == nullptr) {
         if (listed >= 0) close(listed);
@@ -226,7 +231,7 @@ std::string GamesFolder::SetAside(const std::string& name, const std::string& wh
 }
 
 std::string GamesFolder::NewName(time_t began) const {
-    tm local {};
+    tm local{};
     localtime_r(&began, &local);
     char stamp[64];
     strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
@@ -263,7 +268,8 @@ void GamesFolder::KeepRecent(const std::string& playing) {
         timespec Played;
     };
     std::vector<Entry> entries;
-    const int listed = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
+    const int listed =
+        openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
     DIR* folder = listed < 0 ? nullptr : fdopendir(listed);
     if (folder == nullptr) {
         if (listed >= 0) close(listed);
@@ -272,7 +278,8 @@ void GamesFolder::KeepRecent(const std::string& playing) {
     while (const dirent* entry = readdir(folder)) {
         struct stat info {};
         if (!IsGameName(entry->d_name) || entry->d_name == playing ||
-            fstatat(fd_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+            fstatat(fd_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode)) {
             continue;
         }
         entries.push_back({entry->d_name, info.st_mtim});

@@ -24,7 +24,7 @@
 constexpr size_t RecentGamesKept = 50;
 
 struct RecentGame {
-    std::string Name;  // the file's name in the folder
+    std::string Name;   // the file's name in the folder
     timespec Played{};  // when it was last written
     GameSummary Summary;
 };

@@ -220,6 +220,56 @@ TEST(TakeBack, TheRecordingHoldsTheGameAsItThenStands) {
     RemoveTempFolder(folder);
 }
 
+// A takeback into a game read back cuts its file just after the token where
+// the game then stands: the player's comments, clicks and blanks before it
+// stay as written, and the cut game replays to the screen shown.
+TEST(TakeBack, IntoAGameReadBackKeepsWhatThePlayerWrote) {
+    const fs::path folder = MakeTempFolder("torvel-takeback");
+    ASSERT_FALSE(folder.empty());
+    const Lines moves = GameOneMoves();
+    const std::string second = "# the second move\nclick d2\nclick   d4";
+    const std::string written =
+        "# my game, by hand\n\n" + moves[0] + "\n" + second + "\n# a third\n" + moves[2] + "\n";
+    const std::string path = (folder / "game").string();
+    std::ofstream(path) << written;
+    const struct {
+        const char* Keys;      // typed after the replay
+        std::string Kept;      // what the file then holds
+        std::string Replayed;  // the game it stands for
+    } cases[] = {
+        {"takeback", "# my game, by hand\n\n" + moves[0] + "\n" + second,
+         moves[0] + " click d2 click d4"},
+        {"takeback takeback", "# my game, by hand\n\n" + moves[0], moves[0]},
+        {"takeback takeback takeback", "# my game, by hand\n\n", ""},
+        {"takeback takeback up", "# my game, by hand\n\n" + moves[0] + "\nup\n", moves[0] + " up"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::trunc) << written;
+        Played played;
+        {
+            GameFile file;
+            std::string problem;
+            ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
+            HeadlessBackend machine;
+            SilentFront front;
+            Session session(machine, front);
+            session.Keep(&file);
+            session.Replay(file.Replay());
+            machine.SetInputs(ScriptInputs(c.Keys));
+            session.Use();
+            PlayFromStartUp();
+            EXPECT_TRUE(front.Told.empty()) << c.Keys;
+            const auto& p = Graphics().Pixels;
+            played.Shown.assign(&p[0][0], &p[0][0] + sizeof p);
+        }
+        const std::string kept = ReadWholeFile(path);
+        EXPECT_EQ(kept, c.Kept) << c.Keys;
+        EXPECT_TRUE(Plainly(ScriptInputs(kept)).Shown == played.Shown) << c.Keys;
+        EXPECT_TRUE(Plainly(ScriptInputs(c.Replayed)).Shown == played.Shown) << c.Keys;
+    }
+    RemoveTempFolder(folder);
+}
+
 // A new game is held until its first move: the recent game before it stays
 // as it was, and a takeback before that move goes back to it, to its screen,
 // its later keys added to its own file; the first move begins a new recent

@@ -108,8 +108,10 @@ TEST_F(RecentGamesTest, BeyondTheMostKeptTheLeastRecentlyPlayedGo) {
               "game-" + std::to_string(100 + RecentGamesKept - 2) + ".torvel");
     EXPECT_EQ(NamesOf(listed).back(), oldest);
     EXPECT_TRUE(fs::exists(folder / "games" / open));
-    EXPECT_FALSE(fs::exists(folder / "games" / ("game-" + std::to_string(100 + RecentGamesKept) + ".torvel")));
-    EXPECT_FALSE(fs::exists(folder / "games" / ("game-" + std::to_string(100 + RecentGamesKept - 1) + ".torvel")));
+    EXPECT_FALSE(fs::exists(folder / "games" /
+                            ("game-" + std::to_string(100 + RecentGamesKept) + ".torvel")));
+    EXPECT_FALSE(fs::exists(folder / "games" /
+                            ("game-" + std::to_string(100 + RecentGamesKept - 1) + ".torvel")));
 }
 
 // What lies where a game would and is no game of ours is set aside under a
@@ -152,9 +154,9 @@ TEST_F(RecentGamesTest, WhatIsNoGameOfOursIsSetAsideToldOnceAndLeftAsItIs) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << c.Aside;
         bool said = false;
         for (const std::string& line : told) {
-            said = said ||
-                   (line.find(std::string("/games/") + c.Name + " " + c.Says) != std::string::npos &&
-                    line.find(std::string("set aside as ") + c.Aside) != std::string::npos);
+            said = said || (line.find(std::string("/games/") + c.Name + " " + c.Says) !=
+                                std::string::npos &&
+                            line.find(std::string("set aside as ") + c.Aside) != std::string::npos);
         }
         EXPECT_TRUE(said) << c.Name << " in " << ::testing::PrintToString(told);
     }
