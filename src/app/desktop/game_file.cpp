@@ -245,11 +245,17 @@ bool GameFile::Refuse() {
     return false;
 }
 
-// Unchanged: the file holds what this game wrote, no more and no less;
-// otherwise someone else has written it, and nothing more is.
+// Unchanged: the file holds what this game wrote, no more and no less, and
+// is still the one of its name (not replaced, removed or renamed); otherwise
+// someone else has changed it, and nothing more is written.
 bool GameFile::Unchanged() {
-    struct stat info {};
-    if (fstat(fd_, &info) == 0 && info.st_size == size_) return true;
+    struct stat info {
+    }, named{};
+    if (fstat(fd_, &info) == 0 && info.st_size == size_ &&
+        fstatat(folder_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == info.st_ino && named.st_dev == info.st_dev) {
+        return true;
+    }
     failed_ = true;
     problem_ = "the game is no longer recorded: " + shown_ +
                " was changed by another program, and is left as it is";

@@ -443,30 +443,36 @@ TEST_F(GameFileTest, AKillAtAnyStepOfARewriteLeavesTheOldGameOrTheNewWhole) {
     }
 }
 
-// Another program writing the file (adding to it, cutting it) stops the
-// recording, told once; what it wrote stays, by a key or a takeback alike.
+// Another program writing the file (adding to it, cutting it, saving another
+// file in its place) stops the recording, told once; what it wrote stays,
+// by a key or a takeback alike.
 TEST_F(GameFileTest, AFileChangedByAnotherProgramIsWrittenNoMore) {
-    for (bool append : {true, false}) {
-        const fs::path path = folder / (append ? "appended" : "cut");
+    for (const char* change : {"appended", "cut", "replaced"}) {
+        const fs::path path = folder / change;
+        const std::string how = change;
         GameFile file;
         std::string problem;
         ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
         const size_t start = file.Length();
         file.KeyRead(13);
         file.KeyRead(13);
-        if (append) {
+        if (how == "appended") {
             std::ofstream(path, std::ios::app) << "# theirs\nup\n";
-        } else {
+        } else if (how == "cut") {
             fs::resize_file(path, start + 3);
+        } else {
+            const std::string same = ReadWholeFile(path);  // as long, but another file
+            std::ofstream(folder / "saved", std::ios::binary) << same;
+            fs::rename(folder / "saved", path);
         }
         const std::string theirs = ReadWholeFile(path);
         file.KeyRead(13);
-        ASSERT_TRUE(file.TakeProblem(problem)) << append;
+        ASSERT_TRUE(file.TakeProblem(problem)) << how;
         EXPECT_EQ(problem, "the game is no longer recorded: " + path.string() +
                                " was changed by another program, and is left as it is");
         file.CutTo(start);
         file.KeyRead(13);
-        EXPECT_EQ(ReadWholeFile(path), theirs) << append;
+        EXPECT_EQ(ReadWholeFile(path), theirs) << how;
         EXPECT_FALSE(file.TakeProblem(problem)) << problem;
     }
 }
