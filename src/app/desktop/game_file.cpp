@@ -272,20 +272,35 @@ void GameFile::Restart() {
     pending_ = GameFileHeader;
 }
 
-// KeepAside copies the player's file's game into a new recent game.
+// KeepAside copies the player's file's game into a new recent game. Where
+// it cannot, the file keeps its game: the new game is not recorded there.
 void GameFile::KeepAside() {
-    if (folder_ == nullptr || !Unchanged()) return;
+    if (!Unchanged()) return;
+    if (folder_ == nullptr) {
+        failed_ = true;
+        problem_ = "the new game is not recorded: the game in " + shown_ +
+                   " stays there, as there is nowhere to keep it among the recent games";
+        return;
+    }
     std::string text(static_cast<size_t>(size_), '\0');
     size_t got = 0;
     while (got < text.size()) {
         const ssize_t n = pread(fd_, text.data() + got, text.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) {
+            Fail(n < 0 ? errno : EIO, true);
+            return;
+        }
         got += static_cast<size_t>(n);
     }
     const std::string name = folder_->NewName(std::time(nullptr));
     int fd = -1;
-    if (!WriteNewFile(folder_->Fd(), name, text, fd)) return;
+    if (!WriteNewFile(folder_->Fd(), name, text, fd)) {
+        problem_ = "the new game is not recorded: the game in " + shown_ +
+                   " stays there, as it cannot be kept among the recent games (" +
+                   WriteFailure(error_) + ")";
+        return;
+    }
     close(fd);
     aside_ = name;
     folder_->KeepRecent(name);

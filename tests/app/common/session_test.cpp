@@ -13,6 +13,7 @@
 
 #include "app/desktop/event_log_file.h"
 #include "app/desktop/game_file.h"
+#include "app/desktop/recent_games.h"
 #include "app/desktop/window_front.h"
 #include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
@@ -102,6 +103,8 @@ class SessionTest : public ::testing::Test {
         ASSERT_GE(logFd, 0);
         path = folder / "game";
         std::string problem;
+        ASSERT_TRUE(games.Open(folder.string(), problem)) << problem;
+        file.KeepGamesIn(&games);
         ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     }
     void TearDown() override {
@@ -117,7 +120,8 @@ class SessionTest : public ::testing::Test {
 
     fs::path folder, logPath;
     int logFd = -1;
-    fs::path path;  // the recording, open in `file`
+    fs::path path;      // the recording, open in `file`
+    GamesFolder games;  // where its game goes at a new game
     GameFile file;
 };
 
@@ -268,6 +272,8 @@ TEST_F(SessionTest, NoticesAndANewGame) {
                      "show your king has been taken (F2: new game)", "show ", "flash 0 "}));
     EXPECT_EQ(ReadWholeFile(path),
               std::string(GameFileHeader) + "right\nright\nright\nright\nenter\nup\nup\nenter\n");
+    std::vector<std::string> told;
+    EXPECT_EQ(games.Games(false, told).size(), 1u) << "the game before F2, kept";
 }
 
 // FailingStore: a store that stops keeping the game at the third text added.
