@@ -228,12 +228,13 @@ class Window:
             raise Failure(f"xdotool could not read the title of window {self.id}: {out}")
         return out
 
-    def wait_title(self, what, test, timeout=15):
-        """wait_title waits until test(title) holds and returns the title."""
+    def wait_title(self, what, test, timeout=15, read=None):
+        """wait_title waits until test(title) holds and returns the title,
+        read by `read` when given (else by title())."""
         seen = []
 
         def probe():
-            title = self.title()
+            title = (read or self.title)()
             if not seen or seen[-1] != title:
                 seen.append(title)
             return title if test(title) else None

@@ -14,7 +14,7 @@ import sys
 from desktop import started
 from harness import main
 from pictures import Image, compare, headless, headless_file, unscale
-from support import Failure, read_text, wait_for
+from support import Failure, read_text
 
 SAVED = "# a game saved by hand\nclick e2\nclick e4\n"
 SECOND = ["left", "down", "down", "enter", "up", "up", "enter"]  # d2-d4, the cursor on e4
@@ -25,23 +25,19 @@ def shown(window):
     return picture
 
 
-def wait_title(window, what, test, timeout=15):
-    """wait_title waits for the window's UTF-8 title (_NET_WM_NAME, the one
-    window managers show) to pass `test`, and gives it."""
-    seen = []
-
-    def probe():
+def utf8_title(window):
+    """utf8_title reads the window's UTF-8 title (_NET_WM_NAME, the one window
+    managers show; xdotool's name of it stops at a dash beyond ASCII)."""
+    def read():
         done = subprocess.run(["xprop", "-id", window.id, "-notype", "_NET_WM_NAME"],
                               capture_output=True, env=window.x.env, timeout=10)
         out = done.stdout.decode("utf-8", errors="replace").strip()
-        title = out.split(" = ", 1)[1].strip('"') if " = " in out else out
-        if not seen or seen[-1] != title:
-            seen.append(title)
-        return title if test(title) else None
-    try:
-        return wait_for(what, probe, timeout)
-    except Failure as failure:
-        raise Failure(f"{failure}; titles seen: {seen}")
+        return out.split(" = ", 1)[1].strip('"') if " = " in out else out
+    return read
+
+
+def wait_title(window, what, test):
+    return window.wait_title(what, test, read=utf8_title(window))
 
 
 def games(args, state):

@@ -42,6 +42,11 @@ std::string WriteFailure(int error) {
 
 }  // namespace
 
+const char* FileKindRefusal(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    return S_ISREG(mode) ? nullptr : "it is not a regular file";
+}
+
 GameFile::~GameFile() {
     Close();
 }
@@ -69,14 +74,9 @@ bool GameFile::Open(int folder, const std::string& name, const std::string& show
         return false;
     }
     struct stat info {};
-    const char* refusal = nullptr;
-    if (fstat(fd, &info) != 0) {
-        refusal = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        refusal = "it is a folder";
-    } else if (!S_ISREG(info.st_mode)) {
-        refusal = "it is not a regular file";
-    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const char* refusal =
+        fstat(fd, &info) != 0 ? std::strerror(errno) : FileKindRefusal(info.st_mode);
+    if (refusal == nullptr && flock(fd, LOCK_EX | LOCK_NB) != 0) {
         refusal = errno == EWOULDBLOCK ? "its game is open elsewhere, in another torvel"
                                        : std::strerror(errno);
     }

@@ -121,5 +121,9 @@ class GameFile : public GameStore, private InputSource {
 // few bytes), little enough to read back at once.
 constexpr off_t MaxGameFileBytes = 16 << 20;
 
+// FileKindRefusal: why a file of this mode cannot hold a game (nullptr: it
+// can, being a regular file).
+const char* FileKindRefusal(mode_t mode);
+
 // The first line of a new recording, a comment.
 extern const char GameFileHeader[];

@@ -24,10 +24,8 @@ bool OpenGameFile(const std::string& path, std::string& recording, std::string& 
     std::string refusal;
     if (fstat(fd, &info) != 0) {
         refusal = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        refusal = "it is a folder";
-    } else if (!S_ISREG(info.st_mode)) {
-        refusal = "it is not a regular file";
+    } else if (FileKindRefusal(info.st_mode) != nullptr) {
+        refusal = FileKindRefusal(info.st_mode);
     } else if (info.st_size > MaxGameFileBytes) {
         refusal = "it is longer than a game of Torvel can be (16 MiB)";
     }

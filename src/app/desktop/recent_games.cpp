@@ -105,6 +105,31 @@ std::string NoFile(mode_t mode) {
     return std::string("is ") + Kind(mode) + ", not a game of Torvel";
 }
 
+// GameNames: the names of the folder's entries named like games.
+std::vector<std::string> GameNames(int fd) {
+    std::vector<std::string> names;
+    const int listed = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
+    DIR* folder = listed < 0 ? nullptr : fdopendir(listed);
+    if (folder == nullptr) {
+        if (listed >= 0) close(listed);
+        return names;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (IsGameName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    closedir(folder);
+    return names;
+}
+
+// PlayedLater orders games the most recently played first (by name when at
+// the same moment).
+template <typename Game>
+bool PlayedLater(const Game& a, const Game& b) {
+    if (a.Played.tv_sec != b.Played.tv_sec) return a.Played.tv_sec > b.Played.tv_sec;
+    if (a.Played.tv_nsec != b.Played.tv_nsec) return a.Played.tv_nsec > b.Played.tv_nsec;
+    return a.Name > b.Name;
+}
+
 }  // namespace
 
 bool IsGameName(const std::string& name) {
@@ -181,19 +206,7 @@ std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::stri
     told.insert(told.end(), told_.begin(), told_.end());
     told_.clear();
     std::vector<RecentGame> games;
-    const int listed =
-        openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
-    DIR* folder = listed < 0 ? nullptr : fdopendir(listed);
-    if (folder == nullptr) {
-        if (listed >= 0) close(listed);
-        return games;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(folder)) {
-        if (IsGameName(entry->d_name)) names.emplace_back(entry->d_name);
-    }
-    closedir(folder);
-    for (const std::string& name : names) {
+    for (const std::string& name : GameNames(fd_)) {
         const std::string shown = PrintableText(path_ + "/" + name, 200);
         struct stat info {};
         if (fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -218,11 +231,7 @@ std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::stri
         }
         games.push_back(std::move(game));
     }
-    std::sort(games.begin(), games.end(), [](const RecentGame& a, const RecentGame& b) {
-        if (a.Played.tv_sec != b.Played.tv_sec) return a.Played.tv_sec > b.Played.tv_sec;
-        if (a.Played.tv_nsec != b.Played.tv_nsec) return a.Played.tv_nsec > b.Played.tv_nsec;
-        return a.Name > b.Name;
-    });
+    std::sort(games.begin(), games.end(), PlayedLater<RecentGame>);
     return games;
 }
 
@@ -263,34 +272,17 @@ bool GamesFolder::Forget(const std::string& name, std::string& problem) {
 }
 
 void GamesFolder::KeepRecent(const std::string& playing) {
-    struct Entry {
-        std::string Name;
-        timespec Played;
-    };
-    std::vector<Entry> entries;
-    const int listed =
-        openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // an offset of its own
-    DIR* folder = listed < 0 ? nullptr : fdopendir(listed);
-    if (folder == nullptr) {
-        if (listed >= 0) close(listed);
-        return;
-    }
-    while (const dirent* entry = readdir(folder)) {
+    std::vector<RecentGame> entries;
+    for (const std::string& name : GameNames(fd_)) {
         struct stat info {};
-        if (!IsGameName(entry->d_name) || entry->d_name == playing ||
-            fstatat(fd_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (name == playing || fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(info.st_mode)) {
             continue;
         }
-        entries.push_back({entry->d_name, info.st_mtim});
+        entries.push_back({name, info.st_mtim, {}});
     }
-    closedir(folder);
     if (entries.size() + 1 <= RecentGamesKept) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.Played.tv_sec != b.Played.tv_sec) return a.Played.tv_sec > b.Played.tv_sec;
-        if (a.Played.tv_nsec != b.Played.tv_nsec) return a.Played.tv_nsec > b.Played.tv_nsec;
-        return a.Name > b.Name;
-    });
+    std::sort(entries.begin(), entries.end(), PlayedLater<RecentGame>);
     for (size_t i = RecentGamesKept - 1; i < entries.size(); ++i) {
         const int fd = OpenEntry(fd_, entries[i].Name, O_RDONLY);
         if (fd < 0) continue;
