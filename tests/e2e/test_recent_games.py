@@ -5,7 +5,8 @@ shows its last screen, pixel for pixel, while FILE holds the new game from
 its first move; Backspace right after F2 goes back to the game before. A
 torvel started anew with a game kept says in its title how to go back to
 it, and Backspace does; torvel FILE goes on with FILE's game as a new recent
-game, FILE left as it was; torvel --continue with nothing kept says so."""
+game, FILE left as it was; torvel --continue with nothing kept says so, and
+what is no game of ours where games are kept is set aside and told."""
 
 import os
 import subprocess
@@ -149,7 +150,20 @@ def started_anew(args, xserver):
 
 
 def nothing_kept(args, xserver):
+    # Where games are kept, only things that are no game of ours: set aside,
+    # told, and their bytes (a link's target's) left as they were.
     state = os.path.join(args.work_dir, "none.state")
+    folder = os.path.join(state, "torvel", "games")
+    os.makedirs(folder)
+    notes = os.path.join(args.work_dir, "notes.txt")
+    with open(notes, "w") as f:
+        f.write("my notes\n")
+    os.symlink(notes, os.path.join(folder, "link.torvel"))
+    os.mkfifo(os.path.join(folder, "fifo.torvel"))
+    os.mkdir(os.path.join(folder, "folder.torvel"))
+    newer = "# torvel-format: 2\nundo\n"
+    with open(os.path.join(folder, "newer.torvel"), "w") as f:
+        f.write(newer)
     with started(args, xserver, "none", game_args=["--continue"],
                  XDG_STATE_HOME=state) as (game, window):
         title = wait_title(window, "the title to say nothing was kept",
@@ -158,6 +172,18 @@ def nothing_kept(args, xserver):
         ended(game, "Esc was typed")
     if "no game was kept to go on with" not in game.stderr():
         raise Failure(f"torvel --continue with nothing kept said {game.stderr()!r}")
+    for name, what in [("link", "is a symbolic link"), ("fifo", "is a FIFO"),
+                       ("folder", "is a folder"), ("newer", "was made by a newer Torvel")]:
+        told = f"{folder}/{name}.torvel {what}"
+        if told not in game.stderr() or told not in title:
+            raise Failure(f"{name}.torvel: not told as {told!r}: {game.stderr()!r}, {title!r}")
+        if not os.path.lexists(os.path.join(folder, f"{name}.torvel.set-aside")):
+            raise Failure(f"{name}.torvel is not set aside: {sorted(os.listdir(folder))}")
+    if read_text(notes) != "my notes\n" or read_text(
+            os.path.join(folder, "newer.torvel.set-aside")) != newer:
+        raise Failure("a file set aside, or a link's target, was changed")
+    print("a link, a FIFO, a folder and a newer game where games are kept are set aside "
+          "and told, their bytes as they were")
     print(f"torvel --continue with nothing kept is titled {title!r}")
 
 
