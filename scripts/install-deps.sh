@@ -11,7 +11,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
-    libsdl2-dev libpng-dev hershey-fonts-data
+    libsdl2-dev libpng-dev libgif-dev hershey-fonts-data
 )
 # The page: Debian's emscripten (which brings its clang and Node.js) and
 # binaryen; python3 serves it (web.sh --serve).
