@@ -37,11 +37,11 @@ class GameStore {
     }
     // HoldOnly makes the store hold these keys of a game alone: a takeback
     // to a point the store has no Length of (a game read back), after
-    // `inputs` of the inputs read back. A store that can cuts what it holds
-    // there, as it was written.
-    void HoldOnly(const std::vector<uint8_t>& keys, size_t inputs) {
+    // `inputs` of the inputs read back, when known. A store that can cuts
+    // what it holds there, as it was written.
+    void HoldOnly(const std::vector<uint8_t>& keys, size_t inputs = SIZE_MAX) {
         recording_.StartAfresh();
-        if (CutAtInput(inputs)) return;
+        if (inputs != SIZE_MAX && CutAtInput(inputs)) return;
         std::string lines;
         for (uint8_t code : keys) lines += recording_.KeyRead(code);
         Replace(lines);

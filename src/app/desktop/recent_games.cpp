@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -121,6 +122,37 @@ std::vector<std::string> GameNames(int fd) {
     return names;
 }
 
+// RemoveLeftOvers removes what a torvel killed while it wrote a game whole
+// left (WriteWholeFile's hidden ".NAME.PID-N"), once that torvel is gone.
+void RemoveLeftOvers(int fd) {
+    const int listed = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = listed < 0 ? nullptr : fdopendir(listed);
+    if (folder == nullptr) {
+        if (listed >= 0) close(listed);
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        const size_t dot = name.rfind('.'), dash = name.rfind('-');
+        if (name[0] != '.' || dot == 0 || dash == std::string::npos || dash < dot ||
+            !IsGameName(name.substr(1, dot - 1))) {
+            continue;
+        }
+        const std::string pid = name.substr(dot + 1, dash - dot - 1);
+        if (pid.empty() || pid.size() > 9 ||
+            pid.find_first_not_of("0123456789") != std::string::npos ||
+            name.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+            continue;
+        }
+        struct stat info {};
+        if (kill(std::stoi(pid), 0) != 0 && errno == ESRCH &&
+            fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            unlinkat(fd, name.c_str(), 0);
+        }
+    }
+    closedir(folder);
+}
+
 // PlayedLater orders games the most recently played first (by name when at
 // the same moment).
 template <typename Game>
@@ -205,6 +237,7 @@ void GamesFolder::TakeOldGameFrom(int state, const std::string& stateFolder) {
 std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::string>& told) {
     told.insert(told.end(), told_.begin(), told_.end());
     told_.clear();
+    RemoveLeftOvers(fd_);
     std::vector<RecentGame> games;
     for (const std::string& name : GameNames(fd_)) {
         const std::string shown = PrintableText(path_ + "/" + name, 200);

@@ -45,7 +45,8 @@ class GamesFolder {
 
     // Games: the games, most recently played first, each summarised
     // (`summarize`) or only checked to be ours. What is set aside on the
-    // way is told in `told`, one line each.
+    // way is told in `told`, one line each; what a torvel killed while it
+    // wrote a game left behind is removed.
     std::vector<RecentGame> Games(bool summarize, std::vector<std::string>& told);
     // SetAside renames the entry `name` to a name no entry has, and gives the
     // line that tells it (`what` it is: "is a FIFO, not a game of Torvel").

@@ -129,6 +129,11 @@ TEST_F(RecentGamesTest, WhatIsNoGameOfOursIsSetAsideToldOnceAndLeftAsItIs) {
     Game("esc.torvel", "enter\nesc\n");
     Game("good.torvel", E4);
     Game("newer.torvel.set-aside", "set aside before\n");
+    // What a torvel killed while it wrote a game whole left, and one still
+    // being written by this one.
+    Game(".old.torvel.4194305-0", E4);
+    const std::string writing = ".new.torvel." + std::to_string(getpid()) + "-0";
+    Game(writing, E4);
     const struct {
         const char* Name;
         const char* Aside;
@@ -166,6 +171,8 @@ TEST_F(RecentGamesTest, WhatIsNoGameOfOursIsSetAsideToldOnceAndLeftAsItIs) {
     EXPECT_EQ(ReadWholeFile(folder / "games" / "folder.torvel.set-aside" / "inside"), "inside\n");
     EXPECT_EQ(ReadWholeFile(folder / "games" / "newer.torvel.set-aside-2"), newer);
     EXPECT_EQ(ReadWholeFile(folder / "games" / "newer.torvel.set-aside"), "set aside before\n");
+    EXPECT_FALSE(fs::exists(folder / "games" / ".old.torvel.4194305-0"));
+    EXPECT_TRUE(fs::exists(folder / "games" / writing));
 
     told.clear();
     EXPECT_EQ(NamesOf(Listed(games, true, told)), Names{"good.torvel"});
