@@ -81,6 +81,25 @@ Played Plainly(const std::vector<PlayerInput>& inputs) {
     return played;
 }
 
+// GoOnWith goes on with the game in the file at `path`, as torvel
+// --continue does, with these keys after its replay; the screen at the end.
+Screen GoOnWith(const std::string& path, const std::string& keys) {
+    GameFile file;
+    std::string problem;
+    EXPECT_TRUE(file.OpenToGoOn(path, problem)) << problem;
+    HeadlessBackend machine;
+    SilentFront front;
+    Session session(machine, front);
+    session.Keep(&file);
+    session.Replay(file.Replay());
+    machine.SetInputs(ScriptInputs(keys));
+    session.Use();
+    PlayFromStartUp();
+    EXPECT_TRUE(front.Told.empty()) << keys << ": " << front.Told[0];
+    const auto& p = Graphics().Pixels;
+    return Screen(&p[0][0], &p[0][0] + sizeof p);
+}
+
 bool SameState(const ProgramState& a, const ProgramState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -211,20 +230,7 @@ TEST(TakeBack, TheRecordingHoldsTheGameAsItThenStands) {
     EXPECT_EQ(ReadWholeFile((folder / "long").string()), afterTwo);
 
     const Played shown = OnSession(ScriptInputs(FirstLines(moves, 4) + "takeback takeback"));
-    {
-        GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;  // two moves
-        HeadlessBackend machine;
-        SilentFront front;
-        Session session(machine, front);
-        session.Keep(&file);
-        session.Replay(file.Replay());
-        machine.SetInputs(ScriptInputs(moves[2] + " " + moves[3] + " takeback takeback"));
-        session.Use();
-        PlayFromStartUp();
-        EXPECT_TRUE(front.Told.empty());
-    }
+    GoOnWith(path, moves[2] + " " + moves[3] + " takeback takeback");  // two moves read back
     const std::string retaken = ReadWholeFile(path);
     const Played replayed = Plainly(ScriptInputs(retaken));
     EXPECT_TRUE(replayed.Shown == shown.Shown) << retaken;
@@ -247,20 +253,7 @@ TEST(TakeBack, IntoAGameReadBackTheFileHoldsWhatIsLeft) {
         ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
         OnSession(ScriptInputs(FirstLines(moves, 3)), &file);
     }
-    {
-        GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
-        HeadlessBackend machine;
-        SilentFront front;
-        Session session(machine, front);
-        session.Keep(&file);
-        session.Replay(file.Replay());
-        machine.SetInputs(ScriptInputs("takeback takeback up"));
-        session.Use();
-        PlayFromStartUp();
-        EXPECT_TRUE(front.Told.empty());
-    }
+    GoOnWith(path, "takeback takeback up");
     const std::string left = ReadWholeFile(path);
     EXPECT_TRUE(Plainly(ScriptInputs(left)).Shown ==
                 Plainly(ScriptInputs(FirstLines(moves, 1) + "up")).Shown)
@@ -293,27 +286,11 @@ TEST(TakeBack, IntoAGameReadBackKeepsWhatThePlayerWrote) {
     };
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::trunc) << written;
-        Played played;
-        {
-            GameFile file;
-            std::string problem;
-            ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
-            HeadlessBackend machine;
-            SilentFront front;
-            Session session(machine, front);
-            session.Keep(&file);
-            session.Replay(file.Replay());
-            machine.SetInputs(ScriptInputs(c.Keys));
-            session.Use();
-            PlayFromStartUp();
-            EXPECT_TRUE(front.Told.empty()) << c.Keys;
-            const auto& p = Graphics().Pixels;
-            played.Shown.assign(&p[0][0], &p[0][0] + sizeof p);
-        }
+        const Screen shown = GoOnWith(path, c.Keys);
         const std::string kept = ReadWholeFile(path);
         EXPECT_EQ(kept, c.Kept) << c.Keys;
-        EXPECT_TRUE(Plainly(ScriptInputs(kept)).Shown == played.Shown) << c.Keys;
-        EXPECT_TRUE(Plainly(ScriptInputs(c.Replayed)).Shown == played.Shown) << c.Keys;
+        EXPECT_TRUE(Plainly(ScriptInputs(kept)).Shown == shown) << c.Keys;
+        EXPECT_TRUE(Plainly(ScriptInputs(c.Replayed)).Shown == shown) << c.Keys;
     }
     RemoveTempFolder(folder);
 }
