@@ -68,6 +68,9 @@ def new_game_after_a_file(args, xserver):
         window.press_x("F2")
         start, _ = headless(args.headless, [], args.work_dir, "start")
         compare(shown(window), start, "F2", args.work_dir)
+        title = wait_title(window, "the title to tell how to go back after F2",
+                           lambda t: "the game before is kept: Backspace goes back to it" in t)
+        print(f"after F2 the title is {title!r}")
         if read_text(saved) != SAVED:
             raise Failure(f"F2 changed {saved} before the new game's first move: "
                           f"{read_text(saved)!r}")
@@ -111,7 +114,7 @@ def started_anew(args, xserver):
     with started(args, xserver, "anew", game_args=["--integer-scale"],
                  XDG_STATE_HOME=state) as (game, window):
         title = wait_title(window, "the title to tell how to go back",
-                           lambda t: "Backspace or torvel --continue goes back" in t)
+                           lambda t: "the game before is kept: Backspace goes back to it" in t)
         print(f"a new torvel with a game kept is titled {title!r}")
         window.press_x("BackSpace")
         compare(shown(window), last, "Backspace at a new torvel's start", args.work_dir)

@@ -52,6 +52,8 @@ class GameStore {
     // GameBefore: for a new game before its first move, the game before it
     // (which the store then keeps again), to be replayed; none: nullptr.
     virtual InputSource* GameBefore() { return nullptr; }
+    // HasGameBefore: GameBefore would give a game.
+    virtual bool HasGameBefore() const { return false; }
     // TakeProblem gives, once, why the game could no longer be kept; nothing
     // is kept after that.
     virtual bool TakeProblem(std::string& problem) = 0;

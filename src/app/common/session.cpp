@@ -114,7 +114,16 @@ void Session::MarkMove() {
     mark.Inputs = replaying_ ? replayed_ : 0;
     marks_.push_back(mark);
     if ((marks_.size() - 1) % CopyEvery == 0) KeepCopy(marks_.size() - 1);
-    if (store_ != nullptr && marks_.size() > 1) {
+    if (store_ == nullptr) return;
+    // A new game tells, until its first move, that the game before it can be
+    // gone back to.
+    if (marks_.size() == 1 && !replaying_ && store_->HasGameBefore()) {
+        front_.FlashNotice(GameBeforeNotice, GameBeforeNoticeMs);
+        beforeTold_ = true;
+    }
+    if (marks_.size() > 1) {
+        if (beforeTold_) front_.FlashNotice("", 0);
+        beforeTold_ = false;
         store_->MovePlayed();
         CheckStore();
     }
@@ -221,6 +230,7 @@ bool Session::GoBackToGameBefore() {
 
 // Forget: a new game begins, with no key read and no move to take back.
 void Session::Forget() {
+    beforeTold_ = false;  // the notices go
     keys_.clear();
     marks_.clear();
     copies_.clear();

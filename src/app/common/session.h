@@ -44,6 +44,11 @@ class SessionFront : public NoticeBoard {
     virtual void Tell(const std::string& message) = 0;
 };
 
+// What a new game tells, until its first move, when the game before it can
+// be gone back to, and for how long at most.
+inline constexpr char GameBeforeNotice[] = "the game before is kept: Backspace goes back to it";
+inline constexpr int GameBeforeNoticeMs = 15000;
+
 class Session : public Backend, public GameObserver {
   public:
     Session(Backend& machine, SessionFront& front)
@@ -126,6 +131,7 @@ class Session : public Backend, public GameObserver {
     bool replaying_ = false;                          // the last input read came from the replay
     bool retaking_ = false;  // the replay is a takeback's: quiet, its keys kept already
     GameStore* store_ = nullptr;
+    bool beforeTold_ = false;  // GameBeforeNotice is shown
     GameObserver* watcher_ = nullptr;
     std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
     std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves

@@ -68,6 +68,7 @@ class GameFile : public GameStore, private InputSource {
     void MovePlayed() override;
     bool TakeProblem(std::string& problem) override;
     InputSource* GameBefore() override;
+    bool HasGameBefore() const override { return held_ && fd_ >= 0 && !failed_ && holdsKeys_; }
 
     bool IsOpen() const { return fd_ >= 0; }
     size_t Length() const override { return held_ ? pending_.size() : static_cast<size_t>(size_); }

@@ -27,8 +27,6 @@
 namespace {
 
 constexpr int BadUsage = 2;
-// How long a new game's title says how to go back to the game before it.
-constexpr int BackNoticeMs = 15000;
 
 // Printed ends a --help or --version run: 0, or 1 when the text could not be
 // written (a full disk).
@@ -174,7 +172,6 @@ int main(int argc, char** argv) {
         return BadUsage;
     };
     bool goOn = false;
-    std::string back;  // how to go back to the game before a new one
     if (!command.RecordFile.empty()) {
         if (!file.OpenNew(command.RecordFile, problem)) return refused(problem);
     } else if (!command.ContinueFile.empty()) {
@@ -217,11 +214,7 @@ int main(int argc, char** argv) {
             goOn = true;
         } else {
             if (command.ContinueKept) told.push_back("no game was kept to go on with: a new game");
-            if (last.empty() || !file.StartRecent(last, problem)) {
-                file.StartRecent("", problem);
-            } else {
-                back = "the last game is kept: Backspace or torvel --continue goes back to it";
-            }
+            if (last.empty() || !file.StartRecent(last, problem)) file.StartRecent("", problem);
         }
     } else if (command.ContinueKept || command.ContinueNumber > 0) {
         return refused(unkept);
@@ -241,7 +234,6 @@ int main(int argc, char** argv) {
     if (goOn) session.Replay(file.Replay());
     if (file.IsOpen() || file.Kept()) session.Keep(&file);
     for (const std::string& line : told) front.Tell(line);
-    if (!back.empty()) front.FlashNotice(back.c_str(), BackNoticeMs);
     session.Use();
     RunProgram();
 }

@@ -251,7 +251,8 @@ TEST_F(SessionTest, TheRecordingHoldsEachKeyBeforeTheNextIsRead) {
     EXPECT_GE(window.FileAtEachRead.size(), 9u);
 }
 
-// F2 starts the file afresh (at the new game's first move) and takes the notices away; a refusal is
+// F2 starts the file afresh (at the new game's first move), says how to go
+// back to the game before, and takes the notices away; a refusal is
 // flashed until the next move and a taken king shown, but not while a game
 // is replayed.
 TEST_F(SessionTest, NoticesAndANewGame) {
@@ -269,7 +270,9 @@ TEST_F(SessionTest, NoticesAndANewGame) {
 
     EXPECT_EQ(window.Notices,
               (Lines{"flash 3000 Illegal Move", "flash 0 ",  // ended by the move e2-e4
-                     "show your king has been taken (F2: new game)", "show ", "flash 0 "}));
+                     "show your king has been taken (F2: new game)", "show ", "flash 0 ",
+                     // the game before F2 can be gone back to, until the new one's first move
+                     std::string("flash 15000 ") + GameBeforeNotice, "flash 0 "}));
     EXPECT_EQ(ReadWholeFile(path),
               std::string(GameFileHeader) + "right\nright\nright\nright\nenter\nup\nup\nenter\n");
     std::vector<std::string> told;
