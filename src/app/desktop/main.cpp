@@ -209,8 +209,9 @@ int main(int argc, char** argv) {
             const std::string name = Numbered(folder, command.ContinueNumber, problem);
             if (name.empty() || !file.OpenRecent(name, problem)) return refused(problem);
             goOn = true;
-        } else if (command.ContinueKept && !last.empty()) {
-            if (!file.OpenRecent(last, problem)) return refused(problem);
+        } else if (command.ContinueKept && !games.empty()) {
+            // The last game itself, even when another torvel plays it: refused then.
+            if (!file.OpenRecent(games.front().Name, problem)) return refused(problem);
             goOn = true;
         } else {
             if (command.ContinueKept) told.push_back("no game was kept to go on with: a new game");

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -193,6 +194,21 @@ TEST(TorvelCommandLine, TheRecentGamesAreListedGoneOnWithAndForgotten) {
         EXPECT_EQ(o.Err, c.Says);
     }
     EXPECT_EQ(ReadWholeFile(state / "newer"), newer);
+    {
+        // The last game, played in another torvel: listed so, and refused.
+        const fs::path last = state / "torvel" / "games" / "b.torvel";
+        const int held = open(last.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        o = run({"--games"});
+        EXPECT_EQ(o.Out.substr(0, o.Out.find('\n')),
+                  " 1  2023-11-14 22:23  being played in another torvel");
+        o = run({"--continue"});
+        EXPECT_EQ(o.Status, 2);
+        EXPECT_EQ(o.Err, "torvel: cannot use " + last.string() +
+                             ": its game is open elsewhere, in another torvel\n");
+        close(held);
+    }
     o = run({"--forget", "1"});
     EXPECT_EQ(o.Status, 0) << o.Err;
     EXPECT_EQ(o.Out, "Game 1 (b.torvel) is forgotten.\n");
