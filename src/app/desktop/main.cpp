@@ -165,7 +165,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> told;
     const bool kept = OpenGames(folder, problem);
     const std::string unkept = kept ? "" : "the game is not kept: " + problem;
-    if (kept) file.KeepGamesIn(&folder);
+    if (kept) {
+        file.KeepGamesIn(&folder);
+        folder.TakeTold(told);
+    }
     auto refused = [&](const std::string& why) {
         TellAll(told);
         std::fprintf(stderr, "torvel: %s\n", why.c_str());

@@ -234,9 +234,13 @@ void GamesFolder::TakeOldGameFrom(int state, const std::string& stateFolder) {
     close(fd);
 }
 
-std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::string>& told) {
+void GamesFolder::TakeTold(std::vector<std::string>& told) {
     told.insert(told.end(), told_.begin(), told_.end());
     told_.clear();
+}
+
+std::vector<RecentGame> GamesFolder::Games(bool summarize, std::vector<std::string>& told) {
+    TakeTold(told);
     RemoveLeftOvers(fd_);
     std::vector<RecentGame> games;
     for (const std::string& name : GameNames(fd_)) {

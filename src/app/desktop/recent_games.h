@@ -48,6 +48,8 @@ class GamesFolder {
     // way is told in `told`, one line each; what a torvel killed while it
     // wrote a game left behind is removed.
     std::vector<RecentGame> Games(bool summarize, std::vector<std::string>& told);
+    // TakeTold adds to `told` what Open set aside, once.
+    void TakeTold(std::vector<std::string>& told);
     // SetAside renames the entry `name` to a name no entry has, and gives the
     // line that tells it (`what` it is: "is a FIFO, not a game of Torvel").
     std::string SetAside(const std::string& name, const std::string& what);
