@@ -179,7 +179,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
-    if (!notice_.empty() || messageUntil_ != 0) ShowNotices();  // told before the window opened
+    if (!notice_.empty()) ShowNotices();  // told before the window opened
     speaker_.Open();
     return true;
 }
