@@ -9,7 +9,7 @@
 #include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
 #define TORVEL_USAGE_LINES                                           \
-    "usage: torvel [--fullscreen] [--integer-scale]\n"               \
+    "usage: torvel [--fullscreen] [--integer-scale] [--speak]\n"     \
     "              [--record FILE | --continue [FILE | N] | FILE]\n" \
     "       torvel --games | --forget N | --help | --version\n"
 
@@ -28,8 +28,8 @@ const char TorvelUsage[] = TORVEL_USAGE_LINES
 namespace {
 
 bool IsOption(const char* arg) {
-    for (const char* option : {"--help", "--version", "--fullscreen", "--integer-scale", "--record",
-                               "--continue", "--games", "--forget"}) {
+    for (const char* option : {"--help", "--version", "--fullscreen", "--integer-scale", "--speak",
+                               "--record", "--continue", "--games", "--forget"}) {
         if (std::strcmp(arg, option) == 0) return true;
     }
     return false;
@@ -80,6 +80,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.Fullscreen = true;
         } else if (std::strcmp(arg, "--integer-scale") == 0) {
             line.IntegerScale = true;
+        } else if (std::strcmp(arg, "--speak") == 0) {
+            line.Speak = true;
         } else if (std::strcmp(arg, "--games") == 0) {
             games = true;
         } else if (std::strcmp(arg, "--forget") == 0) {

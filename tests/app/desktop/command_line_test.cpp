@@ -231,6 +231,7 @@ TEST(CommandLine, OptionsRead) {
         std::string Record = "", Continue = "";
         bool IntegerScale = false;
         bool Kept = false;
+        bool Speak = false;
         int Number = 0, Forget = 0;
         std::string Open = "";
     } cases[] = {
@@ -248,10 +249,10 @@ TEST(CommandLine, OptionsRead) {
         {{"--continue", "--integer-scale"}, CommandAction::Play, false, "", "", true, true},
         {{"--integer-scale"}, CommandAction::Play, false, "", "", true},
         // digits alone: a recent game's number; ./N: a file of that name
-        {{"--continue", "12"}, CommandAction::Play, false, "", "", false, false, 12},
+        {{"--continue", "12"}, CommandAction::Play, false, "", "", false, false, false, 12},
         {{"--continue", "./12"}, CommandAction::Play, false, "", "./12"},
         {{"--games", "--fullscreen"}, CommandAction::ListGames, true},
-        {{"--forget", "3"}, CommandAction::ForgetGame, false, "", "", false, false, 0, 3},
+        {{"--forget", "3"}, CommandAction::ForgetGame, false, "", "", false, false, false, 0, 3},
         {{"--help", "--games"}, CommandAction::ShowHelp, false},
         {{"saved.torvel", "--fullscreen"},
          CommandAction::Play,
@@ -260,9 +261,11 @@ TEST(CommandLine, OptionsRead) {
          "",
          false,
          false,
+         false,
          0,
          0,
          "saved.torvel"},
+        {{"--speak", "--continue"}, CommandAction::Play, false, "", "", false, true, true},
         {{"--integer-scale", "--fullscreen", "--record", "g"},
          CommandAction::Play,
          true,
@@ -283,6 +286,7 @@ TEST(CommandLine, OptionsRead) {
         EXPECT_EQ(line.ContinueNumber, c.Number) << c.Args.size();
         EXPECT_EQ(line.ForgetNumber, c.Forget) << c.Args.size();
         EXPECT_EQ(line.OpenFile, c.Open) << c.Args.size();
+        EXPECT_EQ(line.Speak, c.Speak) << c.Args.size();
         EXPECT_EQ(line.Problem, "");
     }
 }
