@@ -15,7 +15,8 @@ class NoticeBoard {
     virtual void FlashNotice(const char* text, int ms) = 0;
 };
 
-// KingsTaken: the kings the game position has lost: 1 White's, 2 Black's, 3 both.
+// KingsTaken tells which kings the game position has lost: 1 White's, 2
+// Black's, 3 both, 0 none.
 int KingsTaken();
 
 class GameNotices {
