@@ -280,7 +280,9 @@ def check_metainfo_and_documents(args, root, work):
         return found[0]
 
     with open(os.path.join(root, f"usr/share/applications/{args.app_id}.desktop")) as f:
-        entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        # The entry's own group, before its actions' groups.
+        main_group = f.read().split("\n[Desktop Action ", 1)[0]
+        entry = dict(line.split("=", 1) for line in main_group.splitlines() if "=" in line)
     launchable = one("launchable")
     release = one("releases/release")
     image = one("screenshots/screenshot/image")
