@@ -615,12 +615,11 @@ template <int Side, typename Scale>
     return units;
 }
 
-// LowBinadeTotal: a side below 128 counted in the units of its material's
-// binade, else by the rules. Out of the way of the common case, so built as
-// its own function in each of the two versions of the work (below).
+// LowBinadeCount: a side below 128 counted in the units of its material's
+// binade, into `total`; false where that does not give the rules' double.
 template <int Side>
-[[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
-                                                  const SidePieces& enemy) {
+[[gnu::always_inline]] inline bool LowBinadeCount(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy, Real& total) {
     if (material >= 1.0) {
         // The binade: the double's exponent (material is in [1, 128)).
         uint64_t bits;
@@ -632,26 +631,45 @@ template <int Side>
         if (binade.Exact ||
             PositionalUnits<Side>(LowScale{LowBinade.HalfwayTerms[k]}, own, enemy) == 0) {
             // 2^(k+1) is 2^53 units of its binade, as 256 is UnitsLimit Units.
-            const Units total = static_cast<Units>(material * binade.PerOne) +
+            const Units units = static_cast<Units>(material * binade.PerOne) +
                                 PositionalUnits<Side>(LowScale{binade}, own, enemy);
-            if (total < UnitsLimit) return static_cast<Real>(total) / binade.PerOne;
+            if (units < UnitsLimit) {
+                total = static_cast<Real>(units) / binade.PerOne;
+                return true;
+            }
         }
     }
-    return PositionalTermsByRules(Side, material);
+    return false;
 }
 template <int Side>
-[[gnu::noinline]] Real LowBinadeTotalBySteps(Real material, const SidePieces& own,
-                                             const SidePieces& enemy) {
-    return LowBinadeTotal<Side>(material, own, enemy);
+[[gnu::noinline]] bool LowBinadeCountBySteps(Real material, const SidePieces& own,
+                                             const SidePieces& enemy, Real& total) {
+    return LowBinadeCount<Side>(material, own, enemy, total);
 }
 #if defined(__x86_64__) || defined(__i386__)
 template <int Side>
-[[gnu::noinline, gnu::target("popcnt")]] Real LowBinadeTotalAtOnce(Real material,
+[[gnu::noinline, gnu::target("popcnt")]] bool LowBinadeCountAtOnce(Real material,
                                                                    const SidePieces& own,
-                                                                   const SidePieces& enemy) {
-    return LowBinadeTotal<Side>(material, own, enemy);
+                                                                   const SidePieces& enemy,
+                                                                   Real& total) {
+    return LowBinadeCount<Side>(material, own, enemy, total);
 }
 #endif
+// LowBinadeTotal: a side below 128 counted in the units of its material's
+// binade, else by the rules.
+template <int Side, bool CountingAtOnce>
+[[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy) {
+    Real total;
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (CountingAtOnce) {
+        if (LowBinadeCountAtOnce<Side>(material, own, enemy, total)) return total;
+        return PositionalTermsByRules(Side, material);
+    }
+#endif
+    if (LowBinadeCountBySteps<Side>(material, own, enemy, total)) return total;
+    return PositionalTermsByRules(Side, material);
+}
 
 // SideTotal: the side's material plus its positional terms, in the units of
 // its material's binade where they give the same double, else by the rules.
@@ -664,10 +682,7 @@ template <int Side, bool CountingAtOnce>
                             PositionalUnits<Side>(TopScale{}, own, enemy);
         if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
     } else if (oneToASquare && material < UnitsFloor) {
-#if defined(__x86_64__) || defined(__i386__)
-        if constexpr (CountingAtOnce) return LowBinadeTotalAtOnce<Side>(material, own, enemy);
-#endif
-        return LowBinadeTotalBySteps<Side>(material, own, enemy);
+        return LowBinadeTotal<Side, CountingAtOnce>(material, own, enemy);
     }
     return PositionalTermsByRules(Side, material);
 }
@@ -696,6 +711,67 @@ template <bool CountingAtOnce>
     EvalScore = BlackScore - WhiteScore;
 }
 
+// ---- Positions a move or two from one whose pieces are known ----------------
+// The search scores the positions one or two moves away from one it has
+// looked at. What Evaluate takes from the table and its Board, each side's
+// squares by kind and its material, is known for that position
+// (CountPosition); a move changes a square or two of the sets (CountMove);
+// the terms are then counted from the sets as Evaluate counts them
+// (ScoreCounted): the same Units, so the same doubles, without rebuilding
+// Board or adding up the material again. The material is the caller's: it
+// adds it up in slot order (MaterialWithout), as the doubles of a side's
+// partial sums below 128 depend on that order.
+
+SidePieces PiecesOf(const uint64_t (&ofKind)[8]) {
+    SidePieces p;
+    std::memcpy(p.OfKind, ofKind, sizeof p.OfKind);
+    return p;
+}
+
+// SideFromCounts: a side's total from its sets and material, in Units where
+// its material lies in [128, 256), else in the units of its material's
+// binade; false where neither gives the rules' double.
+template <int Side, bool CountingAtOnce>
+[[gnu::always_inline]] inline bool SideFromCounts(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy, Real& total) {
+    if (material >= UnitsFloor && material < UnitsCeiling) {
+        const Units units = static_cast<Units>(material * UnitsPerOne) +
+                            PositionalUnits<Side>(TopScale{}, own, enemy);
+        if (units >= UnitsLimit) return false;
+        total = static_cast<Real>(units) / UnitsPerOne;
+        return true;
+    }
+    if (!(material < UnitsFloor)) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (CountingAtOnce) return LowBinadeCountAtOnce<Side>(material, own, enemy, total);
+#endif
+    return LowBinadeCountBySteps<Side>(material, own, enemy, total);
+}
+
+template <bool CountingAtOnce>
+[[gnu::always_inline]] inline bool ScoreCountedOf(const CountedPosition& position) {
+    const SidePieces black = PiecesOf(position.Black), white = PiecesOf(position.White);
+    Real blackTotal, whiteTotal;
+    if (!SideFromCounts<BlackSide, CountingAtOnce>(position.BlackMaterial, black, white,
+                                                   blackTotal) ||
+        !SideFromCounts<WhiteSide, CountingAtOnce>(position.WhiteMaterial, white, black,
+                                                   whiteTotal))
+        return false;
+    BlackScore = blackTotal;
+    WhiteScore = whiteTotal;
+    EvalScore = BlackScore - WhiteScore;
+    return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("popcnt")]] bool ScoreCountedAtOnce(const CountedPosition& position) {
+    return ScoreCountedOf<true>(position);
+}
+#endif
+bool ScoreCountedBySteps(const CountedPosition& position) {
+    return ScoreCountedOf<false>(position);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // Most x86 processors count the squares of a set in one instruction, which
 // the baseline instruction set the program is built for leaves out; so the
@@ -722,4 +798,58 @@ void Evaluate() {
 #else
     EvaluatePosition<false>();
 #endif
+}
+
+void CountPosition(const PieceTable& table, CountedPosition& position) {
+    std::memset(&position, 0, sizeof position);
+    int pieces = 0;
+    bool onBoard = true;
+    for (int slot = 1; slot <= 16; ++slot) {
+        for (int side : {WhiteSide, BlackSide}) {
+            const PieceRecord& piece = table[side][slot];
+            if (piece.Kind <= 0) continue;
+            (side == BlackSide ? position.BlackMaterial : position.WhiteMaterial) +=
+                Tables.Material[piece.Kind];
+            if (!OnBoard(piece.X, piece.Y)) {
+                onBoard = false;
+                continue;
+            }
+            (side == BlackSide ? position.Black : position.White)[piece.Kind] |=
+                SquareSet(piece.X, piece.Y);
+            ++pieces;
+        }
+    }
+    Squares all = 0;
+    for (int kind = Pawn; kind <= King; ++kind) all |= position.Black[kind] | position.White[kind];
+    // Two pieces on one square make one square of the sets, and one off the
+    // board none: the sets serve tables whose pieces stand one to a square.
+    position.Counted = onBoard && Count(all) == pieces;
+}
+
+void CountMove(CountedPosition& position, int side, int kind, int fromX, int fromY, int toX,
+               int toY, int takenKind) {
+    const Squares to = SquareSet(toX, toY);
+    (side == BlackSide ? position.Black : position.White)[kind] ^= SquareSet(fromX, fromY) | to;
+    if (takenKind > 0) (side == BlackSide ? position.White : position.Black)[takenKind] &= ~to;
+}
+
+bool ScoreCounted(const CountedPosition& position) {
+    if (!position.Counted) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    const bool counted =
+        ProcessorCounts ? ScoreCountedAtOnce(position) : ScoreCountedBySteps(position);
+#else
+    const bool counted = ScoreCountedBySteps(position);
+#endif
+    if (counted) ++EvaluateCalls;
+    return counted;
+}
+
+Real MaterialWithout(const PieceTable& table, int side, int taken) {
+    Real total = 0.0;
+    for (int slot = 1; slot <= 16; ++slot) {
+        const PieceRecord& piece = table[side][slot];
+        if (slot != taken && piece.Kind > 0) total += Tables.Material[piece.Kind];
+    }
+    return total;
 }

@@ -111,31 +111,126 @@ void PassOver(int slot, int fromX, int fromY, int toX, int toY, bool capture) {
     Report(3, slot, fromX, fromY, toX, toY, capture, 0.0, false);
 }
 
+// MaterialMemo: a side's material less the piece of one slot, added up once
+// for each slot asked about.
+struct MaterialMemo {
+    Real Without[17];
+    uint32_t Known = 0;  // bit i: Without[i] is added up
+    Real Of(const PieceTable& table, int side, int slot) {
+        const uint32_t bit = uint32_t{1} << slot;
+        if (!(Known & bit)) {
+            Without[slot] = MaterialWithout(table, side, slot);
+            Known |= bit;
+        }
+        return Without[slot];
+    }
+};
+
+// ReplyCounts: what the reply search shares with the third plies it calls:
+// its position (ReplySave) counted, at the first follow-up scored, and each
+// side's material less a taken piece. White's pieces keep their kinds while
+// the reply search runs, so White's materials serve all its replies.
+struct ReplyCounts {
+    bool Ready = false;
+    CountedPosition Position;
+    MaterialMemo Black, White;
+};
+
+// The White reply a third ply answers.
+struct Reply {
+    int Kind, FromX, FromY, ToX, ToY;
+    int TakenSlot, TakenKind;  // the Black piece taken (slot 0: none)
+};
+
+// FollowUps: the third ply's position counted, at its first follow-up
+// scored: from the reply search's counts and its White reply, or, for a
+// third ply called on its own, from SearchPieces.
+class FollowUps {
+  public:
+    FollowUps(ReplyCounts* replies, const Reply& reply) : replies_(replies), reply_(reply) {}
+
+    // Evaluate tries the Black pawn of `slot` on (toX, toY), taking the White
+    // piece of takenSlot (0: none), as Evaluate of that position would:
+    // counted from the third ply's position where the Units give the
+    // doubles, else by Evaluate on the move made in SearchPieces and undone.
+    void Evaluate(int slot, int toX, int toY, int takenSlot) {
+        const CountedPosition& base = Base();
+        PieceRecord& pawn = SearchPieces[BlackSide][slot];
+        PieceRecord& taken = SearchPieces[WhiteSide][takenSlot];  // slot 0 when none: not written
+        const int takenKind = takenSlot > 0 ? taken.Kind : 0;
+        if (base.Counted && (takenSlot == 0 || takenKind > 0)) {
+            CountedPosition leaf = base;
+            CountMove(leaf, BlackSide, Pawn, pawn.X, pawn.Y, toX, toY, takenKind);
+            if (takenSlot > 0) leaf.WhiteMaterial = White().Of(SearchPieces, WhiteSide, takenSlot);
+            if (ScoreCounted(leaf)) return;
+        }
+        const PieceRecord before = pawn;
+        if (takenSlot > 0) taken.Kind = Captured;
+        pawn.X = static_cast<int16_t>(toX);
+        pawn.Y = static_cast<int16_t>(toY);
+        ::Evaluate();
+        pawn = before;
+        if (takenSlot > 0) taken.Kind = static_cast<int16_t>(takenKind);
+    }
+
+  private:
+    MaterialMemo& White() { return replies_ ? replies_->White : ownWhite_; }
+
+    const CountedPosition& Base() {
+        if (ready_) return position_;
+        ready_ = true;
+        if (replies_ == nullptr) {
+            CountPosition(SearchPieces, position_);
+            return position_;
+        }
+        ReplyCounts& r = *replies_;
+        if (!r.Ready) {
+            CountPosition(ReplySave, r.Position);
+            r.Ready = true;
+        }
+        position_ = r.Position;
+        CountMove(position_, WhiteSide, reply_.Kind, reply_.FromX, reply_.FromY, reply_.ToX,
+                  reply_.ToY, reply_.TakenKind);
+        if (reply_.TakenSlot > 0)
+            position_.BlackMaterial = r.Black.Of(ReplySave, BlackSide, reply_.TakenSlot);
+        // A taken record of kind 0 leaves the piece the sets hold on the square.
+        if (reply_.TakenSlot > 0 && reply_.TakenKind <= 0) position_.Counted = false;
+        return position_;
+    }
+
+    ReplyCounts* replies_;
+    Reply reply_;
+    bool ready_ = false;
+    CountedPosition position_;
+    MaterialMemo ownWhite_;
+};
+
 // FollowUpCapture tries the Black pawn of `slot` on (x, y) taking the White
 // piece on (tx, ty): the lowest live White slot there is removed.
-void FollowUpCapture(int slot, int x, int y, int tx, int ty) {
+void FollowUpCapture(FollowUps& followUps, int slot, int x, int y, int tx, int ty) {
     if (!CanStillBeAccepted()) return PassOver(slot, x, y, tx, ty, true);
-    SearchPieces[WhiteSide][LiveWhiteSlotInSearch(tx, ty)].Kind = Captured;
-    SearchPieces[BlackSide][slot].X = static_cast<int16_t>(tx);
-    SearchPieces[BlackSide][slot].Y = static_cast<int16_t>(ty);
-    Evaluate();
-    CopyTable(SearchPieces, FollowUpSave);
+    followUps.Evaluate(slot, tx, ty, LiveWhiteSlotInSearch(tx, ty));
     ConsiderFollowUp(slot, x, y, tx, ty, true, true);
 }
+
+void ThirdPly(FollowUps& followUps);
 
 // ---- The reply search ---------------------------------------------------
 
 // TryReply searches the White piece of `slot` on (x, y) moving to (tx, ty).
-void TryReply(int slot, int x, int y, int tx, int ty) {
-    bool capture = false;
+void TryReply(ReplyCounts& counts, int slot, int x, int y, int tx, int ty) {
+    Reply reply{SearchPieces[WhiteSide][slot].Kind, x, y, tx, ty, 0, 0};
     if (IsBlackCode(Board[tx][ty])) {
         // A removed piece whose stored square is the target is passed over.
-        SearchPieces[BlackSide][LiveBlackSlotInReplySave(tx, ty)].Kind = Captured;
-        capture = true;
+        reply.TakenSlot = LiveBlackSlotInReplySave(tx, ty);
+        reply.TakenKind = SearchPieces[BlackSide][reply.TakenSlot].Kind;
+        SearchPieces[BlackSide][reply.TakenSlot].Kind = Captured;
     }
+    const bool capture = reply.TakenSlot > 0;
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(tx);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(ty);
-    SearchThirdPly();
+    FollowUps followUps(&counts, reply);
+    ThirdPly(followUps);
     CopyTable(SearchPieces, ReplySave);
     CopySquares(Board, ReplySaveBoard);  // the rebuild from ReplySave, kept by SearchReplies
     Report(2, slot, x, y, tx, ty, capture, FollowUpBest);
@@ -235,9 +330,7 @@ RootTurn SearchEveryRootMove() {
     return turn;
 }
 
-}  // namespace
-
-void SearchThirdPly() {
+void ThirdPly(FollowUps& followUps) {
     FollowUpBest = -300.0;
     CopyTable(FollowUpSave, SearchPieces);
     // The square tests read FollowUpSaveBoard, which at every test is the
@@ -253,7 +346,7 @@ void SearchThirdPly() {
     const BoardGrid& at = FollowUpSaveBoard;
     bool built = false;
     for (int slot = 1; slot <= 16; ++slot) {
-        PieceRecord& pawn = SearchPieces[BlackSide][slot];
+        const PieceRecord& pawn = SearchPieces[BlackSide][slot];
         if (pawn.Kind != Pawn) continue;
         const int x = pawn.X, y = pawn.Y;
         if (!built) {
@@ -262,24 +355,27 @@ void SearchThirdPly() {
         }
         if (at[x][y - 1] == 0) {
             if (CanStillBeAccepted()) {
-                pawn.Y = static_cast<int16_t>(y - 1);
-                Evaluate();
-                pawn.Y = static_cast<int16_t>(y);
+                followUps.Evaluate(slot, x, y - 1, 0);
                 ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
             } else {
                 PassOver(slot, x, y, x, y - 1, false);
             }
         }
         if (y == 7 && at[x][6] == 0 && at[x][5] == 0) {
-            pawn.Y = 5;
-            Evaluate();
-            pawn.Y = 7;
+            followUps.Evaluate(slot, x, 5, 0);
             ConsiderFollowUp(slot, x, 7, x, 5, false, false);
         }
-        if (IsWhiteCode(at[x + 1][y - 1])) FollowUpCapture(slot, x, y, x + 1, y - 1);
-        if (IsWhiteCode(at[x - 1][y - 1])) FollowUpCapture(slot, x, y, x - 1, y - 1);
+        if (IsWhiteCode(at[x + 1][y - 1])) FollowUpCapture(followUps, slot, x, y, x + 1, y - 1);
+        if (IsWhiteCode(at[x - 1][y - 1])) FollowUpCapture(followUps, slot, x, y, x - 1, y - 1);
     }
     CopyTable(SearchPieces, FollowUpSave);
+}
+
+}  // namespace
+
+void SearchThirdPly() {
+    FollowUps followUps(nullptr, Reply{});
+    ThirdPly(followUps);
 }
 
 void SearchReplies() {
@@ -287,11 +383,12 @@ void SearchReplies() {
     CopyTable(ReplySave, SearchPieces);
     BuildSearchBoardInto(Board);
     CopySquares(ReplySaveBoard, Board);
+    ReplyCounts counts;
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[WhiteSide][slot];
         if (piece.Kind == Captured) continue;
         const int x = piece.X, y = piece.Y;
-        auto tryMove = [&](int tx, int ty) { TryReply(slot, x, y, tx, ty); };
+        auto tryMove = [&](int tx, int ty) { TryReply(counts, slot, x, y, tx, ty); };
         if (piece.Kind == Pawn) {
             if (Board[x][y + 1] == 0) tryMove(x, y + 1);
             if (y == 2 && Board[x][3] == 0 && Board[x][4] == 0) tryMove(x, 4);
