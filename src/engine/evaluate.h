@@ -38,6 +38,11 @@ void CountMove(CountedPosition& position, int side, int kind, int fromX, int fro
 // one to a square, a total that leaves its binade, a term halfway between
 // two units): Evaluate must then be called.
 bool ScoreCounted(const CountedPosition& position);
+// ScoreCountedMove is ScoreCounted of `position` after CountMove(position,
+// side, kind, ...) with the other side's material then takenSideMaterial
+// where a piece is taken, leaving `position` as it is.
+bool ScoreCountedMove(const CountedPosition& position, int side, int kind, int fromX, int fromY,
+                      int toX, int toY, int takenKind, Real takenSideMaterial);
 // MaterialWithout: the material of `side` in `table` with the piece of
 // slot `taken` left out (0: none), added up as Evaluate adds it.
 Real MaterialWithout(const PieceTable& table, int side, int taken);

@@ -439,7 +439,29 @@ struct BinadeUnits {
         PawnForksTwoOfficers, PawnOneFromLastRank, PawnTwoFromLastRank, PawnDoubleStepOpen,
         KnightEmpty, KnightEnemy;
     Units Straight[9], Diagonal[9];
+    // What the two rays of a line add, by the pair of their lengths (RayPairs).
+    Units StraightPair[64], DiagonalPair[64];
 };
+// RayPairs.At[(p << 8) | line]: the two ray lengths of a line, Up and Down,
+// as one index (Up - 1) * 8 + (Down - 1) into a binade's pairs.
+struct RayPairIndex {
+    uint8_t At[8 * 256];
+};
+constexpr RayPairIndex MakeRayPairs() {
+    RayPairIndex r{};
+    for (int i = 0; i < 8 * 256; ++i)
+        r.At[i] = static_cast<uint8_t>((Rays.Up[i] - 1) * 8 + (Rays.Down[i] - 1));
+    return r;
+}
+constexpr RayPairIndex RayPairs = MakeRayPairs();
+// FillPairs: the pairs of a binade's ray products.
+constexpr void FillPairs(BinadeUnits& b) {
+    for (int up = 1; up <= 8; ++up)
+        for (int down = 1; down <= 8; ++down) {
+            b.StraightPair[(up - 1) * 8 + (down - 1)] = b.Straight[up] + b.Straight[down];
+            b.DiagonalPair[(up - 1) * 8 + (down - 1)] = b.Diagonal[up] + b.Diagonal[down];
+        }
+}
 constexpr bool HalfwayIn(Real term, Real perOne) {
     const Real scaled = term * perOne;  // exact: a power of two
     return scaled - static_cast<Real>(static_cast<Units>(scaled)) == 0.5;
@@ -471,6 +493,7 @@ constexpr BinadeUnits MakeBinadeUnits(int k) {
     b.PawnDoubleStepOpen = ToUnitsIn(Terms::PawnDoubleStepOpen, b.PerOne);
     b.KnightEmpty = ToUnitsIn(Terms::KnightEmpty, b.PerOne);
     b.KnightEnemy = ToUnitsIn(Terms::KnightEnemy, b.PerOne);
+    FillPairs(b);
     return b;
 }
 // HalfwayTerms: for binade k, 1 for each term (and ray product) that lies
@@ -495,6 +518,7 @@ constexpr BinadeUnits MakeHalfwayTerms(int k) {
     b.PawnDoubleStepOpen = halfway(Terms::PawnDoubleStepOpen);
     b.KnightEmpty = halfway(Terms::KnightEmpty);
     b.KnightEnemy = halfway(Terms::KnightEnemy);
+    FillPairs(b);
     return b;
 }
 struct LowBinadeTable {
@@ -537,12 +561,8 @@ struct TopScale {
 };
 struct LowScale {
     const BinadeUnits& Of;
-    Units StraightLine(int index) const {
-        return Of.Straight[Rays.Up[index]] + Of.Straight[Rays.Down[index]];
-    }
-    Units DiagonalLine(int index) const {
-        return Of.Diagonal[Rays.Up[index]] + Of.Diagonal[Rays.Down[index]];
-    }
+    Units StraightLine(int index) const { return Of.StraightPair[RayPairs.At[index]]; }
+    Units DiagonalLine(int index) const { return Of.DiagonalPair[RayPairs.At[index]]; }
 };
 
 // The squares of one side's pieces, by kind.
@@ -749,13 +769,11 @@ template <int Side, bool CountingAtOnce>
 }
 
 template <bool CountingAtOnce>
-[[gnu::always_inline]] inline bool ScoreCountedOf(const CountedPosition& position) {
-    const SidePieces black = PiecesOf(position.Black), white = PiecesOf(position.White);
+[[gnu::always_inline]] inline bool ScoreSets(const SidePieces& black, const SidePieces& white,
+                                             Real blackMaterial, Real whiteMaterial) {
     Real blackTotal, whiteTotal;
-    if (!SideFromCounts<BlackSide, CountingAtOnce>(position.BlackMaterial, black, white,
-                                                   blackTotal) ||
-        !SideFromCounts<WhiteSide, CountingAtOnce>(position.WhiteMaterial, white, black,
-                                                   whiteTotal))
+    if (!SideFromCounts<BlackSide, CountingAtOnce>(blackMaterial, black, white, blackTotal) ||
+        !SideFromCounts<WhiteSide, CountingAtOnce>(whiteMaterial, white, black, whiteTotal))
         return false;
     BlackScore = blackTotal;
     WhiteScore = whiteTotal;
@@ -763,13 +781,46 @@ template <bool CountingAtOnce>
     return true;
 }
 
+// ScoreMoveOf scores `position` with the move of MoverSide's piece of `kind`
+// from square `from` to `to` made in copies of its sets, taking the other
+// side's piece of takenKind there (0: none), whose side's material is then
+// takenSideMaterial.
+template <int MoverSide, bool CountingAtOnce>
+[[gnu::always_inline]] inline bool ScoreMoveOf(const CountedPosition& position, int kind, int from,
+                                               int to, int takenKind, Real takenSideMaterial) {
+    SidePieces black = PiecesOf(position.Black), white = PiecesOf(position.White);
+    SidePieces& mover = MoverSide == BlackSide ? black : white;
+    SidePieces& other = MoverSide == BlackSide ? white : black;
+    const Squares toSet = Squares{1} << to;
+    mover.OfKind[kind] ^= (Squares{1} << from) | toSet;
+    Real blackMaterial = position.BlackMaterial, whiteMaterial = position.WhiteMaterial;
+    if (takenKind > 0) {
+        other.OfKind[takenKind] &= ~toSet;
+        (MoverSide == BlackSide ? whiteMaterial : blackMaterial) = takenSideMaterial;
+    }
+    return ScoreSets<CountingAtOnce>(black, white, blackMaterial, whiteMaterial);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("popcnt")]] bool ScoreCountedAtOnce(const CountedPosition& position) {
-    return ScoreCountedOf<true>(position);
+    return ScoreSets<true>(PiecesOf(position.Black), PiecesOf(position.White),
+                           position.BlackMaterial, position.WhiteMaterial);
+}
+template <int MoverSide>
+[[gnu::target("popcnt")]] bool ScoreMoveAtOnce(const CountedPosition& position, int kind,
+                                               int from, int to, int takenKind,
+                                               Real takenSideMaterial) {
+    return ScoreMoveOf<MoverSide, true>(position, kind, from, to, takenKind, takenSideMaterial);
 }
 #endif
 bool ScoreCountedBySteps(const CountedPosition& position) {
-    return ScoreCountedOf<false>(position);
+    return ScoreSets<false>(PiecesOf(position.Black), PiecesOf(position.White),
+                            position.BlackMaterial, position.WhiteMaterial);
+}
+template <int MoverSide>
+bool ScoreMoveBySteps(const CountedPosition& position, int kind, int from, int to, int takenKind,
+                      Real takenSideMaterial) {
+    return ScoreMoveOf<MoverSide, false>(position, kind, from, to, takenKind, takenSideMaterial);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -841,6 +892,29 @@ bool ScoreCounted(const CountedPosition& position) {
 #else
     const bool counted = ScoreCountedBySteps(position);
 #endif
+    if (counted) ++EvaluateCalls;
+    return counted;
+}
+
+bool ScoreCountedMove(const CountedPosition& position, int side, int kind, int fromX, int fromY,
+                      int toX, int toY, int takenKind, Real takenSideMaterial) {
+    if (!position.Counted) return false;
+    const int from = SquareOf(fromX, fromY), to = SquareOf(toX, toY);
+    bool counted;
+#if defined(__x86_64__) || defined(__i386__)
+    if (ProcessorCounts)
+        counted = side == BlackSide
+                      ? ScoreMoveAtOnce<BlackSide>(position, kind, from, to, takenKind,
+                                                   takenSideMaterial)
+                      : ScoreMoveAtOnce<WhiteSide>(position, kind, from, to, takenKind,
+                                                   takenSideMaterial);
+    else
+#endif
+        counted = side == BlackSide
+                      ? ScoreMoveBySteps<BlackSide>(position, kind, from, to, takenKind,
+                                                    takenSideMaterial)
+                      : ScoreMoveBySteps<WhiteSide>(position, kind, from, to, takenKind,
+                                                    takenSideMaterial);
     if (counted) ++EvaluateCalls;
     return counted;
 }

@@ -159,10 +159,11 @@ class FollowUps {
         PieceRecord& taken = SearchPieces[WhiteSide][takenSlot];  // slot 0 when none: not written
         const int takenKind = takenSlot > 0 ? taken.Kind : 0;
         if (base.Counted && (takenSlot == 0 || takenKind > 0)) {
-            CountedPosition leaf = base;
-            CountMove(leaf, BlackSide, Pawn, pawn.X, pawn.Y, toX, toY, takenKind);
-            if (takenSlot > 0) leaf.WhiteMaterial = White().Of(SearchPieces, WhiteSide, takenSlot);
-            if (ScoreCounted(leaf)) return;
+            const Real whiteMaterial =
+                takenSlot > 0 ? White().Of(SearchPieces, WhiteSide, takenSlot) : 0.0;
+            if (ScoreCountedMove(base, BlackSide, Pawn, pawn.X, pawn.Y, toX, toY, takenKind,
+                                 whiteMaterial))
+                return;
         }
         const PieceRecord before = pawn;
         if (takenSlot > 0) taken.Kind = Captured;
