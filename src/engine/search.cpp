@@ -172,11 +172,13 @@ class FollowUps {
         ::Evaluate();
         pawn = before;
         if (takenSlot > 0) taken.Kind = static_cast<int16_t>(takenKind);
+        boardWritten_ = true;
     }
 
-  private:
-    MaterialMemo& White() { return replies_ ? replies_->White : ownWhite_; }
+    // BoardWritten: an Evaluate of its own has rebuilt Board.
+    bool BoardWritten() const { return boardWritten_; }
 
+    // Base: the position the third ply answers, counted.
     const CountedPosition& Base() {
         if (ready_) return position_;
         ready_ = true;
@@ -199,9 +201,12 @@ class FollowUps {
         return position_;
     }
 
+  private:
+    MaterialMemo& White() { return replies_ ? replies_->White : ownWhite_; }
+
     ReplyCounts* replies_;
     Reply reply_;
-    bool ready_ = false;
+    bool ready_ = false, boardWritten_ = false;
     CountedPosition position_;
     MaterialMemo ownWhite_;
 };
@@ -232,8 +237,13 @@ void TryReply(ReplyCounts& counts, int slot, int x, int y, int tx, int ty) {
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(ty);
     FollowUps followUps(&counts, reply);
     ThirdPly(followUps);
-    CopyTable(SearchPieces, ReplySave);
-    CopySquares(Board, ReplySaveBoard);  // the rebuild from ReplySave, kept by SearchReplies
+    // Back to ReplySave: the third ply left SearchPieces as it found it.
+    SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(x);
+    SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(y);
+    if (capture) SearchPieces[BlackSide][reply.TakenSlot].Kind = static_cast<int16_t>(reply.TakenKind);
+    // The rebuild of Board from ReplySave, kept by SearchReplies, where the
+    // third ply's Evaluate has written Board.
+    if (followUps.BoardWritten()) CopySquares(Board, ReplySaveBoard);
     Report(2, slot, x, y, tx, ty, capture, FollowUpBest);
     if (FollowUpBest < ReplyBest) {
         ReplyBest = FollowUpBest;
@@ -331,30 +341,49 @@ RootTurn SearchEveryRootMove() {
     return turn;
 }
 
-void ThirdPly(FollowUps& followUps) {
-    FollowUpBest = -300.0;
-    CopyTable(FollowUpSave, SearchPieces);
-    // The square tests read FollowUpSaveBoard, which at every test is the
-    // Board of SearchPieces, so each test sees the position the ply was
-    // called with, as a rebuild of Board just before it would show it:
-    // - SearchPieces equals FollowUpSave at every test: each tried move is
-    //   undone before the next test, a step by putting the pawn back, a
-    //   capture by copying FollowUpSave back (FollowUpCapture);
-    // - FollowUpSaveBoard is built from SearchPieces before the first test
-    //   and nothing writes it until the ply returns: Evaluate builds Board,
-    //   the only Board it touches.
-    // What the moves tried before a test did to Board does not matter.
-    const BoardGrid& at = FollowUpSaveBoard;
-    bool built = false;
-    for (int slot = 1; slot <= 16; ++slot) {
+// The third ply's square tests read the position it was called with, as a
+// rebuild of Board just before each test would show it, though the moves
+// tried before a test leave Board showing positions of their own: each tried
+// move is undone in SearchPieces before the next test, so the position is
+// the one the ply was called with at every test. Its pieces are known as
+// sets of squares (FollowUps::Base), which the tests read where they hold
+// every piece (one to a square, on the board); else they read
+// FollowUpSaveBoard, built once from SearchPieces, which nothing the ply
+// calls writes (Evaluate builds Board, the only Board it touches).
+
+// SquaresOfSets: the tests on the sets of the counted position.
+struct SquaresOfSets {
+    uint64_t Occupied = 0, White = 0;
+    explicit SquaresOfSets(const CountedPosition& p) {
+        for (int kind = Pawn; kind <= King; ++kind) {
+            White |= p.White[kind];
+            Occupied |= p.White[kind] | p.Black[kind];
+        }
+    }
+    static uint64_t Bit(int x, int y) {
+        return x >= 1 && x <= 8 && y >= 1 && y <= 8 ? uint64_t{1} << ((x - 1) * 8 + (y - 1)) : 0;
+    }
+    bool Empty(int x, int y) const {
+        const uint64_t bit = Bit(x, y);
+        return bit != 0 && !(Occupied & bit);
+    }
+    bool HoldsWhite(int x, int y) const { return (White & Bit(x, y)) != 0; }
+};
+// SquaresOfBoard: the same tests on FollowUpSaveBoard.
+struct SquaresOfBoard {
+    SquaresOfBoard() { BuildSearchBoardInto(FollowUpSaveBoard); }
+    bool Empty(int x, int y) const { return FollowUpSaveBoard[x][y] == 0; }
+    bool HoldsWhite(int x, int y) const { return IsWhiteCode(FollowUpSaveBoard[x][y]); }
+};
+
+// PawnsFrom tries the moves of Black's pawns from slot `first` on.
+template <typename Squares>
+void PawnsFrom(int first, const Squares& at, FollowUps& followUps) {
+    for (int slot = first; slot <= 16; ++slot) {
         const PieceRecord& pawn = SearchPieces[BlackSide][slot];
         if (pawn.Kind != Pawn) continue;
         const int x = pawn.X, y = pawn.Y;
-        if (!built) {
-            BuildSearchBoardInto(FollowUpSaveBoard);
-            built = true;
-        }
-        if (at[x][y - 1] == 0) {
+        if (at.Empty(x, y - 1)) {
             if (CanStillBeAccepted()) {
                 followUps.Evaluate(slot, x, y - 1, 0);
                 ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
@@ -362,14 +391,27 @@ void ThirdPly(FollowUps& followUps) {
                 PassOver(slot, x, y, x, y - 1, false);
             }
         }
-        if (y == 7 && at[x][6] == 0 && at[x][5] == 0) {
+        if (y == 7 && at.Empty(x, 6) && at.Empty(x, 5)) {
             followUps.Evaluate(slot, x, 5, 0);
             ConsiderFollowUp(slot, x, 7, x, 5, false, false);
         }
-        if (IsWhiteCode(at[x + 1][y - 1])) FollowUpCapture(followUps, slot, x, y, x + 1, y - 1);
-        if (IsWhiteCode(at[x - 1][y - 1])) FollowUpCapture(followUps, slot, x, y, x - 1, y - 1);
+        if (at.HoldsWhite(x + 1, y - 1)) FollowUpCapture(followUps, slot, x, y, x + 1, y - 1);
+        if (at.HoldsWhite(x - 1, y - 1)) FollowUpCapture(followUps, slot, x, y, x - 1, y - 1);
     }
-    CopyTable(SearchPieces, FollowUpSave);
+}
+
+void ThirdPly(FollowUps& followUps) {
+    FollowUpBest = -300.0;
+    CopyTable(FollowUpSave, SearchPieces);
+    for (int slot = 1; slot <= 16; ++slot) {
+        if (SearchPieces[BlackSide][slot].Kind != Pawn) continue;
+        const CountedPosition& base = followUps.Base();
+        if (base.Counted)
+            PawnsFrom(slot, SquaresOfSets(base), followUps);
+        else
+            PawnsFrom(slot, SquaresOfBoard(), followUps);
+        return;
+    }
 }
 
 }  // namespace
