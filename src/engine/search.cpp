@@ -133,7 +133,24 @@ struct MaterialMemo {
 struct ReplyCounts {
     bool Ready = false;
     CountedPosition Position;
-    MaterialMemo Black, White;
+    uint64_t Occupied, White;  // the squares held, and those by White
+    uint32_t BlackPawns;       // bit i: Black's slot i holds a pawn
+    MaterialMemo BlackMaterial, WhiteMaterial;
+
+    // Count counts ReplySave, once.
+    void Count() {
+        if (Ready) return;
+        Ready = true;
+        CountPosition(ReplySave, Position);
+        Occupied = White = 0;
+        for (int kind = Pawn; kind <= King; ++kind) {
+            White |= Position.White[kind];
+            Occupied |= Position.White[kind] | Position.Black[kind];
+        }
+        BlackPawns = 0;
+        for (int slot = 1; slot <= 16; ++slot)
+            if (ReplySave[BlackSide][slot].Kind == Pawn) BlackPawns |= uint32_t{1} << slot;
+    }
 };
 
 // The White reply a third ply answers.
@@ -187,22 +204,19 @@ class FollowUps {
             return position_;
         }
         ReplyCounts& r = *replies_;
-        if (!r.Ready) {
-            CountPosition(ReplySave, r.Position);
-            r.Ready = true;
-        }
+        r.Count();
         position_ = r.Position;
         CountMove(position_, WhiteSide, reply_.Kind, reply_.FromX, reply_.FromY, reply_.ToX,
                   reply_.ToY, reply_.TakenKind);
         if (reply_.TakenSlot > 0)
-            position_.BlackMaterial = r.Black.Of(ReplySave, BlackSide, reply_.TakenSlot);
+            position_.BlackMaterial = r.BlackMaterial.Of(ReplySave, BlackSide, reply_.TakenSlot);
         // A taken record of kind 0 leaves the piece the sets hold on the square.
         if (reply_.TakenSlot > 0 && reply_.TakenKind <= 0) position_.Counted = false;
         return position_;
     }
 
   private:
-    MaterialMemo& White() { return replies_ ? replies_->White : ownWhite_; }
+    MaterialMemo& White() { return replies_ ? replies_->WhiteMaterial : ownWhite_; }
 
     ReplyCounts* replies_;
     Reply reply_;
@@ -219,7 +233,7 @@ void FollowUpCapture(FollowUps& followUps, int slot, int x, int y, int tx, int t
     ConsiderFollowUp(slot, x, y, tx, ty, true, true);
 }
 
-void ThirdPly(FollowUps& followUps);
+void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply);
 
 // ---- The reply search ---------------------------------------------------
 
@@ -235,8 +249,9 @@ void TryReply(ReplyCounts& counts, int slot, int x, int y, int tx, int ty) {
     const bool capture = reply.TakenSlot > 0;
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(tx);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(ty);
+    counts.Count();
     FollowUps followUps(&counts, reply);
-    ThirdPly(followUps);
+    ThirdPly(counts, followUps, reply);
     // Back to ReplySave: the third ply left SearchPieces as it found it.
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(x);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(y);
@@ -351,15 +366,10 @@ RootTurn SearchEveryRootMove() {
 // FollowUpSaveBoard, built once from SearchPieces, which nothing the ply
 // calls writes (Evaluate builds Board, the only Board it touches).
 
-// SquaresOfSets: the tests on the sets of the counted position.
+// SquaresOfSets: the tests on the sets of the squares held and those held
+// by White.
 struct SquaresOfSets {
-    uint64_t Occupied = 0, White = 0;
-    explicit SquaresOfSets(const CountedPosition& p) {
-        for (int kind = Pawn; kind <= King; ++kind) {
-            White |= p.White[kind];
-            Occupied |= p.White[kind] | p.Black[kind];
-        }
-    }
+    uint64_t Occupied, White;
     static uint64_t Bit(int x, int y) {
         return x >= 1 && x <= 8 && y >= 1 && y <= 8 ? uint64_t{1} << ((x - 1) * 8 + (y - 1)) : 0;
     }
@@ -376,12 +386,12 @@ struct SquaresOfBoard {
     bool HoldsWhite(int x, int y) const { return IsWhiteCode(FollowUpSaveBoard[x][y]); }
 };
 
-// PawnsFrom tries the moves of Black's pawns from slot `first` on.
+// Pawns tries the moves of the Black pawns of `pawns` (bit i for slot i).
 template <typename Squares>
-void PawnsFrom(int first, const Squares& at, FollowUps& followUps) {
-    for (int slot = first; slot <= 16; ++slot) {
+void Pawns(uint32_t pawns, const Squares& at, FollowUps& followUps) {
+    for (; pawns != 0; pawns &= pawns - 1) {
+        const int slot = __builtin_ctz(pawns);
         const PieceRecord& pawn = SearchPieces[BlackSide][slot];
-        if (pawn.Kind != Pawn) continue;
         const int x = pawn.X, y = pawn.Y;
         if (at.Empty(x, y - 1)) {
             if (CanStillBeAccepted()) {
@@ -400,25 +410,40 @@ void PawnsFrom(int first, const Squares& at, FollowUps& followUps) {
     }
 }
 
-void ThirdPly(FollowUps& followUps) {
+// ThirdPly: the third ply for the White reply of the reply search `counts`.
+void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply) {
     FollowUpBest = -300.0;
     CopyTable(FollowUpSave, SearchPieces);
-    for (int slot = 1; slot <= 16; ++slot) {
-        if (SearchPieces[BlackSide][slot].Kind != Pawn) continue;
-        const CountedPosition& base = followUps.Base();
-        if (base.Counted)
-            PawnsFrom(slot, SquaresOfSets(base), followUps);
-        else
-            PawnsFrom(slot, SquaresOfBoard(), followUps);
-        return;
-    }
+    uint32_t pawns = counts.BlackPawns;
+    if (reply.TakenSlot > 0) pawns &= ~(uint32_t{1} << reply.TakenSlot);
+    if (pawns == 0) return;
+    if (!counts.Position.Counted) return Pawns(pawns, SquaresOfBoard(), followUps);
+    // The White piece moved from its square onto the reply's; a Black piece
+    // taken there leaves the square held.
+    const uint64_t from = SquaresOfSets::Bit(reply.FromX, reply.FromY);
+    const uint64_t to = SquaresOfSets::Bit(reply.ToX, reply.ToY);
+    Pawns(pawns, SquaresOfSets{(counts.Occupied & ~from) | to, (counts.White & ~from) | to},
+          followUps);
 }
 
 }  // namespace
 
 void SearchThirdPly() {
+    FollowUpBest = -300.0;
+    CopyTable(FollowUpSave, SearchPieces);
     FollowUps followUps(nullptr, Reply{});
-    ThirdPly(followUps);
+    uint32_t pawns = 0;
+    for (int slot = 1; slot <= 16; ++slot)
+        if (SearchPieces[BlackSide][slot].Kind == Pawn) pawns |= uint32_t{1} << slot;
+    if (pawns == 0) return;
+    const CountedPosition& base = followUps.Base();
+    if (!base.Counted) return Pawns(pawns, SquaresOfBoard(), followUps);
+    SquaresOfSets at{0, 0};
+    for (int kind = Pawn; kind <= King; ++kind) {
+        at.White |= base.White[kind];
+        at.Occupied |= base.White[kind] | base.Black[kind];
+    }
+    Pawns(pawns, at, followUps);
 }
 
 void SearchReplies() {
