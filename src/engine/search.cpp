@@ -235,6 +235,31 @@ void FollowUpCapture(FollowUps& followUps, int slot, int x, int y, int tx, int t
 
 void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply);
 
+// The rules' third ply begins by copying SearchPieces into FollowUpSave, a
+// snapshot this one does without (its moves are undone in place, and
+// nothing reads the snapshot before the next copy into it). Only the last
+// copy of a reply search can outlast it: LastThirdPly is the reply it
+// answered, and the reply search makes that copy when it ends
+// (KeepLastSnapshot).
+struct {
+    bool Pending;  // a third ply ran without its snapshot
+    int Slot;      // the White slot of its reply
+    Reply Move;
+} LastThirdPly;
+
+// KeepLastSnapshot leaves FollowUpSave as the rules' last snapshot: ReplySave,
+// the position of the reply search, with its last reply made.
+void KeepLastSnapshot() {
+    if (!LastThirdPly.Pending) return;
+    LastThirdPly.Pending = false;
+    CopyTable(FollowUpSave, ReplySave);
+    PieceRecord& mover = FollowUpSave[WhiteSide][LastThirdPly.Slot];
+    mover.X = static_cast<int16_t>(LastThirdPly.Move.ToX);
+    mover.Y = static_cast<int16_t>(LastThirdPly.Move.ToY);
+    if (LastThirdPly.Move.TakenSlot > 0)
+        FollowUpSave[BlackSide][LastThirdPly.Move.TakenSlot].Kind = Captured;
+}
+
 // ---- The reply search ---------------------------------------------------
 
 // TryReply searches the White piece of `slot` on (x, y) moving to (tx, ty).
@@ -252,6 +277,7 @@ void TryReply(ReplyCounts& counts, int slot, int x, int y, int tx, int ty) {
     counts.Count();
     FollowUps followUps(&counts, reply);
     ThirdPly(counts, followUps, reply);
+    LastThirdPly = {true, slot, reply};
     // Back to ReplySave: the third ply left SearchPieces as it found it.
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(x);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(y);
@@ -413,7 +439,6 @@ void Pawns(uint32_t pawns, const Squares& at, FollowUps& followUps) {
 // ThirdPly: the third ply for the White reply of the reply search `counts`.
 void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply) {
     FollowUpBest = -300.0;
-    CopyTable(FollowUpSave, SearchPieces);
     uint32_t pawns = counts.BlackPawns;
     if (reply.TakenSlot > 0) pawns &= ~(uint32_t{1} << reply.TakenSlot);
     if (pawns == 0) return;
@@ -467,6 +492,7 @@ void SearchReplies() {
         }
     }
     CopyTable(SearchPieces, ReplySave);
+    KeepLastSnapshot();
     if (ReplyBest == 1000.0) ReplyBest = -1000.0;
 }
 
