@@ -142,14 +142,49 @@ struct ReplyCounts {
         if (Ready) return;
         Ready = true;
         CountPosition(ReplySave, Position);
+        BlackPawns = 0;
+        for (int slot = 1; slot <= 16; ++slot)
+            if (ReplySave[BlackSide][slot].Kind == Pawn) BlackPawns |= uint32_t{1} << slot;
+        TakeSquares();
+    }
+    // TakeSquares sets Occupied and White from the sets.
+    void TakeSquares() {
         Occupied = White = 0;
         for (int kind = Pawn; kind <= King; ++kind) {
             White |= Position.White[kind];
             Occupied |= Position.White[kind] | Position.Black[kind];
         }
+    }
+};
+
+// RootCounts: the game position counted once a turn, from which each root
+// move's reply search takes its counts.
+struct RootCounts {
+    CountedPosition Position;
+    uint32_t BlackPawns;
+    MaterialMemo WhiteMaterial;
+
+    RootCounts() {
+        CountPosition(GamePieces, Position);
         BlackPawns = 0;
         for (int slot = 1; slot <= 16; ++slot)
-            if (ReplySave[BlackSide][slot].Kind == Pawn) BlackPawns |= uint32_t{1} << slot;
+            if (GamePieces[BlackSide][slot].Kind == Pawn) BlackPawns |= uint32_t{1} << slot;
+    }
+    // For the Black piece of `slot` moved to (tx, ty), taking the White
+    // piece of capturedSlot (0: none), as ApplyRootMove plays it.
+    void Into(ReplyCounts& counts, int slot, int tx, int ty, int capturedSlot) {
+        const PieceRecord& mover = GamePieces[BlackSide][slot];
+        const int takenKind = capturedSlot > 0 ? GamePieces[WhiteSide][capturedSlot].Kind : 0;
+        counts.Position = Position;
+        CountMove(counts.Position, BlackSide, mover.Kind, mover.X, mover.Y, tx, ty, takenKind);
+        if (capturedSlot > 0) {
+            counts.Position.WhiteMaterial = WhiteMaterial.Of(GamePieces, WhiteSide, capturedSlot);
+            // A taken record of kind 0 leaves the piece the sets hold on the square.
+            if (takenKind <= 0) counts.Position.Counted = false;
+        }
+        counts.BlackPawns = BlackPawns;
+        counts.TakeSquares();
+        counts.Ready = true;
     }
 };
 
@@ -234,6 +269,7 @@ void FollowUpCapture(FollowUps& followUps, int slot, int x, int y, int tx, int t
 }
 
 void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply);
+void Replies(ReplyCounts& counts);
 
 // The rules' third ply begins by copying SearchPieces into FollowUpSave, a
 // snapshot this one does without (its moves are undone in place, and
@@ -328,14 +364,16 @@ void RecordRootMove(const RootMove& move) {
 }
 
 // TryRootMove searches the Black piece of `slot` on (x, y) moving to (tx, ty).
-void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
+void TryRootMove(RootTurn& turn, RootCounts& counted, int slot, int x, int y, int tx, int ty) {
     RootMove move{slot, tx, ty, false, 0, 0.0};
     if (IsWhiteCode(Board[tx][ty])) {
         move.Capture = true;
         move.CapturedSlot = FindGameSlot(WhiteSide, tx, ty);
     }
     ApplyRootMove(move);
-    SearchReplies();
+    ReplyCounts counts;
+    counted.Into(counts, slot, tx, ty, move.Capture ? move.CapturedSlot : 0);
+    Replies(counts);
     CopyTable(SearchPieces, GamePieces);
     BuildSearchBoardInto(Board);
     move.Value = ReplyBest;
@@ -356,11 +394,12 @@ RootTurn SearchEveryRootMove() {
     BuildGameBoard();
     CopyTable(SearchPieces, GamePieces);
     RootBest = -125.0;
+    RootCounts counted;
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[BlackSide][slot];
         if (piece.Kind == Captured) continue;
         const int x = piece.X, y = piece.Y;
-        auto tryMove = [&](int tx, int ty) { TryRootMove(turn, slot, x, y, tx, ty); };
+        auto tryMove = [&](int tx, int ty) { TryRootMove(turn, counted, slot, x, y, tx, ty); };
         if (piece.Kind == Pawn) {
             // Towards rank 1, one square only: no double step at the root.
             if (Board[x][y - 1] == 0) tryMove(x, y - 1);
@@ -374,7 +413,10 @@ RootTurn SearchEveryRootMove() {
         // Search the fallback again so that the panel shows its own line.
         CopyTable(SearchPieces, GamePieces);
         ApplyRootMove(turn.Best);
-        SearchReplies();
+        ReplyCounts counts;
+        counted.Into(counts, turn.Best.Slot, turn.Best.ToX, turn.Best.ToY,
+                     turn.Best.Capture ? turn.Best.CapturedSlot : 0);
+        Replies(counts);
         CopyTable(SearchPieces, GamePieces);
         BuildSearchBoardInto(Board);
         RecordRootMove(turn.Best);
@@ -451,32 +493,12 @@ void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply) {
           followUps);
 }
 
-}  // namespace
-
-void SearchThirdPly() {
-    FollowUpBest = -300.0;
-    CopyTable(FollowUpSave, SearchPieces);
-    FollowUps followUps(nullptr, Reply{});
-    uint32_t pawns = 0;
-    for (int slot = 1; slot <= 16; ++slot)
-        if (SearchPieces[BlackSide][slot].Kind == Pawn) pawns |= uint32_t{1} << slot;
-    if (pawns == 0) return;
-    const CountedPosition& base = followUps.Base();
-    if (!base.Counted) return Pawns(pawns, SquaresOfBoard(), followUps);
-    SquaresOfSets at{0, 0};
-    for (int kind = Pawn; kind <= King; ++kind) {
-        at.White |= base.White[kind];
-        at.Occupied |= base.White[kind] | base.Black[kind];
-    }
-    Pawns(pawns, at, followUps);
-}
-
-void SearchReplies() {
+// Replies is the reply search, with the counts of its position.
+void Replies(ReplyCounts& counts) {
     ReplyBest = 1000.0;
     CopyTable(ReplySave, SearchPieces);
     BuildSearchBoardInto(Board);
     CopySquares(ReplySaveBoard, Board);
-    ReplyCounts counts;
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[WhiteSide][slot];
         if (piece.Kind == Captured) continue;
@@ -496,6 +518,31 @@ void SearchReplies() {
     if (ReplyBest == 1000.0) ReplyBest = -1000.0;
 }
 
+}  // namespace
+
+void SearchReplies() {
+    ReplyCounts counts;  // counted from ReplySave at the first reply
+    Replies(counts);
+}
+
 bool SearchRoot() {
     return SearchEveryRootMove().Tried;
+}
+
+void SearchThirdPly() {
+    FollowUpBest = -300.0;
+    CopyTable(FollowUpSave, SearchPieces);
+    FollowUps followUps(nullptr, Reply{});
+    uint32_t pawns = 0;
+    for (int slot = 1; slot <= 16; ++slot)
+        if (SearchPieces[BlackSide][slot].Kind == Pawn) pawns |= uint32_t{1} << slot;
+    if (pawns == 0) return;
+    const CountedPosition& base = followUps.Base();
+    if (!base.Counted) return Pawns(pawns, SquaresOfBoard(), followUps);
+    SquaresOfSets at{0, 0};
+    for (int kind = Pawn; kind <= King; ++kind) {
+        at.White |= base.White[kind];
+        at.Occupied |= base.White[kind] | base.Black[kind];
+    }
+    Pawns(pawns, at, followUps);
 }
