@@ -434,6 +434,7 @@ constexpr int LowBinades = 7;  // [1, 2) to [64, 128)
 // step for N 1..8.
 struct BinadeUnits {
     Real PerOne;  // units in 1.0: 2^(52-k)
+    Real OnePer;  // 2^(k-52): a count times it is the count over PerOne, exactly
     bool Exact;   // no term lies halfway between two units
     Units PawnAheadEmpty, PawnEyesOfficer, PawnEyesTwoOfficers, PawnAttacksOfficer,
         PawnForksTwoOfficers, PawnOneFromLastRank, PawnTwoFromLastRank, PawnDoubleStepOpen,
@@ -473,8 +474,11 @@ constexpr Units ToUnitsIn(Real term, Real perOne) {
 }
 constexpr BinadeUnits MakeBinadeUnits(int k) {
     BinadeUnits b{};
-    b.PerOne = 1.0;
-    for (int i = 0; i < 52 - k; ++i) b.PerOne *= 2.0;
+    b.PerOne = b.OnePer = 1.0;
+    for (int i = 0; i < 52 - k; ++i) {
+        b.PerOne *= 2.0;
+        b.OnePer /= 2.0;
+    }
     b.Exact = true;
     for (Real term : AllTerms) b.Exact = b.Exact && !HalfwayIn(term, b.PerOne);
     for (int n = 1; n <= 8; ++n) {
@@ -504,6 +508,7 @@ constexpr BinadeUnits MakeHalfwayTerms(int k) {
     const auto halfway = [&](Real term) -> Units { return HalfwayIn(term, units.PerOne) ? 1 : 0; };
     BinadeUnits b{};
     b.PerOne = units.PerOne;
+    b.OnePer = units.OnePer;
     for (int n = 1; n <= 8; ++n) {
         b.Straight[n] = halfway(n * Terms::StraightStep);
         b.Diagonal[n] = halfway(n * Terms::DiagonalStep);
@@ -534,6 +539,12 @@ constexpr LowBinadeTable MakeLowBinades() {
     return t;
 }
 constexpr LowBinadeTable LowBinade = MakeLowBinades();
+constexpr bool InversesExact() {
+    for (const BinadeUnits& b : LowBinade.Of)
+        if (b.PerOne * b.OnePer != 1.0) return false;
+    return true;
+}
+static_assert(InversesExact());
 constexpr BinadeUnits TopBinade = MakeBinadeUnits(7);
 // [128, 256) read as a binade gives the Units above.
 static_assert(TopBinade.PerOne == UnitsPerOne && TopBinade.Exact &&
@@ -654,7 +665,9 @@ template <int Side>
             const Units units = static_cast<Units>(material * binade.PerOne) +
                                 PositionalUnits<Side>(LowScale{binade}, own, enemy);
             if (units < UnitsLimit) {
-                total = static_cast<Real>(units) / binade.PerOne;
+                // A power of two: multiplying by its inverse is dividing,
+                // without the division's wait.
+                total = static_cast<Real>(units) * binade.OnePer;
                 return true;
             }
         }
