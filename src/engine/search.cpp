@@ -60,7 +60,7 @@ int LiveWhiteSlotInSearch(int x, int y) {
 }
 
 // Report tells the test seam, when one is set, of a move just tried.
-void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value,
+[[gnu::always_inline]] inline void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value,
             bool evaluated = true) {
     if (TriedMoveProbe)
         TriedMoveProbe(TriedMove{ply, slot, fromX, fromY, toX, toY, capture, value, evaluated});
@@ -82,7 +82,7 @@ void RecordLineMove(LineMove& line, int slot, int fromX, int fromY, int toX, int
 // ConsiderFollowUp accepts the follow-up just evaluated when its EvalScore is
 // higher than FollowUpBest and, unless it is a double step, when ReplyBest
 // (as the reply search has it now) is higher than FollowUpBest too.
-void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool capture,
+[[gnu::always_inline]] inline void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool capture,
                       bool testReply) {
     Report(3, slot, fromX, fromY, toX, toY, capture, EvalScore);
     if (EvalScore > FollowUpBest && (!testReply || ReplyBest > FollowUpBest)) {
