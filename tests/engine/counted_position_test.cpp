@@ -33,10 +33,16 @@ int LowestLiveSlotOn(const PieceTable& table, int side, int x, int y) {
     return 0;
 }
 
+// A move made in a table and in its counts.
+struct MoveMade {
+    int Side, Kind, FromX, FromY, ToX, ToY, TakenKind;
+    Real TakenSideMaterial;
+};
+
 // RandomMove makes a move of a random live piece of `table` to a square not
 // held by its own side, in the table and in `counted`; false when the table
 // has no live piece.
-bool RandomMove(PieceTable& table, CountedPosition& counted, std::mt19937& random) {
+bool RandomMove(PieceTable& table, CountedPosition& counted, std::mt19937& random, MoveMade& made) {
     for (int tries = 0; tries < 100; ++tries) {
         const int side = 1 + static_cast<int>(random() % 2), slot = 1 + static_cast<int>(random() % 16);
         PieceRecord& mover = table[side][slot];
@@ -46,11 +52,13 @@ bool RandomMove(PieceTable& table, CountedPosition& counted, std::mt19937& rando
         const int other = 3 - side;
         const int takenSlot = LowestLiveSlotOn(table, other, tx, ty);
         const int takenKind = takenSlot > 0 ? table[other][takenSlot].Kind : 0;
+        made = {side, mover.Kind, mover.X, mover.Y, tx, ty, takenKind,
+                takenSlot > 0 ? MaterialWithout(table, other, takenSlot) : 0.0};
         CountMove(counted, side, mover.Kind, mover.X, mover.Y, tx, ty, takenKind);
         if (takenSlot > 0) {
             table[other][takenSlot].Kind = Captured;
             (other == BlackSide ? counted.BlackMaterial : counted.WhiteMaterial) =
-                MaterialWithout(table, other, 0);
+                made.TakenSideMaterial;
         }
         mover.X = static_cast<int16_t>(tx);
         mover.Y = static_cast<int16_t>(ty);
@@ -61,7 +69,9 @@ bool RandomMove(PieceTable& table, CountedPosition& counted, std::mt19937& rando
 
 class CountedPositionTest : public ::testing::TestWithParam<Family> {};
 
-// A table, then two moves in a row, each scored from the sets and by the rules.
+// A table, then two moves in a row, each scored from the sets after it
+// (ScoreCounted) and from those before it with the move (ScoreCountedMove),
+// and by the rules.
 TEST_P(CountedPositionTest, MovesScoreAsTheRulesDo) {
     std::mt19937 random(4321 + static_cast<int>(GetParam()));
     int scored = 0, positions = 0;
@@ -70,24 +80,34 @@ TEST_P(CountedPositionTest, MovesScoreAsTheRulesDo) {
         CountedPosition counted;
         CountPosition(table, counted);
         for (int move = 0; move <= 2; ++move) {
-            if (move > 0 && !RandomMove(table, counted, random)) break;
+            const CountedPosition before = counted;
+            MoveMade made{};
+            if (move > 0 && !RandomMove(table, counted, random, made)) break;
             ++positions;
             ResetProgramState();
             SearchPieces = table;
             EvaluateByRules();
             const Real black = BlackScore, white = WhiteScore, score = EvalScore;
-            BlackScore = WhiteScore = EvalScore = 0.5;
-            const unsigned long long calls = EvaluateCalls;
-            if (!ScoreCounted(counted)) {
-                EXPECT_EQ(EvaluateCalls, calls);
-                EXPECT_EQ(EvalScore, 0.5) << "a refused position writes nothing";
-                continue;
+            for (bool withMove : {false, true}) {
+                if (withMove && move == 0) continue;
+                BlackScore = WhiteScore = EvalScore = 0.5;
+                const unsigned long long calls = EvaluateCalls;
+                const bool done =
+                    withMove ? ScoreCountedMove(before, made.Side, made.Kind, made.FromX,
+                                                made.FromY, made.ToX, made.ToY, made.TakenKind,
+                                                made.TakenSideMaterial)
+                             : ScoreCounted(counted);
+                if (!done) {
+                    EXPECT_EQ(EvaluateCalls, calls);
+                    EXPECT_EQ(EvalScore, 0.5) << "a refused position writes nothing";
+                    continue;
+                }
+                scored += withMove ? 0 : 1;
+                EXPECT_EQ(EvaluateCalls, calls + 1);
+                ASSERT_TRUE(SameBits(BlackScore, black)) << "table " << n << ", move " << move;
+                ASSERT_TRUE(SameBits(WhiteScore, white)) << "table " << n << ", move " << move;
+                ASSERT_TRUE(SameBits(EvalScore, score)) << "table " << n << ", move " << move;
             }
-            ++scored;
-            EXPECT_EQ(EvaluateCalls, calls + 1);
-            ASSERT_TRUE(SameBits(BlackScore, black)) << "table " << n << ", move " << move;
-            ASSERT_TRUE(SameBits(WhiteScore, white)) << "table " << n << ", move " << move;
-            ASSERT_TRUE(SameBits(EvalScore, score)) << "table " << n << ", move " << move;
         }
     }
     // Two pieces on one square are never counted; game-like tables almost
