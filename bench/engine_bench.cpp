@@ -14,8 +14,8 @@
 #include "engine/search.h"
 #include "engine/search_probe.h"
 #include "engine/table_copies.h"
-#include "platform/graphics.h"
 #include "plain_turn.h"
+#include "platform/graphics.h"
 #include "play/computer_move.h"
 #include "state/position.h"
 #include "turn_snapshot.h"
@@ -31,7 +31,7 @@ namespace {
 constexpr size_t LeafCount = 1024;
 
 struct Leaf {
-    PieceTable Table;     // the leaf
+    PieceTable Table;      // the leaf
     CountedPosition Base;  // the position its third ply answers
     int FromX, FromY, ToX, ToY, TakenKind;
     Real WhiteMaterial;  // after a capture
@@ -169,7 +169,8 @@ void ComputerTurnColdText(benchmark::State& state) {
     for (auto _ : state) {
         RestoreTurn(turn);
         for (int i = 0; i < 40; ++i) {
-            const char other[] = {'#', static_cast<char>('A' + i / 10), static_cast<char>('0' + i % 10), '\0'};
+            const char other[] = {'#', static_cast<char>('A' + i / 10),
+                                  static_cast<char>('0' + i % 10), '\0'};
             OutTextXY(0, 0, other);
         }
         const auto start = std::chrono::steady_clock::now();

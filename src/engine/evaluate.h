@@ -21,8 +21,8 @@ void EvaluateByRules();
 // search scores the positions a move or two away from one it has looked at
 // by changing a square or two of the sets.
 struct CountedPosition {
-    bool Counted;                 // the pieces stand one to a square, on the board
-    uint64_t Black[8], White[8];  // each side's squares by kind, bit (X - 1) * 8 + (Y - 1)
+    bool Counted;                       // the pieces stand one to a square, on the board
+    uint64_t Black[8], White[8];        // each side's squares by kind, bit (X - 1) * 8 + (Y - 1)
     Real BlackMaterial, WhiteMaterial;  // added up slot by slot, as Evaluate adds them
 };
 // CountPosition takes the sets and materials of `table`.

@@ -820,9 +820,8 @@ template <int MoverSide, bool CountingAtOnce>
                            position.BlackMaterial, position.WhiteMaterial);
 }
 template <int MoverSide>
-[[gnu::target("popcnt")]] bool ScoreMoveAtOnce(const CountedPosition& position, int kind,
-                                               int from, int to, int takenKind,
-                                               Real takenSideMaterial) {
+[[gnu::target("popcnt")]] bool ScoreMoveAtOnce(const CountedPosition& position, int kind, int from,
+                                               int to, int takenKind, Real takenSideMaterial) {
     return ScoreMoveOf<MoverSide, true>(position, kind, from, to, takenKind, takenSideMaterial);
 }
 #endif
@@ -916,18 +915,16 @@ bool ScoreCountedMove(const CountedPosition& position, int side, int kind, int f
     bool counted;
 #if defined(__x86_64__) || defined(__i386__)
     if (ProcessorCounts)
-        counted = side == BlackSide
-                      ? ScoreMoveAtOnce<BlackSide>(position, kind, from, to, takenKind,
-                                                   takenSideMaterial)
-                      : ScoreMoveAtOnce<WhiteSide>(position, kind, from, to, takenKind,
-                                                   takenSideMaterial);
+        counted = side == BlackSide ? ScoreMoveAtOnce<BlackSide>(position, kind, from, to,
+                                                                 takenKind, takenSideMaterial)
+                                    : ScoreMoveAtOnce<WhiteSide>(position, kind, from, to,
+                                                                 takenKind, takenSideMaterial);
     else
 #endif
-        counted = side == BlackSide
-                      ? ScoreMoveBySteps<BlackSide>(position, kind, from, to, takenKind,
-                                                    takenSideMaterial)
-                      : ScoreMoveBySteps<WhiteSide>(position, kind, from, to, takenKind,
-                                                    takenSideMaterial);
+        counted = side == BlackSide ? ScoreMoveBySteps<BlackSide>(position, kind, from, to,
+                                                                  takenKind, takenSideMaterial)
+                                    : ScoreMoveBySteps<WhiteSide>(position, kind, from, to,
+                                                                  takenKind, takenSideMaterial);
     if (counted) ++EvaluateCalls;
     return counted;
 }

@@ -60,8 +60,8 @@ int LiveWhiteSlotInSearch(int x, int y) {
 }
 
 // Report tells the test seam, when one is set, of a move just tried.
-[[gnu::always_inline]] inline void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value,
-            bool evaluated = true) {
+[[gnu::always_inline]] inline void Report(int ply, int slot, int fromX, int fromY, int toX, int toY,
+                                          bool capture, Real value, bool evaluated = true) {
     if (TriedMoveProbe)
         TriedMoveProbe(TriedMove{ply, slot, fromX, fromY, toX, toY, capture, value, evaluated});
 }
@@ -82,8 +82,8 @@ void RecordLineMove(LineMove& line, int slot, int fromX, int fromY, int toX, int
 // ConsiderFollowUp accepts the follow-up just evaluated when its EvalScore is
 // higher than FollowUpBest and, unless it is a double step, when ReplyBest
 // (as the reply search has it now) is higher than FollowUpBest too.
-[[gnu::always_inline]] inline void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool capture,
-                      bool testReply) {
+[[gnu::always_inline]] inline void ConsiderFollowUp(int slot, int fromX, int fromY, int toX,
+                                                    int toY, bool capture, bool testReply) {
     Report(3, slot, fromX, fromY, toX, toY, capture, EvalScore);
     if (EvalScore > FollowUpBest && (!testReply || ReplyBest > FollowUpBest)) {
         RecordLineMove(BestLine[3], slot, fromX, fromY, toX, toY, capture);
@@ -317,7 +317,8 @@ void TryReply(ReplyCounts& counts, int slot, int x, int y, int tx, int ty) {
     // Back to ReplySave: the third ply left SearchPieces as it found it.
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(x);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(y);
-    if (capture) SearchPieces[BlackSide][reply.TakenSlot].Kind = static_cast<int16_t>(reply.TakenKind);
+    if (capture)
+        SearchPieces[BlackSide][reply.TakenSlot].Kind = static_cast<int16_t>(reply.TakenKind);
     // The rebuild of Board from ReplySave, kept by SearchReplies, where the
     // third ply's Evaluate has written Board.
     if (followUps.BoardWritten()) CopySquares(Board, ReplySaveBoard);

@@ -44,7 +44,8 @@ struct MoveMade {
 // has no live piece.
 bool RandomMove(PieceTable& table, CountedPosition& counted, std::mt19937& random, MoveMade& made) {
     for (int tries = 0; tries < 100; ++tries) {
-        const int side = 1 + static_cast<int>(random() % 2), slot = 1 + static_cast<int>(random() % 16);
+        const int side = 1 + static_cast<int>(random() % 2),
+                  slot = 1 + static_cast<int>(random() % 16);
         PieceRecord& mover = table[side][slot];
         if (mover.Kind <= 0) continue;
         const int tx = 1 + static_cast<int>(random() % 8), ty = 1 + static_cast<int>(random() % 8);
@@ -52,8 +53,10 @@ bool RandomMove(PieceTable& table, CountedPosition& counted, std::mt19937& rando
         const int other = 3 - side;
         const int takenSlot = LowestLiveSlotOn(table, other, tx, ty);
         const int takenKind = takenSlot > 0 ? table[other][takenSlot].Kind : 0;
-        made = {side, mover.Kind, mover.X, mover.Y, tx, ty, takenKind,
-                takenSlot > 0 ? MaterialWithout(table, other, takenSlot) : 0.0};
+        made = {side,      mover.Kind,
+                mover.X,   mover.Y,
+                tx,        ty,
+                takenKind, takenSlot > 0 ? MaterialWithout(table, other, takenSlot) : 0.0};
         CountMove(counted, side, mover.Kind, mover.X, mover.Y, tx, ty, takenKind);
         if (takenSlot > 0) {
             table[other][takenSlot].Kind = Captured;
@@ -92,11 +95,11 @@ TEST_P(CountedPositionTest, MovesScoreAsTheRulesDo) {
                 if (withMove && move == 0) continue;
                 BlackScore = WhiteScore = EvalScore = 0.5;
                 const unsigned long long calls = EvaluateCalls;
-                const bool done =
-                    withMove ? ScoreCountedMove(before, made.Side, made.Kind, made.FromX,
-                                                made.FromY, made.ToX, made.ToY, made.TakenKind,
-                                                made.TakenSideMaterial)
-                             : ScoreCounted(counted);
+                const bool done = withMove
+                                      ? ScoreCountedMove(before, made.Side, made.Kind, made.FromX,
+                                                         made.FromY, made.ToX, made.ToY,
+                                                         made.TakenKind, made.TakenSideMaterial)
+                                      : ScoreCounted(counted);
                 if (!done) {
                     EXPECT_EQ(EvaluateCalls, calls);
                     EXPECT_EQ(EvalScore, 0.5) << "a refused position writes nothing";

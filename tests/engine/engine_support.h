@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,11 +127,11 @@ inline PieceTable RandomTable(Family family, std::mt19937& random) {
     return table;
 }
 
-inline const char* const FamilyNames[] = {"GameLike", "KingTaken", "AnyKinds", "Heavy", "SharedSquares"};
+inline const char* const FamilyNames[] = {"GameLike", "KingTaken", "AnyKinds", "Heavy",
+                                          "SharedSquares"};
 inline void PrintTo(Family family, std::ostream* out) {
     *out << FamilyNames[static_cast<int>(family)];
 }
 inline std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
     return FamilyNames[static_cast<int>(info.param)];
 }
-

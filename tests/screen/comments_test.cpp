@@ -84,12 +84,12 @@ class HeldPanelTest : public HeadlessTest {
 
 // Pawn e7-e5 and the g8 knight taking on f6; White's replies and Black's
 // follow-ups; values of every length up to "-1000.00".
-const PanelState KnightTakes{{0, 0, 6, 6, 15, true, 5}, {5, 2, 5, 4, 5, false, 0},
-                        {4, 7, 4, 5, 4, false, 0}, -0.35, 0.12};
-const PanelState PawnStep{{0, 0, 5, 5, 5, false, 0}, {7, 1, 6, 3, 15, false, 0},
-                      {2, 7, 2, 5, 2, false, 0}, 148.65, 0.12};
-const PanelState NoReply{{0, 0, 1, 6, 1, false, 0}, {2, 1, 3, 3, 10, true, 0},
-                         {8, 7, 8, 6, 8, false, 0}, -1000.0, 0.12};
+const PanelState KnightTakes{
+    {0, 0, 6, 6, 15, true, 5}, {5, 2, 5, 4, 5, false, 0}, {4, 7, 4, 5, 4, false, 0}, -0.35, 0.12};
+const PanelState PawnStep{
+    {0, 0, 5, 5, 5, false, 0}, {7, 1, 6, 3, 15, false, 0}, {2, 7, 2, 5, 2, false, 0}, 148.65, 0.12};
+const PanelState NoReply{
+    {0, 0, 1, 6, 1, false, 0}, {2, 1, 3, 3, 10, true, 0}, {8, 7, 8, 6, 8, false, 0}, -1000.0, 0.12};
 
 TEST_F(HeldPanelTest, TellsEveryDrawingAndDrawsOnlyTheLastWhenReleased) {
     const std::vector<PanelState> states = {KnightTakes, PawnStep, NoReply, PawnStep};
@@ -149,8 +149,8 @@ TEST_F(HeldPanelTest, ALongerValueIsDrawnAtOnce) {
 TEST_F(HeldPanelTest, TextsThatChangeStayInsideTheBars) {
     struct Box {
         int X1, Y1, X2, Y2;
-    } const bars[] = {{415, 375, 617, 447}, {520, 295, 616, 314}, {520, 268, 616, 287},
-                      {540, 322, 616, 345}};
+    } const bars[] = {
+        {415, 375, 617, 447}, {520, 295, 616, 314}, {520, 268, 616, 287}, {540, 322, 616, 345}};
     const auto inBars = [&](int x, int y) {
         for (const Box& b : bars)
             if (x >= b.X1 && x <= b.X2 && y >= b.Y1 && y <= b.Y2) return true;
