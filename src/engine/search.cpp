@@ -127,9 +127,10 @@ struct MaterialMemo {
 };
 
 // ReplyCounts: what the reply search shares with the third plies it calls:
-// its position (ReplySave) counted, at the first follow-up scored, and each
-// side's material less a taken piece. White's pieces keep their kinds while
-// the reply search runs, so White's materials serve all its replies.
+// its position (ReplySave) counted, from the root's counts and its move or,
+// for a reply search called on its own, at its first reply; and each side's
+// material less a taken piece. White's pieces keep their kinds while the
+// reply search runs, so White's materials serve all its replies.
 struct ReplyCounts {
     bool Ready = false;
     CountedPosition Position;
@@ -430,8 +431,9 @@ RootTurn SearchEveryRootMove() {
 // tried before a test leave Board showing positions of their own: each tried
 // move is undone in SearchPieces before the next test, so the position is
 // the one the ply was called with at every test. Its pieces are known as
-// sets of squares (FollowUps::Base), which the tests read where they hold
-// every piece (one to a square, on the board); else they read
+// sets of squares (the reply search's with its White reply made, or
+// FollowUps::Base), which the tests read where they hold every piece (one to
+// a square, on the board); else they read
 // FollowUpSaveBoard, built once from SearchPieces, which nothing the ply
 // calls writes (Evaluate builds Board, the only Board it touches).
 
