@@ -34,6 +34,7 @@ def expected_files(app_id):
         "share/man/man6/torvel-headless.6",
         "share/man/man6/torvel.6",
         f"share/metainfo/{app_id}.metainfo.xml",
+        f"share/mime/packages/{app_id}.xml",
     ])
 
 
@@ -143,7 +144,8 @@ def check_desktop_entry(args, prefix):
             elif "=" in line and not line.startswith("#"):
                 group.update([line.split("=", 1)])
     entry = groups.get("Desktop Entry", {})
-    wanted = {"Type": "Application", "Exec": "torvel", "Icon": "torvel", "Terminal": "false"}
+    wanted = {"Type": "Application", "Exec": "torvel %f", "Icon": "torvel", "Terminal": "false",
+              "MimeType": "application/x-torvel;"}
     wrong = {k: entry.get(k) for k, v in wanted.items() if entry.get(k) != v}
     if wrong or "Game" not in entry.get("Categories", "").split(";"):
         raise Failure(f"the menu entry has {wrong or entry.get('Categories')}, wanted {wanted} "
@@ -163,7 +165,8 @@ def check_desktop_entry(args, prefix):
     shutil.rmtree(state)
     if "no game was kept to go on with: a new game" not in text(done.stderr):
         raise Failure(f"the Continue action's command with nothing kept said {text(done.stderr)!r}")
-    print("menu entry: desktop-file-validate accepts it; Exec=torvel, Icon=torvel, category Game; "
+    print("menu entry: desktop-file-validate accepts it; Exec=torvel %f for game files, Icon=torvel, "
+          "category Game; "
           "its action \"Continue the last game\" runs torvel --continue, which says when "
           "nothing is kept")
 
