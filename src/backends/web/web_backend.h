@@ -60,6 +60,8 @@ class WebBackend : public Backend {
     // Review tells the page which move the screen shows, `text` its words
     // (move < 0: the game as it stands).
     void Review(int move, int moves, const char* text);
+    // Refused: a move was refused, for the page to let it be felt.
+    void Refused();
     // KeptGame gives the length in bytes of the game kept in the browser (0
     // when none), and its text in `text` when it is at most `limit` bytes.
     int KeptGame(std::string& text, int limit);
