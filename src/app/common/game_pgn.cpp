@@ -12,6 +12,7 @@
 #include "state/position.h"
 
 const char PgnVariant[] = "Torvel";
+const char PgnScriptHeader[] = "# Torvel: the White moves of a PGN game, as clicks.\n";
 const char PgnRules[] =
     "Torvel's rules: no castling, no en passant, no promotion, no check; Black's pawns step one "
     "square at a time; a king is captured like any other piece, and the game goes on.";

@@ -60,4 +60,6 @@ bool LooksLikePgn(std::string_view text);
 bool PgnInputs(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem);
 
 // PgnToScript: the same inputs as a key script ("click e2 click e4" a line).
+// PgnScriptHeader: the comment a key script made of one starts with.
+extern const char PgnScriptHeader[];
 bool PgnToScript(std::string_view text, std::string& script, std::string& problem);

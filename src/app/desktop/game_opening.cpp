@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/common/game_pgn.h"
 #include "app/desktop/game_file.h"
 #include "platform/printable_text.h"
 #include "script/recording.h"
@@ -48,6 +49,16 @@ bool OpenGameFile(const std::string& path, std::string& recording, std::string& 
     if (!refusal.empty()) {
         problem = "cannot open " + shown + ": " + refusal;
         return false;
+    }
+    // A PGN game goes on as the key script of its White moves, once every
+    // move of it is found to be the game's.
+    if (LooksLikePgn(text)) {
+        std::string script;
+        if (!PgnToScript(text, script, problem)) {
+            problem = shown + ": " + problem;
+            return false;
+        }
+        text = std::string(PgnScriptHeader) + script;
     }
     std::vector<PlayerInput> inputs;
     if (!ReadRecording(text, inputs, problem)) {

@@ -6,7 +6,9 @@
 #include <string>
 
 // OpenGameFile reads the file at `path`: a key script (the form of torvel
-// --record's files) of a game to go on with. On success `recording` holds
+// --record's files) of a game to go on with, or a PGN game, which becomes
+// the key script of its White moves once each move is found to be the
+// game's (a move it would not play is named). On success `recording` holds
 // it as a recording, its comments and tokens as written; otherwise
 // `problem` says why, naming the file.
 bool OpenGameFile(const std::string& path, std::string& recording, std::string& problem);
