@@ -144,7 +144,7 @@ void ReleaseComments() {
 }
 
 void DrawComments() {
-    PanelTexts t;
+    PanelTexts t{};  // zeroed: what the state keeps of them is copied whole
     SetNumber(t.FirstRow, MoveNumber);
     Append(t.FirstRow, ".    ...");
     BuildRootMoveText(t.RootMove);
