@@ -28,9 +28,7 @@ Played Play(const std::vector<PlayerInput>& inputs) {
     HeadlessBackend machine;
     QuietFront front;
     Session session(machine, front);
-    machine.SetInputs(inputs);
-    session.Use();
-    PlayFromStartUp();
+    PlayOnSession(session, machine, inputs);
     const auto& p = Graphics().Pixels;
     return {GamePgn(session.Record(), "2027.01.03"), PositionFen(session.Record()),
             std::vector<uint8_t>(&p[0][0], &p[0][0] + sizeof p)};

@@ -56,9 +56,7 @@ Reviewed OnSession(const std::vector<PlayerInput>& inputs) {
     Watcher machine;
     ToldFront front;
     Session session(machine, front);
-    machine.SetInputs(inputs);
-    session.Use();
-    PlayFromStartUp();
+    PlayOnSession(session, machine, inputs);
     return {std::move(machine.Screens), front.Told, Shown(), std::make_unique<ProgramState>(State)};
 }
 
