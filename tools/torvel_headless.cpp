@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,9 @@
 #include "play/program.h"
 #include "script/key_script.h"
 #include "script/script_file.h"
+#include "xboard/cecp_engine.h"
+#include "xboard/perft.h"
+#include "xboard/position_fen.h"
 
 namespace {
 
@@ -33,12 +37,19 @@ constexpr int BadUsage = 2;
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
     "       torvel-headless [--png FILE] --moves SCRIPT\n"
+    "       torvel-headless --xboard\n"
+    "       torvel-headless --perft DEPTH [FEN]\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
     "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
+    "  --xboard       be an engine for xboard (CECP v2) on standard input and\n"
+    "                 output, playing Black with the computer's search\n"
+    "  --perft DEPTH [FEN]  count the positions DEPTH moves ahead (0..8) of FEN\n"
+    "                 (the start when absent; castling and en passant -) by the\n"
+    "                 game's rules, move by move\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
@@ -48,12 +59,19 @@ const char Usage[] =
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
-    bool Moves = false;  // the moves, not the log
+    bool Moves = false;   // the moves, not the log
+    bool Xboard = false;  // the engine, not the game
+    int PerftDepth = -1;  // perft, not the game, when 0 or more
+    const char* PerftFen = nullptr;
 };
+
+// The deepest perft asked for: depth 8 from the start is already many hours.
+constexpr int DeepestPerft = 8;
 
 // A bad command line prints its problem, then this.
 const char ShortUsage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "       torvel-headless --xboard | --perft DEPTH [FEN]\n"
     "       torvel-headless --help | --version\n"
     "Try 'torvel-headless --help' for more.\n";
 
@@ -97,6 +115,23 @@ int ParseArguments(int argc, char** argv, Options& options) {
             scriptGiven = true;
             ++i;
             if (std::strcmp(argv[i], "-") != 0) options.Script = argv[i];
+        } else if (!optionsEnded && std::strcmp(arg, "--xboard") == 0) {
+            options.Xboard = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--perft") == 0) {
+            char* end = nullptr;
+            const long depth = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || depth < 0 ||
+                depth > DeepestPerft || options.PerftDepth >= 0) {
+                std::fprintf(stderr,
+                             options.PerftDepth >= 0 ? "torvel-headless: --perft given twice\n"
+                                                     : "torvel-headless: --perft needs a DEPTH "
+                                                       "of 0 to %d\n",
+                             DeepestPerft);
+                return BadUsage;
+            }
+            options.PerftDepth = static_cast<int>(depth);
+            ++i;
+            if (i + 1 < argc && argv[i + 1][0] != '-') options.PerftFen = argv[++i];
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -110,6 +145,73 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (std::strcmp(arg, "-") != 0) options.Script = arg;
         }
     }
+    const int modes = (options.Xboard ? 1 : 0) + (options.PerftDepth >= 0 ? 1 : 0) +
+                      (options.Moves ? 1 : 0);
+    if (modes > 1 || (modes == 1 && !options.Moves && (scriptGiven || options.Png != nullptr))) {
+        std::fputs("torvel-headless: --xboard and --perft take no SCRIPT, --png or other mode\n",
+                   stderr);
+        return BadUsage;
+    }
+    return 0;
+}
+
+// RunPerft prints the positions after each first move and their sum.
+int RunPerft(const Options& options) {
+    FenPosition position;
+    std::string problem;
+    const char* fen = options.PerftFen != nullptr ? options.PerftFen : StartFen;
+    if (!ReadFen(fen, position, problem)) {
+        std::fprintf(stderr, "torvel-headless: --perft: not a position of these rules: %s\n",
+                     problem.c_str());
+        return BadUsage;
+    }
+    GamePieces = position.Pieces;
+    uint64_t total = 1;
+    if (options.PerftDepth > 0) {
+        total = 0;
+        for (const PerftBranch& branch : PerftDivide(position.SideToMove, options.PerftDepth)) {
+            std::printf("%s: %llu\n", branch.Move.c_str(),
+                        static_cast<unsigned long long>(branch.Nodes));
+            total += branch.Nodes;
+        }
+        std::printf("\n");
+    }
+    std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));
+    return std::fflush(stdout) == 0 ? 0 : BadUsage;
+}
+
+// RunXboard is the engine: a line of the GUI's at a time, each answer
+// written at once. A line longer than any command is answered as an error
+// and read to its end.
+int RunXboard() {
+    std::signal(SIGINT, SIG_IGN);  // the GUI's interrupts are for engines that think on its time
+    CecpEngine engine([](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    constexpr size_t LongestLine = 4096;
+    std::string line;
+    bool tooLong = false;
+    for (int c; (c = std::getchar()) != EOF;) {
+        if (c != '\n') {
+            if (line.size() < LongestLine) {
+                line += static_cast<char>(c);
+            } else {
+                tooLong = true;
+            }
+            continue;
+        }
+        if (tooLong) {
+            std::printf("Error (line too long): %.40s...\n", line.c_str());
+            std::fflush(stdout);
+        } else if (!engine.Hear(line)) {
+            return 0;
+        }
+        line.clear();
+        tooLong = false;
+    }
+    if (!line.empty() && !tooLong) engine.Hear(line);
     return 0;
 }
 
@@ -310,6 +412,9 @@ int main(int argc, char** argv) {
         std::fputs(ShortUsage, stderr);
         return BadUsage;
     }
+
+    if (options.PerftDepth >= 0) return RunPerft(options);
+    if (options.Xboard) return RunXboard();
 
     const std::unique_ptr<FileBytes> script = OpenScript(options.Script);
     if (script == nullptr) return BadUsage;
