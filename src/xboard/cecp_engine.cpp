@@ -24,6 +24,10 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// The GUI's piece types for the FEN's letters: pawn, knight, bishop, rook,
+// queen in their places, the king in the last of its table's 22.
+const char* const PieceToChar = "PNBRQ................Kpnbrq................k";
+
 // The pieces' moves in Betza's notation: White's pawn may step two squares
 // from its first rank, Black's pawn never; neither takes en passant nor
 // promotes (on the last rank a pawn has no move left).
@@ -138,7 +142,7 @@ void CecpEngine::SendFeatures() {
 }
 
 void CecpEngine::SendVariant() {
-    send_(std::string("setup (PNBRQKpnbrqk) 8x8+0_fairy ") + StartFen);
+    send_(std::string("setup (") + PieceToChar + ") 8x8+0_fairy " + StartFen);
     for (const char* line : PieceLines) send_(line);
 }
 

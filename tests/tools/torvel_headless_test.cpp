@@ -13,6 +13,8 @@
 
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "xboard/perft.h"
+#include "xboard/position_fen.h"
 
 namespace {
 
@@ -337,6 +339,48 @@ TEST_F(TorvelHeadlessTest, ARecordingCutAtAnyByteIsPlayedOrRefused) {
     }
     EXPECT_GT(played, 0);
     EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TorvelHeadlessTest, PerftListsEachFirstMoveAndTheSum) {
+    // The runner prints what the library counts, move by move, with their sum.
+    const std::string fen = "4k3/8/8/8/8/8/3q4/4K3 b - - 0 1";
+    FenPosition position;
+    std::string problem;
+    ASSERT_TRUE(ReadFen(fen, position, problem)) << problem;
+    ResetProgramState();
+    GamePieces = position.Pieces;
+    std::string expected;
+    uint64_t total = 0;
+    for (const PerftBranch& branch : PerftDivide(BlackSide, 3)) {
+        expected += branch.Move + ": " + std::to_string(branch.Nodes) + "\n";
+        total += branch.Nodes;
+    }
+    expected += "\nNodes searched: " + std::to_string(total) + "\n";
+    ChildRun r = Run({"--perft", "3", fen});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, expected);
+    EXPECT_EQ(Run({"--perft", "3"}).OutLines().back(), "Nodes searched: 5340");
+    EXPECT_EQ(Run({"--perft", "0"}).Out, "Nodes searched: 1\n");
+}
+
+TEST_F(TorvelHeadlessTest, XboardEndsAtQuitOrEndOfInputAndSurvivesLongLines) {
+    // The last line may lack its line end; a line longer than any command is
+    // refused and the engine goes on.
+    ChildRun r = Run({"--xboard"}, "new\n" + std::string(100000, 'x') + "\nping 1\nusermove e2e4");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::vector<std::string> lines = r.OutLines();
+    ASSERT_EQ(lines.size(), 3u) << r.Out;
+    EXPECT_EQ(lines[0].rfind("Error (line too long): xxxx", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "pong 1");
+    EXPECT_EQ(lines[2].rfind("move ", 0), 0u) << lines[2];
+    EXPECT_EQ(r.Err, "");
+    ChildRun quit = Run({"--xboard"}, "quit\nping 2\n");
+    EXPECT_EQ(quit.Status, 0);
+    EXPECT_EQ(quit.Out, "") << "nothing is read after quit";
 }
 
 }  // namespace

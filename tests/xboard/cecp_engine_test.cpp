@@ -42,7 +42,7 @@ const Exchange Exchanges[] = {
         {"accepted usermove", {}},
         {"rejected pause", {}},
         {"new", {}},
-        {"variant torvel", {"setup \\(PNBRQKpnbrqk\\) 8x8\\+0_fairy "
+        {"variant torvel", {"setup \\(PNBRQ\\.{16}Kpnbrq\\.{16}k\\) 8x8\\+0_fairy "
                             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
                             "piece P fmWfcFifmnD", "piece p fmWfcF"}},
         {"variant normal", {"Error \\(unsupported variant\\): variant normal"}},
