@@ -166,13 +166,17 @@ void CecpEngine::HearMove(std::string_view text) {
         send_("Illegal move: " + move);
         return;
     }
-    if (!force_ && game_.SideToMove() == BlackSide) PlayTurn();
+    if (game_.TookKing()) {
+        ClaimKing(played.Side);
+    } else if (!force_ && game_.SideToMove() == BlackSide) {
+        PlayTurn();
+    }
 }
 
 void CecpEngine::SetBoard(std::string_view fen) {
     FenPosition position;
     std::string problem;
-    if (!ReadFen(fen, position, problem)) {
+    if (!ReadFen(fen, position, problem, ChessRights::Ignored)) {
         send_("tellusererror Illegal position: " + problem);
         illegalPosition_ = true;
         return;
@@ -208,6 +212,15 @@ void CecpEngine::PlayTurn() {
         return;
     }
     send_("move " + MoveText(played));
+    if (game_.TookKing()) ClaimKing(BlackSide);
+}
+
+// Torvel's own game goes on after a king is taken, but a chess program
+// needs an end: the engine claims the game for the side that took it and
+// stops playing; "go" makes it play on, as the game would.
+void CecpEngine::ClaimKing(int taker) {
+    send_(taker == WhiteSide ? "1-0 {White takes the king}" : "0-1 {Black takes the king}");
+    force_ = true;
 }
 
 void CecpEngine::Improved(const ThinkingLine& line) {

@@ -33,6 +33,7 @@ class CecpEngine : private ThinkingWatcher {
     void Go();
     void PlayTurn();
     void TakeBack(int moves, std::string_view command);
+    void ClaimKing(int taker);
 
     Send send_;
     Clock clock_;

@@ -73,12 +73,18 @@ void EngineGame::SwapSides() {
     sideToMove_ = 3 - sideToMove_;
 }
 
+// PlayRecorded plays a move whose position before has been recorded.
+void EngineGame::PlayRecorded(const RuleMove& move) {
+    tookKing_ = move.Capture && GamePieces[3 - move.Side][move.CapturedSlot].Kind == King;
+    PlayMove(move);
+    SwapSides();
+}
+
 bool EngineGame::Play(const Coordinates& where, RuleMove& played) {
     if (!FindMove(sideToMove_, where, played)) return false;
     Record();
-    PlayMove(played);
     if (played.Side == WhiteSide) ++MoveNumber;  // as PlayerMove counts White's moves
-    SwapSides();
+    PlayRecorded(played);
     return true;
 }
 
@@ -107,8 +113,7 @@ bool EngineGame::PlayBlackTurn(RuleMove& played, ThinkingWatcher* watcher) {
                             LineEntry(BlackSide, BestLine[3])},
                            turn.Nodes});
     }
-    PlayMove(played);
-    SwapSides();
+    PlayRecorded(played);
     return true;
 }
 
@@ -117,5 +122,6 @@ bool EngineGame::TakeBack() {
     State = history_.back().State;
     sideToMove_ = history_.back().SideToMove;
     history_.pop_back();
+    tookKing_ = false;
     return true;
 }

@@ -51,10 +51,13 @@ class EngineGame {
     bool PlayBlackTurn(RuleMove& played, ThinkingWatcher* watcher);
     // TakeBack takes back the last move; false when there is none.
     bool TakeBack();
+    // TookKing: whether the last move played took a king.
+    bool TookKing() const { return tookKing_; }
 
   private:
     void Record();
     void SwapSides();
+    void PlayRecorded(const RuleMove& move);
 
     struct Kept {
         ProgramState State;
@@ -63,4 +66,5 @@ class EngineGame {
     HeadlessBackend machine_;
     std::vector<Kept> history_;
     int sideToMove_ = WhiteSide;
+    bool tookKing_ = false;
 };

@@ -138,9 +138,24 @@ bool ReadCounter(std::string_view field, int& value) {
     return error == std::errc() && end == field.data() + field.size() && value >= 0;
 }
 
+// The fields chess writes for castling (KQkq, or files in Shredder-FEN) and
+// en passant (a square), as a chess program may send them.
+bool ChessCastling(std::string_view field) {
+    if (field == "-") return true;
+    for (char c : field)
+        if (!((c >= 'a' && c <= 'h') || (c >= 'A' && c <= 'H') || c == 'K' || c == 'Q' ||
+              c == 'k' || c == 'q'))
+            return false;
+    return !field.empty() && field.size() <= 4;
+}
+bool ChessEnPassant(std::string_view field) {
+    return field == "-" ||
+           (field.size() == 2 && field[0] >= 'a' && field[0] <= 'h' && (field[1] == '3' || field[1] == '6'));
+}
+
 }  // namespace
 
-bool ReadFen(std::string_view text, FenPosition& out, std::string& problem) {
+bool ReadFen(std::string_view text, FenPosition& out, std::string& problem, ChessRights rights) {
     std::vector<std::string_view> fields;
     for (size_t at = 0; at < text.size();) {
         if (text[at] == ' ' || text[at] == '\t') {
@@ -162,11 +177,12 @@ bool ReadFen(std::string_view text, FenPosition& out, std::string& problem) {
         problem = "the side to move is neither w nor b";
         return false;
     }
-    if (fields[2] != "-") {
+    const bool ignored = rights == ChessRights::Ignored;
+    if (ignored ? !ChessCastling(fields[2]) : fields[2] != "-") {
         problem = "these rules have no castling: its field must be -";
         return false;
     }
-    if (fields[3] != "-") {
+    if (ignored ? !ChessEnPassant(fields[3]) : fields[3] != "-") {
         problem = "these rules have no en passant: its field must be -";
         return false;
     }

@@ -67,7 +67,9 @@ TEST(EngineAgreement, EveryEngineMoveIsTheGamesOwnChoice) {
         std::vector<std::string> expected;
         for (const MovePair& pair : pairs) {
             if (pair.Black.empty()) break;  // a pass, which the protocol cannot say
-            input += "usermove " + pair.White + "\n";
+            // In force mode and then "go", so that the engine also plays on
+            // after a king is taken (it claims the game, the game goes on).
+            input += "force\nusermove " + pair.White + "\ngo\n";
             expected.push_back("move " + pair.Black);
         }
         input += "quit\n";

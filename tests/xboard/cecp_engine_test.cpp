@@ -111,17 +111,23 @@ const Exchange Exchanges[] = {
         {"go", {"tellusererror Black has no move here: Torvel's computer would pass, which "
                 "the protocol cannot say"}},
         {"usermove a1a2", {"Illegal move: a1a2"}},         // Black is still to move
-        {"setboard 4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",
+        {"setboard 4k3/8/8/8/8/8/8/4K3 w KQkq e3 0 1", {}},  // chess's rights, meaningless here
+        {"setboard 4k3/8/8/8/8/8/8/4K3 w KQxq - 0 1",
          {"tellusererror Illegal position: these rules have no castling: its field must be -"}},
         {"usermove e1e2", {"Illegal move \\(no position set up\\): e1e2"}},
         {"go", {"Error \\(no position set up\\): go"}},
         {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1", {}},
         {"usermove e1e2", {}},                            // forced since Black could not move
         {"go", {AnyMove}}}},
-    {"king_taken_and_the_game_goes_on", {
-        {"setboard 4k3/8/8/8/8/8/8/R3K3 w - - 0 1", {}},
-        {"usermove a1a8", {AnyMove}},
-        {"ping 3", {"pong 3"}}}},
+    {"king_taken", {
+        {"setboard 4k3/p7/8/8/8/8/8/4R1K1 w - - 0 1", {}},
+        {"usermove e1e8", {"1-0 \\{White takes the king\\}"}},
+        {"usermove e8e1", {"Illegal move: e8e1"}},        // Black to move
+        {"go", {"move a7a6"}},                            // playing on, as the game does
+        {"usermove g1g2", {AnyMove}},
+        {"setboard 8/8/8/8/8/8/5p2/4KB2 b - - 0 1", {}},  // Black's one move takes the king
+        {"go", {"move f2e1", "0-1 \\{Black takes the king\\}"}},
+        {"usermove f1e2", {}}}},                          // forced since the claim
     {"result", {
         {"new", {}},
         {"usermove e2e4", {AnyMove}},
