@@ -145,8 +145,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (std::strcmp(arg, "-") != 0) options.Script = arg;
         }
     }
-    const int modes = (options.Xboard ? 1 : 0) + (options.PerftDepth >= 0 ? 1 : 0) +
-                      (options.Moves ? 1 : 0);
+    const int modes =
+        (options.Xboard ? 1 : 0) + (options.PerftDepth >= 0 ? 1 : 0) + (options.Moves ? 1 : 0);
     if (modes > 1 || (modes == 1 && !options.Moves && (scriptGiven || options.Png != nullptr))) {
         std::fputs("torvel-headless: --xboard and --perft take no SCRIPT, --png or other mode\n",
                    stderr);

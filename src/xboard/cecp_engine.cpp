@@ -53,11 +53,10 @@ long long SteadyCentiseconds() {
 
 // Commands the engine takes note of and has nothing to do for.
 bool Ignored(std::string_view command) {
-    static const char* const names[] = {"xboard", "accepted", "rejected", "random", "hard",
-                                        "easy",   "level",    "st",       "sd",     "time",
-                                        "otim",   "computer", "name",     "rating", "draw",
-                                        "?",      "hint",     "bk",       "ics",    "nps",
-                                        "cores",  "memory",   "egtpath",  "option", "."};
+    static const char* const names[] = {
+        "xboard", "accepted", "rejected", "random", "hard",    "easy",   "level", "st",   "sd",
+        "time",   "otim",     "computer", "name",   "rating",  "draw",   "?",     "hint", "bk",
+        "ics",    "nps",      "cores",    "memory", "egtpath", "option", "."};
     for (const char* name : names)
         if (command == name) return true;
     return false;
@@ -73,7 +72,8 @@ bool CecpEngine::Hear(std::string_view line) {
     if (line.empty()) return true;
     const size_t space = line.find_first_of(" \t");
     const std::string_view command = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? "" : Trimmed(line.substr(space));
+    const std::string_view rest =
+        space == std::string_view::npos ? "" : Trimmed(line.substr(space));
 
     if (command == "quit") return false;
     if (command == "protover") {
@@ -97,8 +97,9 @@ bool CecpEngine::Hear(std::string_view line) {
         if (game_.SideToMove() == WhiteSide) {
             force_ = false;
         } else {
-            send_("tellusererror Torvel plays Black only: its search is the computer's, which "
-                  "plays Black");
+            send_(
+                "tellusererror Torvel plays Black only: its search is the computer's, which "
+                "plays Black");
             force_ = true;
         }
     } else if (command == "usermove") {
@@ -191,8 +192,9 @@ void CecpEngine::Go() {
         return;
     }
     if (game_.SideToMove() != BlackSide) {
-        send_("tellusererror Torvel plays Black only: its search is the computer's, which "
-              "plays Black");
+        send_(
+            "tellusererror Torvel plays Black only: its search is the computer's, which "
+            "plays Black");
         force_ = true;
         return;
     }
@@ -206,8 +208,9 @@ void CecpEngine::PlayTurn() {
     if (!game_.PlayBlackTurn(played, post_ ? this : nullptr)) {
         // The game would pass the turn back to White; the protocol has no
         // pass, and no rule of these ends the game.
-        send_("tellusererror Black has no move here: Torvel's computer would pass, which "
-              "the protocol cannot say");
+        send_(
+            "tellusererror Black has no move here: Torvel's computer would pass, which "
+            "the protocol cannot say");
         force_ = true;
         return;
     }
@@ -231,8 +234,7 @@ void CecpEngine::Improved(const ThinkingLine& line) {
         pv += MoveText(move);
     }
     send_("3 " + std::to_string(Centipawns(line.Value)) + " " +
-          std::to_string(clock_() - searchStart_) + " " + std::to_string(line.Nodes) + " " +
-          pv);
+          std::to_string(clock_() - searchStart_) + " " + std::to_string(line.Nodes) + " " + pv);
 }
 
 void CecpEngine::TakeBack(int moves, std::string_view command) {

@@ -27,12 +27,12 @@ void HearTriedMove(const TriedMove& move) {
     if (move.Ply != 1 || !(move.Value > RootBest)) return;
     searching->Improved = true;
     if (searching->Watcher == nullptr) return;
-    ThinkingLine line{move.Value,
-                      {{BlackSide, move.Slot, move.FromX, move.FromY, move.ToX, move.ToY,
-                        move.Capture, 0},
-                       LineEntry(WhiteSide, BestLine[2]),
-                       LineEntry(BlackSide, BestLine[3])},
-                      searching->Nodes};
+    ThinkingLine line{
+        move.Value,
+        {{BlackSide, move.Slot, move.FromX, move.FromY, move.ToX, move.ToY, move.Capture, 0},
+         LineEntry(WhiteSide, BestLine[2]),
+         LineEntry(BlackSide, BestLine[3])},
+        searching->Nodes};
     searching->Watcher->Improved(line);
 }
 
@@ -103,15 +103,15 @@ bool EngineGame::PlayBlackTurn(RuleMove& played, ThinkingWatcher* watcher) {
     }
     const LineMove& best = BestLine[1];
     const PieceRecord& mover = GamePieces[BlackSide][best.Slot];
-    played = {BlackSide, best.Slot, mover.X, mover.Y, best.ToX, best.ToY, best.Capture,
-              best.Capture ? best.CapturedSlot : 0};
+    played = {BlackSide, best.Slot, mover.X,      mover.Y,
+              best.ToX,  best.ToY,  best.Capture, best.Capture ? best.CapturedSlot : 0};
     if (!turn.Improved && watcher != nullptr) {
         // No candidate beat -125.0: the search recorded its best one after
         // the others, and the panel shows that.
-        watcher->Improved({RootBest,
-                           {played, LineEntry(WhiteSide, BestLine[2]),
-                            LineEntry(BlackSide, BestLine[3])},
-                           turn.Nodes});
+        watcher->Improved(
+            {RootBest,
+             {played, LineEntry(WhiteSide, BestLine[2]), LineEntry(BlackSide, BestLine[3])},
+             turn.Nodes});
     }
     PlayRecorded(played);
     return true;

@@ -8,18 +8,26 @@ namespace {
 
 int KindOfLetter(char letter) {
     switch (letter | 0x20) {
-        case 'p': return Pawn;
-        case 'n': return Knight;
-        case 'b': return Bishop;
-        case 'r': return Rook;
-        case 'q': return Queen;
-        case 'k': return King;
-        default: return 0;
+        case 'p':
+            return Pawn;
+        case 'n':
+            return Knight;
+        case 'b':
+            return Bishop;
+        case 'r':
+            return Rook;
+        case 'q':
+            return Queen;
+        case 'k':
+            return King;
+        default:
+            return 0;
     }
 }
 
 const char* KindName(int kind) {
-    static const char* const names[7] = {"", "pawns", "knights", "rooks", "bishops", "queens", "kings"};
+    static const char* const names[7] = {"",        "pawns",  "knights", "rooks",
+                                         "bishops", "queens", "kings"};
     return names[kind];
 }
 
@@ -104,8 +112,8 @@ bool PlaceSide(int side, const std::vector<Square>& squares, PieceTable& table,
     for (const Square& s : squares) {
         if (s.Side != side) continue;
         if (s.Kind == Pawn && s.Y == (side == WhiteSide ? 1 : 8)) {
-            problem = std::string("a ") + sideName + " pawn stands on rank " + (side == WhiteSide ? "1" : "8") +
-                      ", where no pawn of its side can be";
+            problem = std::string("a ") + sideName + " pawn stands on rank " +
+                      (side == WhiteSide ? "1" : "8") + ", where no pawn of its side can be";
             return false;
         }
         const int preferred = PreferredSlot(side, s.Kind, s.X, s.Y);
@@ -149,8 +157,8 @@ bool ChessCastling(std::string_view field) {
     return !field.empty() && field.size() <= 4;
 }
 bool ChessEnPassant(std::string_view field) {
-    return field == "-" ||
-           (field.size() == 2 && field[0] >= 'a' && field[0] <= 'h' && (field[1] == '3' || field[1] == '6'));
+    return field == "-" || (field.size() == 2 && field[0] >= 'a' && field[0] <= 'h' &&
+                            (field[1] == '3' || field[1] == '6'));
 }
 
 }  // namespace
@@ -168,7 +176,8 @@ bool ReadFen(std::string_view text, FenPosition& out, std::string& problem, Ches
         at = end;
     }
     if (fields.size() < 4 || fields.size() > 6) {
-        problem = "a FEN has a board, the side to move, castling, en passant and two optional counters";
+        problem =
+            "a FEN has a board, the side to move, castling, en passant and two optional counters";
         return false;
     }
     std::vector<Square> squares;
@@ -188,7 +197,8 @@ bool ReadFen(std::string_view text, FenPosition& out, std::string& problem, Ches
     }
     int halfMoves = 0, fullMoves = 1;
     if ((fields.size() > 4 && !ReadCounter(fields[4], halfMoves)) ||
-        (fields.size() > 5 && (!ReadCounter(fields[5], fullMoves) || fullMoves < 1 || fullMoves > 9999))) {
+        (fields.size() > 5 &&
+         (!ReadCounter(fields[5], fullMoves) || fullMoves < 1 || fullMoves > 9999))) {
         problem = "the move counters are not numbers (a full-move number is 1 to 9999)";
         return false;
     }

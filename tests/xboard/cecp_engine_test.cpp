@@ -231,8 +231,8 @@ std::string Coordinates(const std::string& panel) {
 
 TEST(CecpEngine, ThinksAsThePanelStatesIt) {
     // The game in the runner: e2e4, then d2d4 (the cursor starts on a2).
-    const std::vector<uint8_t> keys = {0, 77, 0, 77, 0, 77, 0, 77, 13, 0, 72, 0, 72, 13,
-                                       0, 75, 0, 80, 0, 80, 13, 0, 72, 0, 72, 13};
+    const std::vector<uint8_t> keys = {0,  77, 0,  77, 0,  77, 0,  77, 13, 0,  72, 0,  72,
+                                       13, 0,  75, 0,  80, 0,  80, 13, 0,  72, 0,  72, 13};
     PanelTexts panel;
     {
         HeadlessBackend machine(keys);

@@ -3,11 +3,11 @@
 #include "xboard/perft.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/child_process.h"
@@ -82,7 +82,8 @@ TEST(Perft, FromTheStartCountsTheGamesOwnRules) {
     int side = 0;
     SetUpFen(StartFen, side);
     const PieceTable start = GamePieces;
-    for (int depth = 0; depth <= 4; ++depth) EXPECT_EQ(Perft(side, depth), expected[depth]) << depth;
+    for (int depth = 0; depth <= 4; ++depth)
+        EXPECT_EQ(Perft(side, depth), expected[depth]) << depth;
     EXPECT_EQ(std::memcmp(&start, &GamePieces, sizeof start), 0) << "perft left GamePieces changed";
 }
 
