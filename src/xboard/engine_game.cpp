@@ -81,8 +81,12 @@ void EngineGame::PlayRecorded(const RuleMove& move) {
 }
 
 bool EngineGame::Play(const Coordinates& where, RuleMove& played) {
-    if (!FindMove(sideToMove_, where, played)) return false;
-    Record();
+    Record();  // before the rules are asked, which rebuild Board
+    if (!FindMove(sideToMove_, where, played)) {
+        State = history_.back().State;
+        history_.pop_back();
+        return false;
+    }
     if (played.Side == WhiteSide) ++MoveNumber;  // as PlayerMove counts White's moves
     PlayRecorded(played);
     return true;
