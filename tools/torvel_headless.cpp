@@ -17,6 +17,7 @@
 
 #include "app/common/move_list.h"
 #include "app/common/session.h"
+#include "app/common/turn_reasoning.h"
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
 #include "files/output_target.h"
@@ -24,6 +25,7 @@
 #endif
 #include "platform/backend.h"
 #include "play/program.h"
+#include "screen/layout.h"
 #include "script/key_script.h"
 #include "script/script_file.h"
 #include "xboard/cecp_engine.h"
@@ -37,6 +39,7 @@ constexpr int BadUsage = 2;
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [SCRIPT]\n"
     "       torvel-headless [--png FILE] --moves SCRIPT\n"
+    "       torvel-headless [--png FILE] --explain SCRIPT\n"
     "       torvel-headless --xboard\n"
     "       torvel-headless --perft DEPTH [FEN]\n"
     "       torvel-headless --help | --version\n"
@@ -45,6 +48,9 @@ const char Usage[] =
     "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
+    "  --explain SCRIPT  write the computer's reasoning instead of the log: a line\n"
+    "                 of JSON per computer turn, every Black move it weighed with\n"
+    "                 its value, White's reply and Black's follow-up behind it\n"
     "  --xboard       be an engine for xboard (CECP v2) on standard input and\n"
     "                 output, playing Black with the computer's search\n"
     "  --perft DEPTH [FEN]  count the positions DEPTH moves ahead (0..8) of FEN\n"
@@ -59,9 +65,10 @@ const char Usage[] =
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
-    bool Moves = false;   // the moves, not the log
-    bool Xboard = false;  // the engine, not the game
-    int PerftDepth = -1;  // perft, not the game, when 0 or more
+    bool Moves = false;    // the moves, not the log
+    bool Explain = false;  // the computer's reasoning, not the log
+    bool Xboard = false;   // the engine, not the game
+    int PerftDepth = -1;   // perft, not the game, when 0 or more
     const char* PerftFen = nullptr;
 };
 
@@ -103,15 +110,20 @@ int ParseArguments(int argc, char** argv, Options& options) {
                        stderr);
             return BadUsage;
 #endif
-        } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
-            if (i + 1 >= argc || options.Moves || scriptGiven) {
-                std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
-                           : options.Moves ? "torvel-headless: --moves given twice\n"
-                                           : "torvel-headless: more than one SCRIPT given\n",
-                           stderr);
+        } else if (!optionsEnded &&
+                   (std::strcmp(arg, "--moves") == 0 || std::strcmp(arg, "--explain") == 0)) {
+            const bool moves = std::strcmp(arg, "--moves") == 0;
+            if (i + 1 >= argc || options.Moves || options.Explain || scriptGiven) {
+                if (i + 1 >= argc)
+                    std::fprintf(stderr, "torvel-headless: %s needs a SCRIPT\n", arg);
+                else if (options.Moves || options.Explain)
+                    std::fputs("torvel-headless: --moves and --explain are one at a time\n",
+                               stderr);
+                else
+                    std::fputs("torvel-headless: more than one SCRIPT given\n", stderr);
                 return BadUsage;
             }
-            options.Moves = true;
+            (moves ? options.Moves : options.Explain) = true;
             scriptGiven = true;
             ++i;
             if (std::strcmp(argv[i], "-") != 0) options.Script = argv[i];
@@ -402,6 +414,28 @@ class DrawnTexts : public GameObserver {
     std::vector<DrawnText> Texts;
 };
 
+// TurnsExplained prints the computer's reasoning at the end of each of its
+// turns: a turn starts when "My Move...Thinking" is shown and ends when the
+// "Black:" line is written anew. (A takeback's replay plays its turns again,
+// and they are printed again.)
+class TurnsExplained : public GameObserver {
+  public:
+    void TextDrawn(int x, int y, int colour, int, const char* text) override {
+        if (colour == Blue && x == ThinkingMessage.X && y == MessageRowY &&
+            std::strcmp(text, ThinkingMessage.Text) == 0) {
+            listener_.StartTurn();
+            open_ = true;
+        } else if (open_ && colour == Blue && x == MoveLineX && y == BlackLineY) {
+            std::printf("%s\n", ReasoningJson(listener_.EndTurn()).c_str());
+            open_ = false;
+        }
+    }
+
+  private:
+    ReasoningListener listener_;
+    bool open_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -431,8 +465,12 @@ int main(int argc, char** argv) {
     static SilentFront front;
     static Session session(machine, front);
     static DrawnTexts drawn;
+    static std::unique_ptr<TurnsExplained> explained;
     if (options.Moves) {
         session.Watch(&drawn);
+    } else if (options.Explain) {
+        explained = std::make_unique<TurnsExplained>();
+        session.Watch(explained.get());
     } else {
         session.LogEvents(&sink);
     }

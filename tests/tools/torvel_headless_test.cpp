@@ -384,3 +384,49 @@ TEST_F(TorvelHeadlessTest, XboardEndsAtQuitOrEndOfInputAndSurvivesLongLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TorvelHeadlessTest, ExplainWritesAJsonLineForEachComputerTurn) {
+    const std::string script = TORVEL_SOURCE_DIR "/tests/data/game1.script";
+    ChildRun explained = Run({"--explain", script});
+    ASSERT_EQ(explained.Status, 0) << explained.Err;
+    EXPECT_EQ(explained.Err, "");
+    ChildRun moves = Run({"--moves", script});
+    ASSERT_EQ(moves.Status, 0) << moves.Err;
+    // Python's json reads each line and checks its shape; it prints each
+    // turn's number and chosen move as the panel's list writes Black's.
+    const std::string check = R"(
+import json, sys
+for line in sys.stdin:
+    turn = json.loads(line)
+    assert set(turn) == {"turn", "chosen", "candidates"}, turn.keys()
+    assert turn["candidates"], "no candidates"
+    for c in turn["candidates"]:
+        assert set(c) == {"move", "value", "reply", "followup"}, c.keys()
+        assert len(c["move"]) == 4 and isinstance(c["value"], float), c
+        assert c["reply"] is None or len(c["reply"]) == 4, c
+        assert c["followup"] is None or len(c["followup"]) == 4, c
+    assert turn["chosen"] in [c["move"] for c in turn["candidates"]], turn["chosen"]
+    m = turn["chosen"].upper()
+    print(f'{turn["turn"]}. {m[0:2]}-{m[2:4]}')
+)";
+    ChildOptions options;
+    options.Input = explained.Out;
+    ChildRun parsed = RunChild("/usr/bin/python3", {"-c", check}, options);
+    ASSERT_EQ(parsed.Status, 0) << parsed.Err;
+    const std::vector<std::string> turns = parsed.OutLines();
+    const std::vector<std::string> pairs = moves.OutLines();
+    ASSERT_EQ(turns.size(), pairs.size()) << "one line per computer turn";
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        // "3. BF1-B5 HB8-C6": the number and Black's squares.
+        const std::string& pair = pairs[i];
+        const std::string number = pair.substr(0, pair.find(' '));
+        const std::string black = pair.substr(pair.size() - 5);
+        std::string squares = black;
+        squares[2] = '-';
+        EXPECT_EQ(turns[i], number + " " + squares) << pair;
+    }
+}
+
+}  // namespace
