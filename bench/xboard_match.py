@@ -133,6 +133,17 @@ def play(board, move):
     return taken
 
 
+def judged_and_played(game, board, moves, side, move, legal, opponent):
+    """Holds a move of `side` to the rules' moves `legal`, plays it and tells
+    the opponent; true when it took the king."""
+    if move not in legal:
+        raise Failure(f"game {game}: {'White' if side == 'w' else 'Black'}'s {move} breaks the "
+                      f"rules in {fen(board, side)}")
+    moves.append(move)
+    opponent.send(f"usermove {move}")
+    return play(board, move) in ("k", "K")
+
+
 def play_game(args, game, rng, variants):
     """Plays one game; gives (Torvel's points, reason, moves)."""
     torvel = start_engine("Torvel", [args.torvel, "--xboard"], ["new", "variant torvel"])
@@ -156,11 +167,7 @@ def play_game(args, game, rng, variants):
                     raise Failure(f"game {game}: Fairy-Stockfish says '{answer}' in {fen(board, 'w')}")
                 move = answer.split()[1]
                 fairy.send("force")
-            if move not in white:
-                raise Failure(f"game {game}: White's {move} breaks the rules in {fen(board, 'w')}")
-            moves.append(move)
-            torvel.send(f"usermove {move}")
-            if play(board, move) == "k":
+            if judged_and_played(game, board, moves, "w", move, white, torvel):
                 return 0.0, "White takes the king", moves
             black = legal_moves(args.torvel, board, "b")
             reply = torvel.read_until(lambda line: line.startswith(("move ", "Illegal move", "Error",
@@ -169,12 +176,7 @@ def play_game(args, game, rng, variants):
                 if not black and reply.startswith("tellusererror"):
                     return 0.5, "Black has no move", moves
                 raise Failure(f"game {game}: Torvel says '{reply}' to {move} in {fen(board, 'b')}")
-            answer = reply.split()[1]
-            if answer not in black:
-                raise Failure(f"game {game}: Black's {answer} breaks the rules in {fen(board, 'b')}")
-            moves.append(answer)
-            fairy.send(f"usermove {answer}")
-            if play(board, answer) == "K":
+            if judged_and_played(game, board, moves, "b", reply.split()[1], black, fairy):
                 return 1.0, "Black takes the king", moves
         return 0.5, f"{args.max_moves} moves each", moves
     finally:

@@ -5,15 +5,15 @@
 #include "state/position.h"
 #include "xboard/rule_moves.h"
 
-uint64_t Perft(int side, int depth) {
+uint64_t Perft(int side, int depth, MoveLister lister) {
     if (depth <= 0) return 1;
-    const std::vector<RuleMove> moves = MovesOf(side);
+    const std::vector<RuleMove> moves = lister(side);
     if (depth == 1) return moves.size();
     const PieceTable before = GamePieces;
     uint64_t nodes = 0;
     for (const RuleMove& move : moves) {
         PlayMove(move);
-        nodes += Perft(3 - side, depth - 1);
+        nodes += Perft(3 - side, depth - 1, lister);
         GamePieces = before;
     }
     return nodes;

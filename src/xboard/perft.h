@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "xboard/rule_moves.h"
+
+// The moves a side may play in GamePieces: the game's rules (MovesOf), or
+// others to set beside them.
+using MoveLister = std::vector<RuleMove> (*)(int side);
+
 // Perft counts the positions `depth` moves ahead of GamePieces with `side`
 // to move; GamePieces is as it was when it returns. Depth 0 counts 1.
-uint64_t Perft(int side, int depth);
+uint64_t Perft(int side, int depth, MoveLister moves = &MovesOf);
 
 // One move of the position and the positions reached after it.
 struct PerftBranch {

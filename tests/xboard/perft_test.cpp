@@ -29,10 +29,9 @@ void SetUpFen(const std::string& fen, int& side) {
 }
 
 // Fairy-Stockfish's pawns step two from their first rank for both sides;
-// Torvel's Black pawns never do. PerftWithBlackDoubleSteps counts with that
-// one move added, to set the game's rules beside Fairy-Stockfish's.
-uint64_t PerftWithBlackDoubleSteps(int side, int depth) {
-    if (depth == 0) return 1;
+// Torvel's Black pawns never do. MovesWithBlackDoubleSteps adds that one
+// move to the game's, to set the game's rules beside Fairy-Stockfish's.
+std::vector<RuleMove> MovesWithBlackDoubleSteps(int side) {
     std::vector<RuleMove> moves = MovesOf(side);
     if (side == BlackSide) {
         BuildGameBoard();
@@ -42,14 +41,7 @@ uint64_t PerftWithBlackDoubleSteps(int side, int depth) {
                 moves.push_back({BlackSide, slot, p.X, 7, p.X, 5, false, 0});
         }
     }
-    const PieceTable before = GamePieces;
-    uint64_t nodes = 0;
-    for (const RuleMove& move : moves) {
-        PlayMove(move);
-        nodes += PerftWithBlackDoubleSteps(3 - side, depth - 1);
-        GamePieces = before;
-    }
-    return nodes;
+    return moves;
 }
 
 bool HaveFairyStockfish() {
@@ -125,7 +117,7 @@ TEST_P(PerftAgainstFairyStockfish, CountsAlike) {
     for (int depth = 1; depth <= c.Depth; ++depth) {
         // The counts differ from Fairy-Stockfish's by Black's double steps
         // alone (where a Black pawn stands on rank 7 with the way free).
-        EXPECT_EQ(PerftWithBlackDoubleSteps(side, depth), fairy[depth - 1])
+        EXPECT_EQ(Perft(side, depth, &MovesWithBlackDoubleSteps), fairy[depth - 1])
             << c.Name << " depth " << depth;
     }
 }
