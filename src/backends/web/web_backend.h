@@ -7,11 +7,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/event_log.h"
 #include "platform/graphics.h"
+
+// How a kept game stands: the White moves played, the kings taken (1
+// White's, 2 Black's, 3 both).
+struct GameStanding {
+    int Moves = 0;
+    int Kings = 0;
+    bool operator==(const GameStanding&) const = default;
+};
+
+// The picture as the page was last given it, as colour values and as RGBA,
+// and the colours it was converted in; Whole once all of it was given.
+struct ShownPicture {
+    uint8_t Pixels[ScreenHeight][ScreenWidth];
+    uint8_t Rgba[ScreenHeight * ScreenWidth * 4];
+    uint8_t Colours[16][4];
+    bool Whole;
+};
+// The rows of a picture that changed: Count rows from First (0: none).
+struct ShownRows {
+    int First;
+    int Count;
+};
+// UpdateShownPicture brings `shown` up to the framebuffer, converting only
+// the rows that differ from it (all of them when the colours changed or it
+// was never whole), and gives those rows.
+ShownRows UpdateShownPicture(ShownPicture& shown);
 
 class WebBackend : public Backend {
   public:
@@ -35,11 +62,23 @@ class WebBackend : public Backend {
     int KeptGame(std::string& text, int limit);
     // OpenedGame gives the game file the player opened, as KeptGame does.
     int OpenedGame(std::string& text, int limit);
-    // Keep keeps `text` as the game in the browser ("": none).
+    // Keep keeps `text` as the game in the browser ("": none), standing so;
+    // `retire`: the game kept until then goes to the browser's recent games.
     enum class Kept { Yes, Refused, Full };
-    Kept Keep(const std::string& text);
+    Kept Keep(const std::string& text, GameStanding standing = {}, bool retire = false);
+    // StartsAfresh: this program runs a new game, and the game the browser
+    // keeps (KeepsAGame) is the one before it.
+    bool StartsAfresh();
+    bool KeepsAGame();
+    // ReturnToKeptGame has the page go on with the game the browser keeps,
+    // in a fresh program; this one stays suspended until the page drops it.
+    [[noreturn]] void ReturnToKeptGame();
     // SaveGame offers `text` to the player as a file to save.
     void SaveGame(const std::string& text);
+
+  private:
+    // The backend's one state: the picture as the page was last given it.
+    std::unique_ptr<ShownPicture> shown_ = std::make_unique<ShownPicture>();
 };
 
 // PageEventSink: the event log's lines, to the page.
@@ -47,25 +86,3 @@ class PageEventSink : public EventSink {
   public:
     void Event(const char* line) override;
 };
-
-// ScreenRgba fills `rgba` (640 x 480 x 4 bytes) with the framebuffer as the
-// page shows it: each pixel's shown colour as R, G, B and an opaque alpha.
-void ScreenRgba(uint8_t* rgba);
-
-// The picture as the page was last given it, as colour values and as RGBA,
-// and the colours it was converted in; Whole once all of it was given.
-struct ShownPicture {
-    uint8_t Pixels[ScreenHeight][ScreenWidth];
-    uint8_t Rgba[ScreenHeight * ScreenWidth * 4];
-    uint8_t Colours[16][4];
-    bool Whole;
-};
-// The rows of a picture that changed: Count rows from First (0: none).
-struct ShownRows {
-    int First;
-    int Count;
-};
-// UpdateShownPicture brings `shown` up to the framebuffer, converting only
-// the rows that differ from it (all of them when the colours changed or it
-// was never whole), and gives those rows.
-ShownRows UpdateShownPicture(ShownPicture& shown);

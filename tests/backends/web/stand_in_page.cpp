@@ -3,12 +3,20 @@
 #include "backends/web/stand_in_page.h"
 
 #include <cstring>
+#include <memory>
 
+#include "backends/web/web_backend.h"
 #include "backends/web/web_page.h"
 
 StandInPage& Page() {
     static StandInPage page;
     return page;
+}
+
+std::vector<uint8_t> ScreenRgba() {
+    const auto shown = std::make_unique<ShownPicture>();
+    UpdateShownPicture(*shown);
+    return std::vector<uint8_t>(shown->Rgba, shown->Rgba + sizeof shown->Rgba);
 }
 
 int TorvelPageOpen() {
@@ -96,11 +104,23 @@ void TorvelPageSaveGame(const char* text) {
     Page().Saved.emplace_back(text);
 }
 
-int TorvelPageKeep(const char* text) {
+int TorvelPageKeep(const char* text, int moves, int kings, int retire) {
     StandInPage& page = Page();
     if (page.StorageFull) return -1;
     if (page.KeepRefused) return 0;
+    if (retire != 0 && !page.Kept.empty()) page.Recent.push_back(page.Kept);
     page.Kept = text;
+    page.KeptMoves = moves;
+    page.KeptKings = kings;
     ++page.Keeps;
     return 1;
+}
+
+int TorvelPageAfresh() {
+    return Page().Afresh ? 1 : 0;
+}
+
+void TorvelPageReturnToKept() {
+    Page().Returned = true;
+    throw PageReturnedToKept{};
 }
