@@ -232,8 +232,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
         return BadUsage;
     }
     const bool scriptMode = options.Moves || options.Explain || options.Link != nullptr;
-    const int modes = (options.Xboard ? 1 : 0) + (options.PerftDepth >= 0 ? 1 : 0) +
-                      (scriptMode ? 1 : 0);
+    const int modes =
+        (options.Xboard ? 1 : 0) + (options.PerftDepth >= 0 ? 1 : 0) + (scriptMode ? 1 : 0);
     if ((options.Xboard || options.PerftDepth >= 0) &&
         (modes > 1 || scriptGiven || options.Png != nullptr || options.Gif != nullptr)) {
         std::fputs("torvel-headless: --xboard and --perft take no SCRIPT, --png or other mode\n",
@@ -295,8 +295,7 @@ int RunXboard() {
             continue;
         }
         if (tooLong) {
-            std::printf("Error (line too long): %.40s...\n", line.c_str());
-            std::fflush(stdout);
+            engine.HearTooLong(line);
         } else if (!engine.Hear(line)) {
             return 0;
         }

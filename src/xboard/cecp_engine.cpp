@@ -17,6 +17,17 @@
 
 namespace {
 
+// Echoed: the text of a line heard, as it may be written back in an answer.
+// Only printable characters go back; any other byte becomes '?', so that no
+// carriage return or other control in a bad line can make the GUI read a
+// line of the engine's as two, or as a command it did not send.
+std::string Echoed(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+    return out;
+}
+
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
@@ -86,7 +97,7 @@ bool CecpEngine::Hear(std::string_view line) {
         if (rest == VariantName) {
             SendVariant();
         } else {
-            send_("Error (unsupported variant): " + std::string(line));
+            send_("Error (unsupported variant): " + Echoed(line));
         }
     } else if (command == "force") {
         force_ = true;
@@ -113,24 +124,28 @@ bool CecpEngine::Hear(std::string_view line) {
     } else if (command == "result") {
         force_ = true;  // the game is over: no more moves of the engine's own
     } else if (command == "ping") {
-        send_("pong " + std::string(rest));
+        send_("pong " + Echoed(rest));
     } else if (command == "post") {
         post_ = true;
     } else if (command == "nopost") {
         post_ = false;
     } else if (command == "white" || command == "black") {
         // Obsolete: the side to move and the engine's side as the command names them.
-        send_("Error (command not legal now): " + std::string(line));
+        send_("Error (command not legal now): " + Echoed(line));
     } else if (Ignored(command)) {
     } else {
         Coordinates where;
         if (rest.empty() && ReadCoordinates(command, where)) {
             HearMove(command);  // a move without "usermove", as before it was accepted
         } else {
-            send_("Error (unknown command): " + std::string(line));
+            send_("Error (unknown command): " + Echoed(line));
         }
     }
     return true;
+}
+
+void CecpEngine::HearTooLong(std::string_view start) {
+    send_("Error (line too long): " + Echoed(start.substr(0, 40)) + "...");
 }
 
 void CecpEngine::SendFeatures() {
@@ -148,7 +163,7 @@ void CecpEngine::SendVariant() {
 }
 
 void CecpEngine::HearMove(std::string_view text) {
-    const std::string move(text);
+    const std::string move = Echoed(text);
     Coordinates where;
     if (!ReadCoordinates(text, where)) {
         send_("Error (not a move in coordinates): " + move);
@@ -239,7 +254,7 @@ void CecpEngine::Improved(const ThinkingLine& line) {
 
 void CecpEngine::TakeBack(int moves, std::string_view command) {
     if (game_.MovesPlayed() < moves) {
-        send_("Error (command not legal now): " + std::string(command));
+        send_("Error (command not legal now): " + Echoed(command));
         return;
     }
     for (int i = 0; i < moves; ++i) game_.TakeBack();

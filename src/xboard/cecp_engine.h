@@ -23,6 +23,9 @@ class CecpEngine : private ThinkingWatcher {
     // Hear handles one line from the GUI (without its line end); false once
     // the engine is to end ("quit").
     bool Hear(std::string_view line);
+    // HearTooLong answers a line longer than any command, of which the
+    // caller kept the start.
+    void HearTooLong(std::string_view start);
 
   private:
     void Improved(const ThinkingLine& line) override;

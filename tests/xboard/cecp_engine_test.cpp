@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -148,7 +149,8 @@ const Exchange Exchanges[] = {
          {"tellusererror Illegal position: .+"}},
         {"new", {}},
         {"white", {"Error \\(command not legal now\\): white"}},
-        {"usermove e2e4\x01", {"Error \\(not a move in coordinates\\): e2e4\x01"}},
+        {"usermove e2e4\x01", {"Error \\(not a move in coordinates\\): e2e4\\?"}},
+        {"junk\rmove e2e4", {"Error \\(unknown command\\): junk\\?move e2e4"}},
         {"usermove e2e4", {AnyMove}}}},                     // in step still
     {"quit", {
         {"new", {}},
@@ -275,6 +277,87 @@ TEST(CecpEngine, ThinksAsThePanelStatesIt) {
         EXPECT_GT(std::stoll(m[2]), nodes) << sent[i];
         previous = std::stoi(m[1]);
         nodes = std::stoll(m[2]);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Seeded random lines: the protocol's words with random arguments, bytes
+// of any value, long and empty lines.
+std::string RandomLine(std::mt19937& random) {
+    static const char* const words[] = {
+        "usermove", "setboard", "undo", "remove",  "go",    "force", "new",      "variant",
+        "result",   "ping",     "post", "nopost",  "level", "time",  "protover", "playother",
+        "white",    "black",    "edit", "analyze", "?",     "hint",  "quit"};
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::string line;
+    switch (pick(random)) {
+        case 0: {  // any bytes
+            std::uniform_int_distribution<int> length(0, 80), byte(0, 255);
+            for (int n = length(random); n > 0; --n) {
+                const char c = static_cast<char>(byte(random));
+                line += c == '\n' ? '\r' : c;  // a line ends at its '\n'
+            }
+            return line;
+        }
+        case 1:  // a FEN-like board of random pieces and counts
+        case 2: {
+            line = "setboard ";
+            const char* letters = "pnbrqkPNBRQK12345678/";
+            std::uniform_int_distribution<int> length(0, 70), letter(0, 20), field(0, 3);
+            for (int n = length(random); n > 0; --n) line += letters[letter(random)];
+            line += field(random) == 0 ? " b" : " w";
+            line += field(random) == 0 ? " KQkq e3 0 1" : " - - 0 1";
+            return line;
+        }
+        default: {  // a word and coordinates, some of them moves of the rules
+            std::uniform_int_distribution<int> word(0, sizeof words / sizeof words[0] - 1),
+                file(0, 9), rank(0, 9);
+            line = words[word(random)];
+            if (line == "quit") line = "usermove";  // the engine's end is tested apart
+            for (int i = 0; i < 2; ++i) {
+                line += i == 0 ? " " : "";
+                line += static_cast<char>('a' + file(random));
+                line += static_cast<char>('0' + rank(random));
+            }
+            return line;
+        }
+    }
+}
+
+TEST(CecpEngine, RandomLinesNeitherCrashNorDesynchroniseIt) {
+    // After any lines, "new" and the same moves are answered as by a fresh
+    // engine, and every ping is answered in its turn.
+    const std::vector<std::string> game = {"nopost",        "new",           "usermove e2e4",
+                                           "usermove d2d4", "usermove g1f3", "usermove f1c4"};
+    auto answers = [](CecpEngine& engine, std::vector<std::string>& sent,
+                      const std::vector<std::string>& lines) {
+        sent.clear();
+        for (const std::string& line : lines) engine.Hear(line);
+        return sent;
+    };
+    std::vector<std::string> freshSent;
+    CecpEngine fresh([&](const std::string& line) { freshSent.push_back(line); });
+    const std::vector<std::string> expected = answers(fresh, freshSent, game);
+
+    std::mt19937 random(20270103);
+    std::vector<std::string> sent;
+    CecpEngine engine([&](const std::string& line) { sent.push_back(line); });
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            sent.clear();
+            const std::string line = RandomLine(random);
+            ASSERT_TRUE(engine.Hear(line)) << line;
+            for (const std::string& said : sent)
+                for (char c : said)
+                    ASSERT_TRUE(c >= 32 && c <= 126) << "an unprintable byte in: " << said;
+        }
+        sent.clear();
+        engine.Hear("ping " + std::to_string(round));
+        ASSERT_EQ(sent, std::vector<std::string>{"pong " + std::to_string(round)});
+        EXPECT_EQ(answers(engine, sent, game), expected) << "round " << round;
     }
 }
 
