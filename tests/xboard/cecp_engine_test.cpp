@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,25 @@
 #include "play/program.h"
 
 namespace {
+
+// Matches: whether `text` is as `pattern` says: "*" stands for any run of
+// characters, "{move}" for a move in coordinates (e2e4), "#" for a '?'
+// (what the engine echoes for an unprintable byte); all else for itself.
+bool Matches(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return text.empty();
+    if (pattern[0] == '*') {
+        for (size_t skip = 0; skip <= text.size(); ++skip)
+            if (Matches(text.substr(skip), pattern.substr(1))) return true;
+        return false;
+    }
+    if (pattern.substr(0, 6) == "{move}") {
+        Coordinates where;
+        return text.size() >= 4 && ReadCoordinates(text.substr(0, 4), where) &&
+               Matches(text.substr(4), pattern.substr(6));
+    }
+    const char wanted = pattern[0] == '#' ? '?' : pattern[0];
+    return !text.empty() && text[0] == wanted && Matches(text.substr(1), pattern.substr(1));
+}
 
 // One line to the engine and the lines it answers with, each a pattern.
 struct Said {
@@ -27,7 +46,7 @@ struct Exchange {
     std::vector<Said> Lines;
 };
 
-const std::string AnyMove = "move [a-h][1-8][a-h][1-8]";
+const std::string AnyMove = "move {move}";
 const std::string BlackOnly =
     "tellusererror Torvel plays Black only: its search is the computer's, which plays Black";
 
@@ -36,17 +55,17 @@ const Exchange Exchanges[] = {
     {"start_up", {
         {"xboard", {}},
         {"protover 2", {"feature done=0",
-                        "feature myname=\"Torvel [0-9.]+\" variants=\"torvel\" usermove=1 setboard=1 "
+                        "feature myname=\"Torvel *\" variants=\"torvel\" usermove=1 setboard=1 "
                         "ping=1 playother=1 colors=0 time=0 draw=0 sigint=0 sigterm=0 analyze=0 "
                         "pause=0 reuse=1 san=0 name=0 nps=0",
                         "feature done=1"}},
         {"accepted usermove", {}},
         {"rejected pause", {}},
         {"new", {}},
-        {"variant torvel", {"setup \\(PNBRQ\\.{16}Kpnbrq\\.{16}k\\) 8x8\\+0_fairy "
+        {"variant torvel", {"setup (PNBRQ................Kpnbrq................k) 8x8+0_fairy "
                             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
                             "piece P fmWfcFifmnD", "piece p fmWfcF"}},
-        {"variant normal", {"Error \\(unsupported variant\\): variant normal"}},
+        {"variant normal", {"Error (unsupported variant): variant normal"}},
         {"ping 1", {"pong 1"}}}},
     {"a_game_of_moves", {
         {"new", {}},
@@ -67,7 +86,7 @@ const Exchange Exchanges[] = {
         {"usermove e4e6", {"Illegal move: e4e6"}}}},
     {"no_promotion", {
         {"setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1", {}},
-        {"usermove a7a8q", {"Illegal move \\(no promotion in these rules\\): a7a8q"}},
+        {"usermove a7a8q", {"Illegal move (no promotion in these rules): a7a8q"}},
         {"usermove a7a8", {AnyMove}}}},
     {"force_and_go", {
         {"new", {}},
@@ -85,8 +104,8 @@ const Exchange Exchanges[] = {
         {"usermove b1c3", {AnyMove}}}},                   // go left force mode
     {"undo_and_remove", {
         {"new", {}},
-        {"undo", {"Error \\(command not legal now\\): undo"}},
-        {"remove", {"Error \\(command not legal now\\): remove"}},
+        {"undo", {"Error (command not legal now): undo"}},
+        {"remove", {"Error (command not legal now): remove"}},
         {"usermove e2e4", {AnyMove}},
         {"remove", {}},
         {"force", {}},
@@ -94,7 +113,7 @@ const Exchange Exchanges[] = {
         {"undo", {}},
         {"usermove e2e4", {}},
         {"undo", {}},
-        {"undo", {"Error \\(command not legal now\\): undo"}},
+        {"undo", {"Error (command not legal now): undo"}},
         {"usermove a2a4", {}}}},
     {"playother", {
         {"new", {}},
@@ -115,19 +134,19 @@ const Exchange Exchanges[] = {
         {"setboard 4k3/8/8/8/8/8/8/4K3 w KQkq e3 0 1", {}},  // chess's rights, meaningless here
         {"setboard 4k3/8/8/8/8/8/8/4K3 w KQxq - 0 1",
          {"tellusererror Illegal position: these rules have no castling: its field must be -"}},
-        {"usermove e1e2", {"Illegal move \\(no position set up\\): e1e2"}},
-        {"go", {"Error \\(no position set up\\): go"}},
+        {"usermove e1e2", {"Illegal move (no position set up): e1e2"}},
+        {"go", {"Error (no position set up): go"}},
         {"setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1", {}},
         {"usermove e1e2", {}},                            // forced since Black could not move
         {"go", {AnyMove}}}},
     {"king_taken", {
         {"setboard 4k3/p7/8/8/8/8/8/4R1K1 w - - 0 1", {}},
-        {"usermove e1e8", {"1-0 \\{White takes the king\\}"}},
+        {"usermove e1e8", {"1-0 {White takes the king}"}},
         {"usermove e8e1", {"Illegal move: e8e1"}},        // Black to move
         {"go", {"move a7a6"}},                            // playing on, as the game does
         {"usermove g1g2", {AnyMove}},
         {"setboard 8/8/8/8/8/8/5p2/4KB2 b - - 0 1", {}},  // Black's one move takes the king
-        {"go", {"move f2e1", "0-1 \\{Black takes the king\\}"}},
+        {"go", {"move f2e1", "0-1 {Black takes the king}"}},
         {"usermove f1e2", {}}}},                          // forced since the claim
     {"result", {
         {"new", {}},
@@ -137,20 +156,20 @@ const Exchange Exchanges[] = {
     {"garbage", {
         {"", {}},
         {" \t\r", {}},
-        {"hello world", {"Error \\(unknown command\\): hello world"}},
-        {"usermove", {"Error \\(not a move in coordinates\\): "}},
-        {"usermove zz99", {"Error \\(not a move in coordinates\\): zz99"}},
-        {"usermove e2e4e5", {"Error \\(not a move in coordinates\\): e2e4e5"}},
-        {"e2e4 please", {"Error \\(unknown command\\): e2e4 please"}},
-        {"setboard", {"tellusererror Illegal position: .+"}},
+        {"hello world", {"Error (unknown command): hello world"}},
+        {"usermove", {"Error (not a move in coordinates): "}},
+        {"usermove zz99", {"Error (not a move in coordinates): zz99"}},
+        {"usermove e2e4e5", {"Error (not a move in coordinates): e2e4e5"}},
+        {"e2e4 please", {"Error (unknown command): e2e4 please"}},
+        {"setboard", {"tellusererror Illegal position: *"}},
         {"setboard rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
-         {"tellusererror Illegal position: .+"}},
+         {"tellusererror Illegal position: *"}},
         {"setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - zero 1",
-         {"tellusererror Illegal position: .+"}},
+         {"tellusererror Illegal position: *"}},
         {"new", {}},
-        {"white", {"Error \\(command not legal now\\): white"}},
-        {"usermove e2e4\x01", {"Error \\(not a move in coordinates\\): e2e4\\?"}},
-        {"junk\rmove e2e4", {"Error \\(unknown command\\): junk\\?move e2e4"}},
+        {"white", {"Error (command not legal now): white"}},
+        {"usermove e2e4\x01", {"Error (not a move in coordinates): e2e4#"}},
+        {"junk\rmove e2e4", {"Error (unknown command): junk#move e2e4"}},
         {"usermove e2e4", {AnyMove}}}},                     // in step still
     {"quit", {
         {"new", {}},
@@ -175,7 +194,7 @@ TEST_P(CecpExchange, AnswersAsTheProtocolSays) {
         ASSERT_EQ(sent.size(), said.Out.size()) << "to \"" << said.In << "\" it said:\n"
                                                 << ::testing::PrintToString(sent);
         for (size_t i = 0; i < sent.size(); ++i)
-            EXPECT_TRUE(std::regex_match(sent[i], std::regex(said.Out[i])))
+            EXPECT_TRUE(Matches(sent[i], said.Out[i]))
                 << "to \"" << said.In << "\" it said \"" << sent[i] << "\", not \"" << said.Out[i]
                 << "\"";
     }
@@ -231,6 +250,24 @@ std::string Coordinates(const std::string& panel) {
     return out;
 }
 
+// A thinking line: depth 3, the value, the time (0 by the test's clock),
+// the nodes, the expected line.
+struct Thinking {
+    bool Read;
+    int Value;
+    long long Nodes;
+    std::string Pv;
+};
+Thinking ReadThinking(const std::string& line) {
+    std::istringstream words(line);
+    int depth = 0, time = -1;
+    Thinking t{false, 0, 0, ""};
+    if (!(words >> depth >> t.Value >> time >> t.Nodes) || depth != 3 || time != 0) return t;
+    std::getline(words >> std::ws, t.Pv);
+    t.Read = !t.Pv.empty();
+    return t;
+}
+
 TEST(CecpEngine, ThinksAsThePanelStatesIt) {
     // The game in the runner: e2e4, then d2d4 (the cursor starts on a2).
     const std::vector<uint8_t> keys = {0,  77, 0,  77, 0,  77, 0,  77, 13, 0,  72, 0,  72,
@@ -253,14 +290,13 @@ TEST(CecpEngine, ThinksAsThePanelStatesIt) {
     for (const char* line : {"new", "post", "usermove e2e4", "usermove d2d4"}) engine.Hear(line);
     ASSERT_GE(sent.size(), 3u);
     // The last thinking line before the move, "depth value time nodes pv".
-    std::smatch m;
-    const std::string last = sent[sent.size() - 2];
-    ASSERT_TRUE(std::regex_match(last, m, std::regex("3 (-?[0-9]+) 0 ([0-9]+) (.*)"))) << last;
+    const Thinking last = ReadThinking(sent[sent.size() - 2]);
+    ASSERT_TRUE(last.Read) << sent[sent.size() - 2];
     std::string value = panel.ExpValue;
     value.erase(value.find('.'), 1);
-    EXPECT_EQ(std::stoi(m[1]), std::stoi(value)) << "the panel's Exp. Value: " << panel.ExpValue;
-    EXPECT_EQ(m[3].str(), Coordinates(panel.Line[0]) + " " + Coordinates(panel.Line[1]) + " " +
-                              Coordinates(panel.Line[2]));
+    EXPECT_EQ(last.Value, std::stoi(value)) << "the panel's Exp. Value: " << panel.ExpValue;
+    EXPECT_EQ(last.Pv, Coordinates(panel.Line[0]) + " " + Coordinates(panel.Line[1]) + " " +
+                           Coordinates(panel.Line[2]));
     EXPECT_EQ(sent.back(), "move " + Coordinates(panel.Line[0]));
     // One thinking line per improvement, the values rising, the nodes growing.
     int previous = -100000;
@@ -271,12 +307,12 @@ TEST(CecpEngine, ThinksAsThePanelStatesIt) {
             nodes = 0;
             continue;
         }
-        ASSERT_TRUE(std::regex_match(sent[i], m, std::regex("3 (-?[0-9]+) 0 ([0-9]+) .*")))
-            << sent[i];
-        EXPECT_GT(std::stoi(m[1]), previous) << sent[i];
-        EXPECT_GT(std::stoll(m[2]), nodes) << sent[i];
-        previous = std::stoi(m[1]);
-        nodes = std::stoll(m[2]);
+        const Thinking line = ReadThinking(sent[i]);
+        ASSERT_TRUE(line.Read) << sent[i];
+        EXPECT_GT(line.Value, previous) << sent[i];
+        EXPECT_GT(line.Nodes, nodes) << sent[i];
+        previous = line.Value;
+        nodes = line.Nodes;
     }
 }
 
