@@ -66,7 +66,7 @@ class PageSession {
       public:
         explicit Front(WebBackend& page) : page_(page) {}
         void ShowNotice(const char* text) override;
-        void FlashNotice(const char* text, int ms) override { page_.FlashNotice(text, ms); }
+        void FlashNotice(const char* text, int ms) override;
         void Say(const char* text) override { page_.Say(text); }
         void Tell(const std::string& message) override;
 
