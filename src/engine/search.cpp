@@ -401,9 +401,8 @@ RootTurn SearchEveryRootMove() {
         const PieceRecord piece = SearchPieces[BlackSide][slot];
         if (piece.Kind == Captured) continue;
         const int x = piece.X, y = piece.Y;
-        BlackRootMoves(piece.Kind, x, y, [&](int tx, int ty) {
-            TryRootMove(turn, counted, slot, x, y, tx, ty);
-        });
+        BlackRootMoves(piece.Kind, x, y,
+                       [&](int tx, int ty) { TryRootMove(turn, counted, slot, x, y, tx, ty); });
     }
     if (!turn.Recorded && turn.Tried) {
         // Search the fallback again so that the panel shows its own line.
