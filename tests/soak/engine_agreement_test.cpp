@@ -1,6 +1,6 @@
 // The xboard engine against the game: over the soak test's random games
 // (its seeds and settings), every move the engine plays is the move the game
-// itself played in the runner after the same White moves.
+// itself played on the runner's session after the same White moves.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,35 +9,58 @@
 #include <string>
 #include <vector>
 
+#include "app/common/session.h"
+#include "backends/headless/headless_backend.h"
+#include "play/program.h"
+#include "script/key_script.h"
 #include "soak/screen_check.h"
 #include "soak/soak_player.h"
 #include "support/child_process.h"
 
 namespace {
 
-// Coordinates of a move text of the panel's list ("HG1-F3", "E4:D5"): e2e4.
-std::string Coordinates(const std::string& text) {
-    const std::string squares = text.substr(text.size() - 5);
-    return {static_cast<char>(std::tolower(squares[0])), squares[1],
-            static_cast<char>(std::tolower(squares[3])), squares[4]};
+// Coordinates of a recorded move: e2e4.
+std::string Coordinates(const RecordedMove& move) {
+    return {static_cast<char>('a' + move.FromX - 1), static_cast<char>('0' + move.FromY),
+            static_cast<char>('a' + move.ToX - 1), static_cast<char>('0' + move.ToY)};
 }
 
-struct MovePair {
+struct GameMovePair {
     std::string White, Black;  // Black empty when Black had no answer
 };
 
-// GameMoves: the moves of the game the keys play, from torvel-headless --moves.
-std::vector<MovePair> GameMoves(const std::string& script) {
-    ChildOptions options;
-    options.Input = script;
-    const ChildRun run = RunChild(TORVEL_HEADLESS_BIN, {"--moves", "-"}, options);
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    std::vector<MovePair> pairs;
-    for (const std::string& line : run.OutLines()) {
-        std::istringstream words(line);
-        std::string number, white, black;
-        words >> number >> white >> black;
-        pairs.push_back({Coordinates(white), black.empty() ? "" : Coordinates(black)});
+class QuietFront : public SessionFront {
+  public:
+    void ShowNotice(const char*) override {}
+    void FlashNotice(const char*, int) override {}
+    void Tell(const std::string&) override {}
+};
+
+// GameMoves: the moves of the game the keys play, from the game's record as
+// the runner's session keeps it.
+std::vector<GameMovePair> GameMoves(const std::string& script) {
+    std::vector<PlayerInput> inputs;
+    KeyScriptError error;
+    EXPECT_TRUE(ParseKeyScript(script, inputs, error)) << error.Message();
+    HeadlessBackend machine;
+    QuietFront front;
+    Session session(machine, front);
+    machine.SetInputs(inputs);
+    session.Use();
+    ResetProgramState();
+    ResetGraphics();
+    try {
+        RunProgram();
+    } catch (const ProgramEnded&) {
+    } catch (const KeysRanOut&) {
+    }
+    UseBackend(nullptr);
+    std::vector<GameMovePair> pairs;
+    const GameRecord& record = session.Record();
+    for (size_t i = 0; i < record.Moves(); ++i) {
+        const ::MovePair& pair = record.Pair(i);
+        pairs.push_back({Coordinates(pair.White),
+                         pair.Black.Played() ? Coordinates(pair.Black) : std::string()});
     }
     return pairs;
 }
@@ -62,10 +85,10 @@ TEST(EngineAgreement, EveryEngineMoveIsTheGamesOwnChoice) {
     for (uint64_t game = 0; stats.Keys < KeysToPlay(); ++game) {
         settings.Seed = 20240601ULL * 1000003 + game;
         ASSERT_EQ(player.PlayGame(settings, stats), "") << "seed " << settings.Seed;
-        const std::vector<MovePair> pairs = GameMoves(FormatKeyScript(player.KeysGiven()));
+        const std::vector<GameMovePair> pairs = GameMoves(FormatKeyScript(player.KeysGiven()));
         std::string input = "xboard\nprotover 2\nnew\nvariant torvel\n";
         std::vector<std::string> expected;
-        for (const MovePair& pair : pairs) {
+        for (const GameMovePair& pair : pairs) {
             if (pair.Black.empty()) break;  // a pass, which the protocol cannot say
             // In force mode and then "go", so that the engine also plays on
             // after a king is taken (it claims the game, the game goes on).
