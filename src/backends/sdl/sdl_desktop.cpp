@@ -71,6 +71,7 @@ void SdlWindow::Run(DesktopCommand command) {
 // The keys still waiting were typed for the game being left: they go.
 void SdlWindow::StartNewGame() {
     keys_.Clear();
+    keys_.TakeDropped();
     keys_.Push(PlayerInput::NewGame());
 }
 
@@ -107,6 +108,14 @@ void SdlWindow::SaveScreen() {
     } else {
         ShowMessage("screenshot not saved: " + error);
     }
+}
+
+// TellDroppedKeys says, once all that was typed ahead has been read, how
+// many keys (and clicks) the queue had no room for.
+void SdlWindow::TellDroppedKeys() {
+    const int dropped = keys_.TakeDropped();
+    if (dropped == 0) return;
+    ShowMessage(DroppedKeysMessage(dropped));
 }
 
 // ToggleSound shows the sound's new state at once: a desktop message goes.

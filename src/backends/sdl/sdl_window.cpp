@@ -322,6 +322,7 @@ PlayerInput SdlWindow::NextInput() {
     presentedAt_ = 0;
     PlayerInput input;
     while (!keys_.Pop(input)) {
+        TellDroppedKeys();
         SDL_Event event;
         // A message in the title wakes the wait once, when it is to go.
         const int messageLeft = MessageTimeLeft();

@@ -72,6 +72,7 @@ class SdlWindow : public Backend {
     void SaveScreen();
     void StartNewGame();
     void ToggleSound();
+    void TellDroppedKeys();
     // A message shows in the title (after "Torvel - ") and in the border
     // for a few seconds: MessageTimeLeft gives the ms until it goes (-1:
     // none), EndMessage puts the title and border back then.
