@@ -75,14 +75,19 @@ void SdlWindow::StartNewGame() {
     keys_.Push(PlayerInput::NewGame());
 }
 
-// ToggleFullscreen switches between the window and desktop fullscreen; the
-// size change that follows repaints the screen at the new scale.
+// ToggleFullscreen switches between the window and desktop fullscreen, each
+// press from the state the last one asked for (the window manager may not
+// have answered it yet); leaving fullscreen, a window maximised before is
+// maximised again. The size change that follows repaints the screen.
 void SdlWindow::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool enter = !fullscreen_;
+    if (enter) maximisedBefore_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (SDL_SetWindowFullscreen(window_, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         ShowMessage(std::string("fullscreen failed: ") + SDL_GetError());
         return;
     }
+    fullscreen_ = enter;
+    if (!enter && maximisedBefore_) SDL_MaximizeWindow(window_);
     Show();
 }
 

@@ -12,6 +12,8 @@
 
 #include "backends/sdl/sdl_ending.h"
 #include "backends/sdl/window_picture.h"
+#include "backends/sdl/window_size.h"
+#include "files/user_dirs.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -61,12 +63,9 @@ bool StartVideo(char* cause, int causeSize) {
     return false;
 }
 
-// WindowScale: the largest whole multiple of 640 x 480 that fits the
-// desktop's usable area, at least 1.
-int WindowScale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+// PlaceFolder: where the window's place is kept between runs ("": nowhere).
+std::string PlaceFolder() {
+    return StateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 void StorePixel(uint8_t* at, int bytes, Uint32 value) {
@@ -162,13 +161,18 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     PrepareEnding();
     if (!StartVideo(cause, std::max(causeSize, 0))) Fail(cause);
     OpenEndingEvents();
-    const int scale = WindowScale();
+    EnableX11KeyEvents();
+    SDL_Rect place;
+    bool maximised = false;
+    OpeningPlace(place, maximised);
+    fullscreen_ = startFullscreen_;
+    maximisedBefore_ = fullscreen_ && maximised;
     // With ALLOW_HIGHDPI the surface has the display's real pixels, which
     // the picture is scaled to, so it stays sharp on a high-density screen.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (startFullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Torvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               ScreenWidth * scale, ScreenHeight * scale, flags);
+                         (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                         (maximised && !fullscreen_ ? SDL_WINDOW_MAXIMIZED : 0);
+    window_ = SDL_CreateWindow("Torvel", place.x, place.y, place.w, place.h, flags);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         Fail((std::string("cannot open the window: ") + SDL_GetError()).c_str());
     }
@@ -182,6 +186,71 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     if (!notice_.empty()) ShowNotices();  // told before the window opened
     speaker_.Open();
     return true;
+}
+
+// OpeningPlace: the place kept from the last run, fitted to the desktop as
+// it is now, else centred and as large as the work area allows.
+void SdlWindow::OpeningPlace(SDL_Rect& place, bool& maximised) {
+    SDL_Rect areas[8];
+    int count = 0;
+    for (int i = 0, n = std::min(SDL_GetNumVideoDisplays(), 8); i < n; ++i) {
+        if (SDL_GetDisplayUsableBounds(i, &areas[count]) == 0) ++count;
+    }
+    WindowPlace kept;
+    const std::string folder = PlaceFolder();
+    if (!folder.empty() && ReadWindowPlace(folder, kept) && KeepOnDesktop(kept, areas, count)) {
+        windowed_ = windowedBefore_ = kept;
+        place = {kept.X, kept.Y, kept.Width, kept.Height};
+        maximised = kept.Maximised;
+        return;
+    }
+    const SDL_Rect size = OpeningSize(count > 0 ? areas[0] : SDL_Rect{0, 0, 0, 0});
+    place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+             size.w, size.h};
+    maximised = false;
+}
+
+// NoteWindowedPlace records the window's place while it is neither
+// maximised nor fullscreen: its frame's corner and its inside's size.
+void SdlWindow::NoteWindowedPlace(bool maximisedNow) {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    WindowPlace now;
+    SDL_GetWindowPosition(window_, &now.X, &now.Y);
+    SDL_GetWindowSize(window_, &now.Width, &now.Height);
+    if (maximisedNow) {
+        // A maximised size reported before the maximising itself is no
+        // windowed size.
+        if (windowed_.Width == now.Width && windowed_.Height == now.Height) {
+            windowed_ = windowedBefore_;
+        }
+        return;
+    }
+    if (fullscreen_ ||
+        (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    now.X -= left;
+    now.Y -= top;
+    if (now == windowed_) return;
+    windowedBefore_ = windowed_;
+    windowed_ = now;
+}
+
+// KeepPlace keeps the window's place for the next run: where it stood
+// windowed, and whether it was maximised (before fullscreen, if it is).
+void SdlWindow::KeepPlace() {
+    if (window_ == nullptr || windowed_.Width <= 0) return;
+    WindowPlace place = windowed_;
+    place.Maximised =
+        fullscreen_ ? maximisedBefore_ : (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    const std::string folder = PlaceFolder();
+    std::string problem;
+    if (folder.empty() || !MakeStateFolder(folder, problem)) return;
+    if (!WriteWindowPlace(folder, place, problem)) {
+        std::fprintf(stderr, "torvel: the window's place is not kept: %s\n", problem.c_str());
+    }
 }
 
 void SdlWindow::Present() {
@@ -261,7 +330,20 @@ void SdlWindow::Handle(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     Quit(0);
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    xKeys_.Forget();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowedPlace(false);
+                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    NoteWindowedPlace(true);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    NoteWindowedPlace(false);
+                    Show();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -271,17 +353,12 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     break;
             }
             break;
-        case SDL_KEYDOWN: {
-            const DesktopCommand command =
-                DesktopCommandFor(event.key.keysym.sym, event.key.keysym.mod);
-            dropText_ = command != DesktopCommand::None;
-            if (!dropText_) {
-                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod, codes));
-            } else if (event.key.repeat == 0) {  // a key held down acts once
-                Run(command);
-            }
+        case SDL_KEYDOWN:
+            KeyDown(event.key);
             break;
-        }
+        case SDL_SYSWMEVENT:
+            xKeys_.Saw(ReadX11KeyEvent(event));
+            break;
         case SDL_KEYUP:
             dropText_ = false;
             break;
@@ -301,6 +378,27 @@ void SdlWindow::Handle(const SDL_Event& event) {
         default:
             speaker_.OnEvent(event);
             break;
+    }
+}
+
+// KeyDown takes a key press with the modifiers it was typed with: a
+// desktop command, nothing with Super held (the desktop's own keys), else
+// the game's key codes.
+void SdlWindow::KeyDown(const SDL_KeyboardEvent& key) {
+    Uint16 modifiers = key.keysym.mod;
+    bool newPress = key.repeat == 0;
+    xKeys_.Take(modifiers, newPress);
+    if ((modifiers & KMOD_GUI) != 0) {
+        dropText_ = true;
+        return;
+    }
+    const DesktopCommand command = DesktopCommandFor(key.keysym.sym, modifiers);
+    dropText_ = command != DesktopCommand::None;
+    uint8_t codes[2];
+    if (!dropText_) {
+        keys_.Push(codes, KeyDownCodes(key.keysym.sym, modifiers, codes));
+    } else if (newPress) {  // a key held down acts once
+        Run(command);
     }
 }
 
@@ -382,6 +480,7 @@ void SdlWindow::LookAtEvents() {
 void SdlWindow::Close() {
     if (closed_) return;
     closed_ = true;
+    KeepPlace();
     speaker_.Close();
     CloseEndingEvents();
     if (window_ != nullptr) {

@@ -21,6 +21,8 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_picture.h"
+#include "backends/sdl/x11_key_state.h"
+#include "files/window_place_file.h"
 #include "platform/backend.h"
 
 class SdlWindow : public Backend {
@@ -53,6 +55,12 @@ class SdlWindow : public Backend {
 
   private:
     void Handle(const SDL_Event& event);
+    void KeyDown(const SDL_KeyboardEvent& key);
+    // Where the window opens (from the place last kept, else as large as the
+    // desktop allows), and the place kept as it closes.
+    void OpeningPlace(SDL_Rect& place, bool& maximised);
+    void NoteWindowedPlace(bool maximisedNow);
+    void KeepPlace();
     void Click(int x, int y);  // a left click at this point of the window
     void Show();               // paints the screen into the window
     void ShowBorder();         // paints the border and its notice alone
@@ -92,6 +100,14 @@ class SdlWindow : public Backend {
     ScreenScaler scaler_;
     BorderNotice border_;
     bool dropText_ = false;  // a desktop key was pressed: its text is not the game's
+    X11KeyPresses xKeys_;    // how each key press was typed, where X tells
+    // Fullscreen as last asked (SDL's flag can lag behind the window
+    // manager), and whether the window was maximised before.
+    bool fullscreen_ = false;
+    bool maximisedBefore_ = false;
+    // The window's last places while neither maximised nor fullscreen (the
+    // one before too, as a maximising can be reported after its new size).
+    WindowPlace windowed_, windowedBefore_;
     // What shows for a while (a desktop message, the title's after "Torvel - ", or a brief
     // notice) until messageUntil_ (SDL_GetTicks64; 0: nothing), and the
     // standing notice.
