@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/printable_text.h"
 #include "play/program.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     static SdlWindow window;
     window.StartInFullscreen(command.Fullscreen);
     window.ScaleByWholeMultiples(command.IntegerScale);
+    window.SetMessageRow(MessageRowY);
     static TitleFront front(window);
     static Session session(window, front);
     static EventLogFile logFile(log);

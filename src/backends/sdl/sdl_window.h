@@ -31,6 +31,9 @@ class SdlWindow : public Backend {
 
     // Whether the window opens in desktop fullscreen; set before OpenDisplay.
     void StartInFullscreen(bool on) { startFullscreen_ = on; }
+    // The top of the game's message row on its screen, which a notice in
+    // the border beside the picture starts level with.
+    void SetMessageRow(int y) { border_.SetMessageRow(y); }
     // Whether the screen is scaled by whole multiples only.
     void ScaleByWholeMultiples(bool on) { scaling_ = on ? Scaling::WholeMultiples : Scaling::Fit; }
 
