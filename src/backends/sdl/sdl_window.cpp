@@ -111,8 +111,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
 
 void SdlWindow::Present() {
     presentedAt_ = SDL_GetPerformanceCounter();
-    Show();
-    ReportFrame();
+    if (Show()) ReportFrame();  // a frame that changed nothing is not sent
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
@@ -136,12 +135,13 @@ void SdlWindow::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     NoteWindowedPlace(false);
+                    shown_.Valid = false;  // a new surface, to be drawn whole
                     Show();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    Show();
+                    Resend();
                     break;
                 default:
                     break;

@@ -65,13 +65,20 @@ class SdlWindow : public Backend {
     void NoteWindowedPlace(bool maximisedNow);
     void KeepPlace();
     void Click(int x, int y);  // a left click at this point of the window
-    void Show();               // paints the screen into the window
-    void ShowBorder();         // paints the border and its notice alone
+    // The window's surface (sdl_surface.cpp): Show sends what changed of
+    // the screen, Resend what it shows already, ShowBorder the border's
+    // notice alone.
+    static constexpr int MaxParts = 16;
+    bool Show();
+    void Resend();
+    void ShowBorder();
+    bool ShowsOn(const SDL_Surface* surface, const Picture& p) const;
+    int ChangedParts(Area parts[MaxParts]) const;
     // How the screen is scaled on this surface: a surface whose pixels are
     // not of four 8-bit channels is not blended, and shows whole multiples.
     Scaling ScalingFor(const SDL_Surface* surface) const;
-    void Paint(SDL_Surface* surface);
     void PaintBorder(SDL_Surface* surface, const Picture& p);
+    void WriteNotice(SDL_Surface* surface, const Picture& p);
     void Close();
     [[noreturn]] void Quit(int code);           // closes audio and SDL, then exits
     [[noreturn]] void Fail(const char* cause);  // the window cannot open: says why, exits 1
@@ -102,6 +109,18 @@ class SdlWindow : public Backend {
     Scaling scaling_ = Scaling::Fit;
     ScreenScaler scaler_;
     BorderNotice border_;
+    // What the window shows, so that a frame sends only what changed: the
+    // screen as last drawn, on which surface, where, in which colours.
+    struct Shown {
+        const SDL_Surface* Surface = nullptr;
+        int Width = 0, Height = 0;
+        Uint32 Format = 0;
+        Picture Place = {0, 0, 0, 0};
+        int Background = -1;
+        bool Valid = false;  // false: nothing shown, or the surface replaced since
+        uint8_t Screen[480][640] = {};
+    } shown_;
+    Area noticeBox_;         // where the border's notice was last written
     bool dropText_ = false;  // a desktop key was pressed: its text is not the game's
     X11KeyPresses xKeys_;    // how each key press was typed, where X tells
     // Fullscreen as last asked (SDL's flag can lag behind the window
