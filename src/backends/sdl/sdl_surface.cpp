@@ -132,7 +132,11 @@ bool SdlWindow::Show() {
     }
     if (whole) PaintBorder(surface, p);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    std::memcpy(shown_.Screen, screen.Pixels, sizeof shown_.Screen);
+    for (int i = 0; i < count; ++i) {
+        const size_t row = sizeof shown_.Screen[0];
+        std::memcpy(shown_.Screen[parts[i].Top], screen.Pixels[parts[i].Top],
+                    row * static_cast<size_t>(parts[i].Bottom - parts[i].Top));
+    }
     shown_.Surface = surface;
     shown_.Width = surface->w;
     shown_.Height = surface->h;
