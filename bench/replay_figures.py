@@ -16,10 +16,11 @@ itself, drawing and erasing the panel's messages: the slowest keys to replay.
 import os
 import random
 import signal
-import statistics
 import subprocess
 import sys
 import time
+
+from figure_table import FigureTable
 
 HEADER = ("# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
           "# torvel --continue FILE goes on with it.\n")
@@ -134,11 +135,8 @@ def main():
                 runner_peak[(count, pipe)].append(headless_peak(headless, path, pipe))
         replay["enters"].append(go_on(game, enters, work)[0])
 
-    rows = []
-
-    def add(label, values, show, target):
-        rows.append([label, show(statistics.median(values)),
-                     f"{show(min(values))} .. {show(max(values))}", target])
+    table = FigureTable()
+    add = table.add
 
     def seconds(v):
         return f"{v * 1000:.0f} ms" if v < 1 else f"{v:.2f} s"
@@ -158,16 +156,7 @@ def main():
             how = "through a pipe" if pipe else "from a file"
             add(f"torvel-headless, {count:,} keys {how}: peak resident memory",
                 runner_peak[(count, pipe)], mb, "the same for all")
-    widths = [max(len(r[i]) for r in rows + [["Figure", "Median", "Range", "Target"]])
-              for i in range(4)]
-
-    def line(cells):
-        return "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    print(f"Long scripts and games gone on with ({runs} runs each):")
-    print(line(["Figure", "Median", "Range", "Target"]))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print(line(r))
+    table.print(f"Long scripts and games gone on with ({runs} runs each):")
 
 
 if __name__ == "__main__":

@@ -13,10 +13,11 @@ usage: window_frames.py BUILD_FOLDER WORK_FOLDER RUNS
 import os
 import shutil
 import signal
-import statistics
 import subprocess
 import sys
 import time
+
+from figure_table import FigureTable
 
 KEYS = 100
 SCREENS = [(3840, 2160), (1366, 768)]
@@ -200,34 +201,21 @@ def main():
     for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
         if shutil.which(tool) is None:
             fail(f"{tool} is not installed (scripts/install-deps.sh --test)")
-    rows = []
+    table = FigureTable()
     targets = {(3840, 2160): ("< 1 ms", "< 32 MB"), (1366, 768): ("< 0.4 ms", "")}
     for size in SCREENS:
         results = [one_run(game, size, work) for _ in range(runs)]
         name = f"{size[0]} × {size[1]}"
-
-        def add(label, values, show, target):
-            rows.append([label, show(statistics.median(values)),
-                         f"{show(min(values))} .. {show(max(values))}", target])
-        add(f"`torvel` fullscreen at {name}: CPU per cursor move, game and X server "
-            f"(100 keys, less idle)", [r[0] for r in results], lambda v: f"{v:.2f} ms",
-            targets[size][0])
-        add(f"Reference: the X server alone at {name}, the same 100 keys typed with no "
-            f"program reading them", [r[3] for r in results], lambda v: f"{v:.2f} ms", "")
-        add(f"`torvel` fullscreen at {name}: frames sent per cursor move",
-            [r[1] for r in results], lambda v: f"{v:.2f}", "1")
-        add(f"`torvel` fullscreen at {name}: peak resident memory (VmHWM)",
-            [r[2] for r in results], lambda v: f"{v / 1024:.1f} MB", targets[size][1])
-    widths = [max(len(r[i]) for r in rows + [["Figure", "Median", "Range", "Target"]])
-              for i in range(4)]
-
-    def line(cells):
-        return "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    print(f"The window's cursor moves ({runs} runs each):")
-    print(line(["Figure", "Median", "Range", "Target"]))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print(line(r))
+        table.add(f"`torvel` fullscreen at {name}: CPU per cursor move, game and X server "
+                  f"(100 keys, less idle)", [r[0] for r in results], lambda v: f"{v:.2f} ms",
+                  targets[size][0])
+        table.add(f"Reference: the X server alone at {name}, the same 100 keys typed with no "
+                  f"program reading them", [r[3] for r in results], lambda v: f"{v:.2f} ms", "")
+        table.add(f"`torvel` fullscreen at {name}: frames sent per cursor move",
+                  [r[1] for r in results], lambda v: f"{v:.2f}", "1")
+        table.add(f"`torvel` fullscreen at {name}: peak resident memory (VmHWM)",
+                  [r[2] for r in results], lambda v: f"{v / 1024:.1f} MB", targets[size][1])
+    table.print(f"The window's cursor moves ({runs} runs each):")
 
 
 if __name__ == "__main__":
