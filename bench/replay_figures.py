@@ -20,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from figure_table import FigureTable
+from figure_support import FigureTable, peak_kb
 
 HEADER = ("# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
           "# torvel --continue FILE goes on with it.\n")
@@ -35,14 +35,6 @@ def write_keys(path, count, enters_only=False):
             f.write("enter\n" * count)
         else:
             f.write("\n".join(rng.choice(names) for _ in range(count)) + "\n")
-
-
-def peak_kb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
 
 
 def headless_peak(binary, path, pipe):

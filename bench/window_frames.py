@@ -17,7 +17,7 @@ import subprocess
 import sys
 import time
 
-from figure_table import FigureTable
+from figure_support import FigureTable, peak_kb
 
 KEYS = 100
 SCREENS = [(3840, 2160), (1366, 768)]
@@ -38,14 +38,6 @@ def cpu_ns(pid):
         except (OSError, ValueError):
             pass  # a thread that ended meanwhile
     return total
-
-
-def peak_kb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
 
 
 def wait_until(what, probe, timeout):

@@ -1,6 +1,16 @@
-"""The table the benchmark scripts print their figures in: one row a
-figure, with its median, its range over the runs and its target."""
+"""What the benchmark scripts share: a process's peak memory, and the table
+they print their figures in, one row a figure with its median, its range
+over the runs and its target."""
 import statistics
+
+def peak_kb(pid):
+    """peak_kb: a running process's peak resident memory (VmHWM), in kB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
 
 HEADINGS = ["Figure", "Median", "Range", "Target"]
 
