@@ -1,5 +1,6 @@
-// The window's place file. It is opened only under the state folder's own
-// descriptor, without following a symbolic link, and never grows past a line.
+// The window's place file. It is read only under the state folder's own
+// descriptor, without following a symbolic link, and written whole beside
+// itself, then renamed into place.
 #include "files/window_place_file.h"
 
 #include <fcntl.h>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/output_target.h"
+#include "files/replacing_write.h"
+
 namespace {
 
 const char FileName[] = "window";
@@ -19,17 +23,6 @@ constexpr int Largest = 1 << 15;  // a coordinate or size beyond any desktop
 // Folder: the state folder's descriptor, or -1.
 int OpenFolder(const std::string& folder) {
     return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -82,28 +75,14 @@ bool ReadWindowPlace(const std::string& folder, WindowPlace& place) {
 }
 
 bool WriteWindowPlace(const std::string& folder, const WindowPlace& place, std::string& problem) {
-    const int dir = OpenFolder(folder);
-    if (dir < 0) {
-        problem = folder + ": " + std::strerror(errno);
+    const std::string path = folder + "/" + FileName;
+    std::string text = WindowPlaceText(place);
+    const FileEncoder encode = [](FILE* file, void* context, char* reason, size_t size) {
+        const auto* line = static_cast<const std::string*>(context);
+        if (std::fwrite(line->data(), 1, line->size(), file) == line->size()) return true;
+        std::snprintf(reason, size, "%s", std::strerror(errno));
         return false;
-    }
-    struct stat st {};
-    if (fstatat(dir, FileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-        problem = folder + "/" + FileName + " is not a regular file: left as it is";
-        close(dir);
-        return false;
-    }
-    const std::string temporary = std::string(".") + FileName + "." + std::to_string(getpid());
-    unlinkat(dir, temporary.c_str(), 0);  // left by a run of the same number that crashed
-    const int fd =
-        openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool done = fd >= 0 && WriteAll(fd, WindowPlaceText(place)) && fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0) done = false;
-    if (done && renameat(dir, temporary.c_str(), dir, FileName) != 0) done = false;
-    if (!done) {
-        problem = folder + "/" + FileName + ": " + std::strerror(errno);
-        if (fd >= 0) unlinkat(dir, temporary.c_str(), 0);
-    }
-    close(dir);
-    return done;
+    };
+    return CheckOutputTarget(path.c_str(), problem) &&
+           WriteReplacing(path.c_str(), encode, &text, problem);
 }

@@ -17,10 +17,10 @@ struct WindowPlace {
 // time.
 bool ReadWindowPlace(const std::string& folder, WindowPlace& place);
 
-// WriteWindowPlace keeps `place` in `folder`: written whole to a new file of
-// its own and renamed over the old one, so that a crash leaves the old place
-// or the new, never a part. A symbolic link or anything but a regular file
-// in its place is left as it is (false, with why in `problem`).
+// WriteWindowPlace keeps `place` in `folder`: written whole to a new file
+// beside the old one and renamed over it, so that a failure leaves the old
+// place or the new, never a part. A symbolic link or anything but a regular
+// file in its place is left as it is (false, with why in `problem`).
 bool WriteWindowPlace(const std::string& folder, const WindowPlace& place, std::string& problem);
 
 // WindowPlaceText and ParseWindowPlace: the file's one line, both ways.
