@@ -85,7 +85,7 @@ TEST_F(WindowPlaceFolder, LeavesWhatIsNotOurs) {
         EXPECT_FALSE(ReadWindowPlace(folder, p)) << c.Name;
         std::string problem;
         EXPECT_FALSE(WriteWindowPlace(folder, {5, 5, 800, 600, false}, problem)) << c.Name;
-        EXPECT_NE(problem.find("not a regular file"), std::string::npos)
+        EXPECT_NE(problem.find("cannot write " + (folder / "window").string()), std::string::npos)
             << c.Name << ": " << problem;
         EXPECT_EQ(fs::symlink_status(at).type(), c.Type) << c.Name << " replaced";
         std::ifstream in(notes);
