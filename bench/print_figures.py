@@ -7,7 +7,7 @@ BENCH_JSON is Google Benchmark's JSON output of torvel_bench run with
 repetitions (aggregates median, min and max); PROCESS_FIGURES has one line per
 run of the real game: the audio driver ("disk": a sound device open, "none":
 no sound device), first-frame ms, start-up-picture ms, idle CPU percent, peak
-resident kB.
+resident kB, the main thread's wakeups while idle.
 """
 import json
 import os
@@ -31,12 +31,12 @@ def load_benchmarks(path):
 
 
 def load_process(path):
-    """{driver: [[first ms, start-up ms, idle CPU %, peak MB], ...]}"""
+    """{driver: [[first ms, start-up ms, idle CPU %, peak MB, wakeups], ...]}"""
     runs = {}
     with open(path) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 5:
+            if len(parts) == 6:
                 values = [float(p) for p in parts[1:]]
                 values[3] /= 1024.0  # kB to MB
                 runs.setdefault(parts[0], []).append(values)
@@ -152,6 +152,8 @@ def main():
     if without:
         figure("CPU while waiting 10 s for a key, no sound device", without, 2, " %", "%.2f", "< 0.5 %")
         figure("Peak resident memory, no sound device", without, 3, " MB", "%.1f", "< 32 MB")
+        figure("Main thread's wakeups while waiting 10 s for a key, no sound device, no controller",
+               without, 4, "", "%.0f", "0 with /dev/input")
 
     print("Machine: %d cores (nproc), %s MHz as reported" % (len(os.sched_getaffinity(0)), context.get("mhz_per_cpu", "?")))
     print(table(["Figure", "Median", "Range", "", "Target"], rows))

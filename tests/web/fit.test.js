@@ -29,6 +29,7 @@ const Screens = [
     { name: 'a 2560 x 1600 laptop at 200 %', width: 1280, height: 705, ratio: 2 },
     { name: 'a phone upright', width: 390, height: 844, ratio: 3, touch: true },
     { name: 'a phone on its side', width: 844, height: 390, ratio: 3, touch: true },
+    { name: 'a handheld\'s screen', width: 1280, height: 800, ratio: 1, touch: true },
 ];
 
 // The board's squares and frame with the labels, and the panel: what a
@@ -307,7 +308,7 @@ for (const screen of ButtonScreens) {
     test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, { skip }, async () => {
         const page = await d.openGame(shared, '?log&fast', options(screen));
         const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Fullscreen': null, 'End game': null,
-            'Save game': null, 'Open game': null };
+            'Save game': null, 'Open game': null, 'Recent games': null };
         for (const name of Object.keys(named)) {
             const box = await page.button(name);
             if (screen.touch) assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
@@ -315,6 +316,11 @@ for (const screen of ButtonScreens) {
                 `${name} inside the window`);
             named[name] = box;
         }
+        // A finger meant for Take back cannot reach New game: a button's width or more between them.
+        const [a, b] = [named['New game'], named['Take back']];
+        const apart = Math.hypot(Math.max(0, a.x - (b.x + b.width), b.x - (a.x + a.width)),
+            Math.max(0, a.y - (b.y + b.height), b.y - (a.y + a.height)));
+        assert.ok(apart >= 44, `New game ${apart} CSS pixels from Take back`);
         // At a whole CSS pixel inside the button's middle one: Firefox rounds.
         const press = (name) => {
             const box = named[name];

@@ -3,9 +3,13 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "app/common/notices.h"
+#include "state/position.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ PageSession* current = nullptr;
 }  // namespace
 
 PageSession::PageSession(WebBackend& page)
-    : page_(page), front_(page), kept_(page), session_(page, front_) {
+    : page_(page), front_(page), kept_(page), machine_(page, kept_), session_(machine_, front_) {
     session_.Keep(&kept_);
     session_.LogEvents(&log_);
     current = this;
@@ -36,10 +40,14 @@ bool PageSession::Open() {
     } else {
         std::vector<PlayerInput> inputs;
         valid = ReadRecording(text, inputs, problem);
+        if (valid && inputs.empty()) {
+            valid = false;
+            problem = "the file holds no move";
+        }
     }  // the inputs go before the kept form is made: the program's memory is fixed
     if (valid) {
         if (!headed) text.insert(0, KeptGameHeader);
-        const WebBackend::Kept stored = page_.Keep(text);
+        const WebBackend::Kept stored = page_.Keep(text, {}, true);
         if (stored == WebBackend::Kept::Yes) return true;
         problem = stored == WebBackend::Kept::Full ? "the browser's storage is full"
                                                    : "the browser refused to keep it";
@@ -64,7 +72,15 @@ void TorvelSaveGame() {
     if (current != nullptr) current->Save();
 }
 
+int TorvelHoldsGameBefore() {
+    return current != nullptr && current->HoldsGameBefore() ? 1 : 0;
+}
+
 void PageSession::Start() {
+    if (page_.StartsAfresh()) {
+        kept_.Hold(page_.KeepsAGame());
+        return;
+    }
     std::string text;
     const int length = page_.KeptGame(text, MaxKeptGameBytes);
     if (length == 0) return;
@@ -85,10 +101,30 @@ void PageSession::Start() {
     front_.Tell("the game kept in this browser could not be read back, so a new game starts");
 }
 
+PlayerInput PageSession::Machine::NextInput() {
+    kept_.GameWaits({MoveNumber, KingsTaken()});
+    const PlayerInput input = page_.WebBackend::NextInput();
+    if (input.What == PlayerInput::Kind::TakeBack && kept_.HoldsGameBefore()) {
+        page_.ReturnToKeptGame();
+    }
+    return input;
+}
+
+void PageSession::Machine::EndProgram(int code) {
+    page_.WebBackend::EndProgram(code);
+    std::abort();  // the page's end never returns; this keeps the promise if it did
+}
+
 // A standing notice (a king taken) is news that the panel does not tell.
 void PageSession::Front::ShowNotice(const char* text) {
     page_.ShowNotice(text);
     if (text[0] != '\0') page_.Say(text);
+}
+
+// A brief notice of the game's is a refused move.
+void PageSession::Front::FlashNotice(const char* text, int ms) {
+    page_.FlashNotice(text, ms);
+    if (text[0] != '\0') page_.Refused();
 }
 
 // Tell shows a message of the page's own under the screen for a while, and

@@ -106,6 +106,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     SDL_UpdateWindowSurface(window_);
     if (!notice_.empty()) ShowNotices();  // told before the window opened
     speaker_.Open();
+    pads_.Start();
     return true;
 }
 
@@ -170,7 +171,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
             }
             break;
         default:
-            speaker_.OnEvent(event);
+            if (!HandlePad(event)) speaker_.OnEvent(event);
             break;
     }
 }
@@ -186,14 +187,9 @@ void SdlWindow::KeyDown(const SDL_KeyboardEvent& key) {
         dropText_ = true;
         return;
     }
-    const DesktopCommand command = DesktopCommandFor(key.keysym.sym, modifiers);
-    dropText_ = command != DesktopCommand::None;
-    uint8_t codes[2];
-    if (!dropText_) {
-        keys_.Push(codes, KeyDownCodes(key.keysym.sym, modifiers, codes));
-    } else if (newPress) {  // a key held down acts once
-        Run(command);
-    }
+    dropText_ = DesktopCommandFor(key.keysym.sym, modifiers) != DesktopCommand::None;
+    // A desktop key held down acts once.
+    if (!dropText_ || newPress) PressKey(key.keysym.sym, modifiers);
 }
 
 // Click queues the screen pixel under a point of the window, if the picture
@@ -216,11 +212,12 @@ PlayerInput SdlWindow::NextInput() {
     while (!keys_.Pop(input)) {
         TellDroppedKeys();
         SDL_Event event;
-        // A message in the title wakes the wait once, when it is to go.
-        const int messageLeft = MessageTimeLeft();
-        if (window_ != nullptr && messageLeft >= 0) {
-            if (SDL_WaitEventTimeout(&event, messageLeft) != 0) Handle(event);
-            EndMessage();
+        // A message in the title wakes the wait once, when it is to go, and a
+        // held direction when it repeats.
+        const int timerLeft = TimerLeft();
+        if (window_ != nullptr && timerLeft >= 0) {
+            if (SDL_WaitEventTimeout(&event, timerLeft) != 0) Handle(event);
+            RunTimers();
             continue;
         }
         if (window_ == nullptr || SDL_WaitEvent(&event) == 0) {
@@ -249,11 +246,11 @@ void SdlWindow::Wait(int ms) {
             SDL_Delay(static_cast<Uint32>(left));
             continue;
         }
-        const int messageLeft = MessageTimeLeft();
-        const int timeout = messageLeft >= 0 ? std::min(left, messageLeft) : left;
+        const int timerLeft = TimerLeft();
+        const int timeout = timerLeft >= 0 ? std::min(left, timerLeft) : left;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout) != 0) Handle(event);
-        EndMessage();
+        RunTimers();
     }
 }
 
@@ -276,6 +273,7 @@ void SdlWindow::Close() {
     closed_ = true;
     KeepPlace();
     speaker_.Close();
+    pads_.Stop();
     CloseEndingEvents();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);

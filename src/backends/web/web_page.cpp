@@ -27,13 +27,18 @@ EM_ASYNC_JS(void, JsSuspend, (), { await new Promise(() => {}); });
 EM_JS(void, JsNotice, (const char* text), { Module.torvelPage.notice(UTF8ToString(text)); });
 EM_JS(void, JsFlash, (const char* text, int ms), { Module.torvelPage.flash(UTF8ToString(text), ms); });
 EM_JS(void, JsSay, (const char* text), { Module.torvelPage.say(UTF8ToString(text)); });
+EM_JS(void, JsRefused, (), { Module.torvelPage.refused(); });
 EM_JS(int, JsGameText, (int opened, char* buffer, int size), {
     const text = opened ? Module.torvelPage.openedGame() : Module.torvelPage.keptGame();
     const length = lengthBytesUTF8(text);
     if (length < size) stringToUTF8(text, buffer, size);
     return length;
 });
-EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToString(text)); });
+EM_JS(int, JsKeep, (const char* text, int moves, int kings, int retire), {
+    return Module.torvelPage.keep(UTF8ToString(text), moves, kings, retire !== 0);
+});
+EM_JS(int, JsAfresh, (), { return Module.torvelPage.afresh() ? 1 : 0; });
+EM_JS(void, JsReturnToKept, (), { Module.torvelPage.returnToKept(); });
 EM_JS(void, JsSaveGame, (const char* text), { Module.torvelPage.saveGame(UTF8ToString(text)); });
 // clang-format on
 
@@ -73,6 +78,9 @@ void TorvelPageFlash(const char* text, int ms) {
 void TorvelPageSay(const char* text) {
     JsSay(text);
 }
+void TorvelPageRefused() {
+    JsRefused();
+}
 int TorvelPageKeptGame(char* buffer, int size) {
     return JsGameText(0, buffer, size);
 }
@@ -82,6 +90,12 @@ int TorvelPageOpenedGame(char* buffer, int size) {
 void TorvelPageSaveGame(const char* text) {
     JsSaveGame(text);
 }
-int TorvelPageKeep(const char* text) {
-    return JsKeep(text);
+int TorvelPageKeep(const char* text, int moves, int kings, int retire) {
+    return JsKeep(text, moves, kings, retire);
+}
+int TorvelPageAfresh() {
+    return JsAfresh();
+}
+void TorvelPageReturnToKept() {
+    JsReturnToKept();
 }
