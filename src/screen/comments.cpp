@@ -144,7 +144,7 @@ void ReleaseComments() {
 }
 
 void DrawComments() {
-    PanelTexts t{};  // zeroed: what the state keeps of them is copied whole
+    PanelTexts t{};  // whole: the texts go into the game's state, past their ends too
     SetNumber(t.FirstRow, MoveNumber);
     Append(t.FirstRow, ".    ...");
     BuildRootMoveText(t.RootMove);
