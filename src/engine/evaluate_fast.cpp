@@ -26,12 +26,12 @@
 // up by the rules themselves (PositionalTermsByRules).
 //
 // What the faster road rests on is checked by the build (the static_asserts
-// of its headers): no term is negative; none lies halfway between two multiples of
-// 2^-45; the king alone takes a side's material to 128; [128, 256) is one
-// binade of IEEE doubles, rounded to nearest, with a spacing of 2^-45; a
-// total below 256 is fewer Units than a double holds exactly, and no side's
-// count overflows; and each trick on sets of squares gives, on every square,
-// what reading the squares one by one gives.
+// of its headers): no term is negative; none lies halfway between two
+// multiples of 2^-45; the king alone takes a side's material to 128;
+// [128, 256) is one binade of IEEE doubles, rounded to nearest, with a
+// spacing of 2^-45; a total below 256 is fewer Units than a double holds
+// exactly, and no side's count overflows; and each trick on sets of squares
+// gives, on every square, what reading the squares one by one gives.
 //
 // Its parts: square_sets.h, the sets of squares and the tricks on them;
 // exact_units.h, the terms in Units and in the units of any binade;
