@@ -38,7 +38,8 @@ list(JOIN TORVEL_WAITING_CALLS "," TORVEL_WAITING_CALLS)
 # Its exports beside main are the page's questions about the position
 # (src/app/web/game_view.h) and its game files (src/app/web/page_session.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
-    _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelOpenGame _TorvelSaveGame)
+    _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelViewWhiteMove _TorvelViewValue
+    _TorvelViewExpectedValue _TorvelOpenGame _TorvelSaveGame)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 set(TORVEL_PAGE_LINK -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=[${TORVEL_WAITING_CALLS}]"
