@@ -64,7 +64,7 @@ function backendCalls(page, module) {
             page.state('waiting');
             if (!page.input.hasQueued()) page.speech.gameWaits(module);
             const input = await page.input.next();
-            page.speech.inputRead(input);
+            page.speech.inputRead(input, module);
             page.state('running');
             return input;
         },

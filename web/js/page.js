@@ -34,11 +34,14 @@ const noticeText = document.getElementById('notice-text');
 const ended = document.getElementById('ended');
 const fileInput = document.getElementById('file');
 const moves = new MoveList(document.getElementById('moves'));
-// On a touch screen a game is started with a tap.
-const asking = matchMedia('(pointer: coarse)').matches ? 'Tap' : 'Click or press a key';
-if (asking === 'Tap') noticeText.textContent = 'Tap to play';
+// On a touch screen the page names the controls to tap, elsewhere the keys
+// (the buttons' key names are shown only there).
+const coarse = matchMedia('(pointer: coarse)').matches;
+document.documentElement.classList.toggle('coarse', coarse);
+const asking = coarse ? 'Tap to play' : 'Click or press a key to play';
+noticeText.textContent = asking;
 const canvas = document.getElementById('screen');
-const line = new NoticeLine(document.getElementById('line'));
+const line = new NoticeLine(document.getElementById('line'), coarse);
 const said = new SaidLines(document.getElementById('said'));
 const screen = new Screen({
     canvas,
@@ -100,14 +103,20 @@ window.torvelPointOf = (x, y) => screen.pointOf(x, y);
 // The setting for whole multiples only, kept in the browser.
 const WholeName = 'torvel-whole-pixels';
 const buttons = {};
+const endedNewGame = ended.querySelector('[data-command="newgame"]');
 for (const button of document.querySelectorAll('#controls button, #ended button, #files button')) {
-    buttons[button.dataset.command] = button;
+    if (!buttons[button.dataset.command]) buttons[button.dataset.command] = button;
     button.addEventListener('click', (event) => {
         // The page's command, not a click that starts a game.
         event.stopPropagation();
         page.speaker.unlock();
         runCommand(button.dataset.command);
-        if (window.torvelState !== 'loading') canvas.focus({ preventScroll: true });
+        // Pressed with a pointer, the game's keys go on to the game; pressed
+        // from the keyboard, the focus stays where the player has put it.
+        const pointer = event.detail > 0;
+        if (pointer && window.torvelState !== 'loading' && window.torvelState !== 'ended') {
+            canvas.focus({ preventScroll: true });
+        }
     });
 }
 buttons.fullscreen.hidden = !document.fullscreenEnabled;
@@ -207,8 +216,11 @@ function endGame(code, error) {
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
     const back = keptGame() !== '';
-    showNotice(`The game has ended${why}. ${back ? 'Backspace: back to the game; another key or a click' : asking} ` +
-        'for a new game.', back);
+    showNotice(`The game has ended${why}.`, true);
+    buttons.back.hidden = !back;
+    // The notice's buttons are next: Enter goes back to the game, or starts another.
+    (back ? buttons.back : endedNewGame).focus({ preventScroll: true });
+    page.say(back ? 'The game has ended. Back to the game, or a new game.' : 'The game has ended.');
     if (opened !== null) setTimeout(openGame);
 }
 
@@ -272,6 +284,9 @@ function runCommand(name) {
     } else if (name === 'position') {
         if (!page.input.playing) askForGame();
         page.speech.askPosition();
+    } else if (name === 'panel') {
+        if (!page.input.playing) askForGame();
+        page.speech.askPanel();
     } else if (name === 'mute') {
         page.speaker.setMuted(!page.speaker.muted);
         document.title = page.speaker.muted ? 'Torvel (sound off)' : 'Torvel';

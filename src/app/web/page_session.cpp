@@ -85,6 +85,13 @@ void PageSession::Start() {
     front_.Tell("the game kept in this browser could not be read back, so a new game starts");
 }
 
+// A refusal is said as it is shown: the game's own message, on its screen
+// only while its tone sounds.
+void PageSession::Front::FlashNotice(const char* text, int ms) {
+    page_.FlashNotice(text, ms);
+    if (text[0] != '\0') page_.Say(text);
+}
+
 // A standing notice (a king taken) is news that the panel does not tell.
 void PageSession::Front::ShowNotice(const char* text) {
     page_.ShowNotice(text);
