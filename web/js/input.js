@@ -164,8 +164,8 @@ export class Input {
     // in particular) rather than to one of the page's controls.
     forGame(event) {
         const target = event.target;
-        return target === this.canvas || target === document.body || target === document.documentElement ||
-            target === null || target === window || target === document;
+        return !target || target === this.canvas || target === document.body || target === document.documentElement ||
+            target === window || target === document;
     }
 
     onKey(event) {

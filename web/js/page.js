@@ -19,7 +19,7 @@ import { Input, TakeBack } from './input.js';
 import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
 import { MoveList } from './moves.js';
-import { NoticeLine, SaidLines } from './notices.js';
+import { inPlayersWords, NoticeLine, SaidLines } from './notices.js';
 import { keepOffline } from './offline.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
@@ -66,7 +66,7 @@ const page = {
     end: endGame,
     notice: (text) => line.show(text),
     flash: (text, ms) => line.flash(text, ms),
-    say: (text) => said.say(text),
+    say: (text) => said.say(inPlayersWords(text, coarse)),
     speech: new Speech((text) => said.say(text)),
     report(text) {
         page.log.add(text);

@@ -152,8 +152,6 @@ export class Speech {
         if (square !== 0 && program !== null && program._TorvelViewChosen() === 0) {
             const code = program._TorvelViewSquare(Math.floor(square / 10), square % 10);
             this.emptyEnter = code === 0 || code > 10 ? square : 0;
-        } else if (input !== -1) {
-            this.emptyEnter = 0;
         }
     }
 
