@@ -47,7 +47,8 @@ const Presses = [
     { key: 'h', prevented: true, tokens: '104' },  // and a small h does nothing
     { key: 'Space', prevented: true, tokens: '32' },
     { key: 'PageDown', prevented: true, tokens: '0 81' },
-    { key: 'Tab', prevented: false, tokens: '' },
+    { key: 'Tab', prevented: false, tokens: '' },  // to the first button,
+    { key: 'Shift+Tab', prevented: false, tokens: '' },  // and back to the screen
     { key: 'F9', prevented: false, tokens: '' },
     { key: 'Control+l', prevented: false, tokens: '' },
     { key: 'F11', prevented: true, tokens: '' },  // fullscreen on
