@@ -85,7 +85,7 @@ test('keys reach the game as in the window; the page\'s and the browser\'s keys 
     h.assertSameLog(await d.pageLog(page), expected.lines);
     assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
     assert.deepEqual(await page.evaluate(() => window.prevented), Presses.map((p) => p.prevented));
-    assert.deepEqual(titles.slice(12, 16), ['Torvel', 'Torvel (sound off)', 'Torvel', 'Torvel']);
+    assert.deepEqual(titles.slice(13, 17), ['Torvel', 'Torvel (sound off)', 'Torvel', 'Torvel']);
     await d.assertClean(page);
     await page.close();
 });

@@ -300,13 +300,11 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         {desktop, KeptGameHeader + desktop, ""},
         {std::string(KeptGameHeader) + "up\n", std::string(KeptGameHeader) + "up\n", ""},
         {"right\nrigth\n", "old",
-         "flash 10000 the file could not be opened, and the game goes on: line 2: bad token "
-         "\"rigth\""},
+         "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
         {"up\nesc\n", "old",
-         "flash 10000 the file could not be opened, and the game goes on: line 2: an Esc"},
+         "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
         {std::string(MaxKeptGameBytes, '\n'), "old",
-         "flash 10000 the file could not be opened, and the game goes on: it is " +
-             std::to_string(MaxKeptGameBytes + std::string(KeptGameHeader).size()) + " bytes long"},
+         "flash 10000 the file is too long to open; the game goes on"},
     };
     for (const auto& c : cases) {
         Page() = StandInPage{};
@@ -319,8 +317,7 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         if (c.told.empty()) {
             EXPECT_EQ(Page().Notices, Lines{});
         } else {
-            ASSERT_EQ(Page().Notices.size(), 1u);
-            EXPECT_EQ(Page().Notices[0].rfind(c.told, 0), 0u) << Page().Notices[0];
+            EXPECT_EQ(Page().Notices, Lines{c.told});
         }
     }
 }
