@@ -287,12 +287,12 @@ for (const screen of [Screens[1], ...Screens.filter((s) => s.touch)]) {
         const page = await d.openGame(shared, '?log&fast', options(screen));
         await d.type(page, Refused);
         await d.settle(page);
-        await noticeNextToBoard(page, 'Torvel \u2014 Cant Take your Own');
+        await noticeNextToBoard(page, 'Cant Take your Own');
         await page.key('F11');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
         await d.type(page, h.scriptTokens('enter right enter left enter'));  // given back, then refused again
         await d.settle(page);
-        await noticeNextToBoard(page, 'Torvel \u2014 Cant Take your Own');
+        await noticeNextToBoard(page, 'Cant Take your Own');
         await d.assertClean(page);
         await page.close();
     });
@@ -308,8 +308,11 @@ for (const screen of ButtonScreens) {
         const page = await d.openGame(shared, '?log&fast', options(screen));
         const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Fullscreen': null, 'End game': null,
             'Save game': null, 'Open game': null };
+        // The files' buttons name their keys, but on a touch screen.
+        const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+        const keys = coarse ? {} : { 'Save game': ' (Ctrl+S)', 'Open game': ' (Ctrl+O)' };
         for (const name of Object.keys(named)) {
-            const box = await page.button(name);
+            const box = await page.button(name + (keys[name] ?? ''));
             if (screen.touch) assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
             assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width && box.y + box.height <= screen.height,
                 `${name} inside the window`);
