@@ -306,7 +306,7 @@ for (const screen of ButtonScreens) {
     const skip = (screen.touch && d.cannot('taps')) || unable(screen);
     test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, { skip }, async () => {
         const page = await d.openGame(shared, '?log&fast', options(screen));
-        const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Fullscreen': null, 'End game': null,
+        const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Full screen': null, 'End game': null,
             'Save game': null, 'Open game': null };
         // The files' buttons name their keys, but on a touch screen.
         const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
@@ -340,11 +340,11 @@ for (const screen of ButtonScreens) {
         assert.equal(await page.title(), 'Torvel');
         assert.equal((await page.button('Sound')).pressed, 'true');
 
-        await press('Fullscreen');
+        await press('Full screen');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
         // In fullscreen the stage fills the display, and the buttons move with it.
-        named.Fullscreen = await page.button('Fullscreen');
-        await press('Fullscreen');
+        named['Full screen'] = await page.button('Full screen');
+        await press('Full screen');
         await page.waitForFunction(() => document.fullscreenElement === null);
 
         // The game still has the keys: the buttons gave the focus back.

@@ -46,6 +46,35 @@ export async function startGame(page) {
     return createTorvel(module);
 }
 
+// showStartUp shows the start-up screen before a game is started: a
+// throwaway instance of the program draws it on a backend that sounds
+// nothing, waits for nothing, keeps and logs nothing, and stops for good at
+// the first wait for a key, so that the game's start-up, with its tone,
+// stays the game's own. `shows()` tells whether its picture is still
+// wanted (no game has begun meanwhile).
+export async function showStartUp(screen, shows) {
+    const program = await loadProgram();
+    const never = () => new Promise(() => {});
+    const none = () => {};
+    const module = {
+        instantiateWasm(imports, receive) {
+            WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program), none);
+            return {};
+        },
+        onAbort: none,
+        torvelPage: {
+            open: () => screen.canDraw(),
+            show(rgba, first, count) {
+                if (shows()) screen.show(rgba.slice(), first, count);
+            },
+            nextInput: never, wait: () => Promise.resolve(), tone: none, quiet: none, report: none,
+            end: none, notice: none, flash: none, say: none, keptGame: () => '', keep: () => 0,
+            openedGame: () => '', saveGame: none,
+        },
+    };
+    await createTorvel(module);
+}
+
 // backendCalls: what the program's backend asks of the page.
 function backendCalls(page, module) {
     // When the picture shown just before a wait was shown, -1 when something

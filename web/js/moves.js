@@ -70,14 +70,13 @@ export class MoveList {
             changed = true;
         }
         lines.forEach((line, i) => {
-            if (i < items.length) {
-                if (items[i].textContent === line) return;
-                items[i].textContent = line;
-            } else {
-                const item = document.createElement('li');
-                item.textContent = line;
-                this.list.append(item);
-            }
+            if (i < items.length && items[i].textContent === line) return;
+            const item = i < items.length ? items[i] : this.list.appendChild(document.createElement('li'));
+            // Each move is kept whole on its line: a pair too wide for the
+            // box breaks between its two moves only.
+            const [white, black] = moves[i];
+            const move = (text) => Object.assign(document.createElement('span'), { className: 'move', textContent: text });
+            item.replaceChildren(`${i + 1}. `, move(white), ...(black ? [' ', move(black)] : []));
             changed = true;
         });
         // Scrolled to the last move once the page is laid out anyway: asking

@@ -14,7 +14,7 @@
 // ?fast the waits are recorded but not waited out; ?whole shows whole
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
-import { loadProgram, startGame } from './game.js';
+import { loadProgram, showStartUp, startGame } from './game.js';
 import { Input, TakeBack } from './input.js';
 import { keep, keptGame } from './kept.js';
 import { EventLog } from './log.js';
@@ -142,7 +142,11 @@ loadProgram().then(() => {
         beginGame(false);
     } else {
         setState('ready');
-        if (startAsked) beginGame(true);
+        if (startAsked) {
+            beginGame(true);
+        } else {
+            showStartUp(screen, () => window.torvelState === 'ready').catch(() => {});
+        }
     }
     // Everything the page needs is loaded: a new build may take over. A
     // browser that refuses offline play still plays.
