@@ -50,6 +50,7 @@ const screen = new Screen({
     line: document.getElementById('line'),
     aside: document.getElementById('aside'),
     moves: document.getElementById('played'),
+    notice,
 });
 let program = null;  // the program of the game shown, once it has waited
 // A new game after Esc keeps nothing until its first move is played: until
@@ -186,6 +187,7 @@ function showNotice(text, back = false) {
     noticeText.textContent = text;
     ended.hidden = !back;
     notice.hidden = false;
+    screen.placeNotice();
 }
 
 function askForGame() {
@@ -220,8 +222,8 @@ function endGame(code, error) {
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
     const back = keptGame() !== '';
-    showNotice(`The game has ended${why}.`, true);
     buttons.back.hidden = !back;
+    showNotice(`The game has ended${why}.`, true);
     // The notice's buttons are next: Enter goes back to the game, or starts another.
     (back ? buttons.back : endedNewGame).focus({ preventScroll: true });
     page.say(back ? 'The game has ended. Back to the game, or a new game.' : 'The game has ended.');

@@ -34,14 +34,14 @@ const Square = 40, Finger = 44;
 // side (a tablet), or the board and the panel go apart.
 const BoardShare = 0.8;
 // The share of the long side the board may take with the panel apart.
-const ApartShare = 0.6;
+const ApartShare = 0.62;
 // Room for the notice line and the buttons, in CSS pixels.
 const Side = { touch: 140, desk: 240 };
 const Under = { touch: 128, desk: 116 };
 // The notice line: room for two lines of text under the picture, four
 // beside it, three of a touch screen's smaller type between the board and
 // the panel.
-const LineHeight = 40, SplitLineHeight = 48, ButtonsHeight = 64, ButtonsWidth = 104;
+const LineHeight = 40, SplitLineHeight = 48, ButtonsHeight = 64, ButtonsWidth = 112;
 // The moves beside the panel: as wide as a move pair's line, where the
 // panel leaves at least this much.
 const MovesWidth = 136, MovesLeast = 100;
@@ -206,9 +206,11 @@ export class Screen {
     // `canvas`: #screen; `stage`: what the page shows, and fills; `views`:
     // the canvases that show parts of the screen; `line`, `aside`: the
     // notice line and the box of the buttons and the help; `moves`: the
-    // moves played, in that box or placed by the panel.
-    constructor({ canvas, stage, views, line, aside, moves }) {
+    // moves played, in that box or placed by the panel; `notice`: what is
+    // shown over the picture (the start, the end), placed over its middle.
+    constructor({ canvas, stage, views, line, aside, moves, notice = null }) {
         this.canvas = canvas;
+        this.notice = notice;
         this.moves = moves;
         this.stage = stage;
         this.line = line;
@@ -369,6 +371,8 @@ export class Screen {
             this.shown.push({ element: view.element, part: at.part });
         });
         this.nameSquares(plan.exact ? null : plan.views[0], ratio);
+        this.noticeAt = { x: first.left + first.width / 2, y: first.top + first.height / 2 };
+        this.placeNotice();
         setBox(this.line, plan.line);
         setBox(this.aside, plan.aside);
         this.moves.classList.toggle('placed', Boolean(plan.moves));
@@ -377,6 +381,16 @@ export class Screen {
         } else {
             this.moves.removeAttribute('style');
         }
+    }
+
+    // placeNotice puts the notice shown over the picture over the middle of
+    // the board (or of the whole screen), as near as it fits in the stage.
+    placeNotice() {
+        if (this.notice === null || this.notice.hidden) return;
+        const near = (at, size, room) => Math.max(size / 2, Math.min(at, room - size / 2));
+        const style = this.notice.style;
+        style.left = `${near(this.noticeAt.x, this.notice.offsetWidth, this.stage.clientWidth)}px`;
+        style.top = `${near(this.noticeAt.y, this.notice.offsetHeight, this.stage.clientHeight)}px`;
     }
 
     // nameSquares writes the files and ranks on the squares of `view` (real
