@@ -535,6 +535,7 @@ async function webkitEngine() {
         ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN, ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT,
         Enter: Key.ENTER, Escape: Key.ESCAPE, Space: ' ', Tab: Key.TAB, PageDown: Key.PAGE_DOWN,
         Control: Key.CONTROL, Alt: Key.ALT, Shift: Key.SHIFT, F2: Key.F2, F9: Key.F9, F11: Key.F11,
+        Backspace: Key.BACK_SPACE,
     };
     const keyOf = (name) => {
         if (name in Keys) return Keys[name];

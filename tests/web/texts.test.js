@@ -45,6 +45,7 @@ function unable(size) {
 // does not scroll). A box that scrolls may hide what it holds.
 function cutTexts() {
     const cut = [];
+    const at = (r) => `${Math.round(r.left)},${Math.round(r.top)} ${Math.round(r.width)}x${Math.round(r.height)}`;
     const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 &&
         a.bottom <= b.bottom + 0.5;
     const viewport = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
@@ -66,10 +67,10 @@ function cutTexts() {
                 break;
             }
             if ((box.tagName === 'BUTTON' || overflow !== 'visible') && !inside(text, box.getBoundingClientRect())) {
-                cut.push(`${what} outside ${box.id || box.tagName}`);
+                cut.push(`${what} at ${at(text)} outside ${box.id || box.tagName} at ${at(box.getBoundingClientRect())}`);
             }
         }
-        if (!scrolled && !inside(text, viewport)) cut.push(`${what} outside the viewport`);
+        if (!scrolled && !inside(text, viewport)) cut.push(`${what} at ${at(text)} outside the viewport`);
     }
     return cut;
 }
