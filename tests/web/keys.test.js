@@ -113,3 +113,106 @@ test('a key held down repeats, as in the window', { skip: d.cannot('keyRepeat') 
     await d.assertClean(page);
     await page.close();
 });
+
+// The buttons Tab reaches from the screen, in order, and the shown buttons
+// as they stand on the screen, row by row, left to right.
+async function tabbed(page) {
+    const reached = [];
+    for (let i = 0; i < 20; ++i) {
+        await page.key('Tab');
+        // Past the last button the focus leaves the page, or comes back to
+        // the screen; a box that scrolls may be a stop of its own.
+        const at = await page.evaluate(() => [document.activeElement.tagName, document.activeElement.textContent]);
+        if (at[0] === 'BUTTON') {
+            reached.push(at[1]);
+        } else if (at[0] === 'BODY' || at[0] === 'CANVAS' || at[0] === 'HTML') {
+            break;
+        }
+    }
+    const onScreen = await page.evaluate(() => [...document.querySelectorAll('button')]
+        .filter((b) => b.getClientRects().length > 0 && !b.closest('[hidden]'))
+        .map((b) => ({ name: b.textContent, box: b.getBoundingClientRect() }))
+        .sort((a, b) => Math.round(a.box.top) - Math.round(b.box.top) || a.box.left - b.box.left)
+        .map((b) => b.name));
+    return { reached, onScreen };
+}
+
+// focusButton moves the focus with Tab from the screen to the button `name`.
+async function focusButton(page, name) {
+    await page.evaluate(() => document.getElementById('screen').focus());
+    for (let i = 0; i < 20; ++i) {
+        await page.key('Tab');
+        if (await page.evaluate((want) => document.activeElement.textContent === want, name)) return;
+    }
+    assert.fail(`Tab never reached "${name}"`);
+}
+
+const pressed = (page, name) => page.evaluate((want) => [...document.querySelectorAll('button')]
+    .find((b) => b.textContent === want).getAttribute('aria-pressed'), name);
+
+// Enter and Space on a focused button press it, and never reach the game:
+// its log reads only the keys typed on the screen.
+test('Tab goes through the buttons as they stand; Enter and Space press the focused one, and the game reads neither',
+    async () => {
+        const page = await d.openGame(shared);
+        const { reached, onScreen } = await tabbed(page);
+        assert.deepEqual(reached, onScreen);
+        assert.ok(reached.includes('Save game (Ctrl+S)') && reached.includes('Sound'), reached.join(', '));
+        const move = h.scriptTokens('right right right right enter up up enter');
+        await d.type(page, move);
+        await d.settle(page);
+
+        const presses = [
+            ['Sound', 'Enter', async () => assert.equal(await pressed(page, 'Sound'), 'false')],
+            ['Sound', 'Space', async () => assert.equal(await pressed(page, 'Sound'), 'true')],
+            ['Whole pixels', 'Space', async () => assert.equal(await pressed(page, 'Whole pixels'), 'true')],
+            ['Whole pixels', 'Enter', async () => assert.equal(await pressed(page, 'Whole pixels'), 'false')],
+            ['Take back', 'Enter', async () => {
+                await page.waitForFunction(() => window.torvelLog.includes('takeback'));
+            }],
+            ['New game', 'Space', async () => {
+                await page.waitForFunction(() => window.torvelLog.includes('newgame'));
+            }],
+            ['End game', 'Enter', async () => {
+                await d.waitForState(page, 'ended');
+                // No game to go back to: the focus is on the notice's New game.
+                assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New game (F2)');
+            }],
+        ];
+        for (const [name, key, check] of presses) {
+            await focusButton(page, name);
+            await page.key(key);
+            await d.settle(page);
+            await check();
+            // The focus stays on the button pressed from the keyboard, but for the end.
+            if (name !== 'End game') {
+                assert.equal(await page.evaluate(() => document.activeElement.textContent), name);
+            }
+        }
+        // The keys typed on the screen, and the Esc of End game.
+        const keys = (lines) => lines.filter((line) => line.startsWith('key '));
+        assert.deepEqual(keys(await d.pageLog(page)), [...keys(h.runnerResult(move).lines), 'key 27']);
+        await d.assertClean(page);
+        await page.close();
+    });
+
+test('Ctrl+S saves the game as a file and Ctrl+O asks for one, from the screen or a button',
+    { skip: d.Engine !== 'chromium' && 'the download and the file chooser are watched through Playwright' }, async () => {
+        const page = await d.openGame(shared);
+        const move = h.scriptTokens('right right right right enter up up enter');
+        await d.type(page, move);
+        await d.settle(page);
+        const download = page.page.waitForEvent('download');
+        await page.key('Control+s');
+        const file = await download;
+        assert.match(file.suggestedFilename(), /^torvel-\d{8}-\d{6}\.torvel$/);
+        await focusButton(page, 'Sound');
+        const chooser = page.page.waitForEvent('filechooser');
+        await page.key('Control+o');
+        await chooser;
+        assert.equal(await pressed(page, 'Sound'), 'true', 'the key is the page\'s, not the focused button\'s');
+        const keys = (lines) => lines.filter((line) => line.startsWith('key '));
+        assert.deepEqual(keys(await d.pageLog(page)), keys(h.runnerResult(move).lines));
+        await d.assertClean(page);
+        await page.close();
+    });

@@ -119,6 +119,14 @@ for (const button of document.querySelectorAll('#controls button, #ended button,
             canvas.focus({ preventScroll: true });
         }
     });
+    // Enter and Space press a focused button in every engine, the keypad's
+    // Enter too (which some leave out under automation).
+    button.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' && event.key !== ' ') return;
+        if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+        event.preventDefault();
+        if (!event.repeat) button.click();
+    });
 }
 buttons.fullscreen.hidden = !document.fullscreenEnabled;
 // Its click is the button's, not one that starts a game.
