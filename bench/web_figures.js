@@ -152,9 +152,16 @@ async function transfer(browser, server) {
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     const files = server.sent.map(({ name, body }) => ({
         name, bytes: body.length, gzipped: zlib.gzipSync(body, { level: 9 }).length,
+        brotli: brotli(body),
     }));
     await context.close();
     return files;
+}
+
+// brotli: the bytes of `body` compressed as a host that serves brotli sends
+// them (the highest quality, as for files compressed ahead).
+function brotli(body) {
+    return zlib.brotliCompressSync(body, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 }
 
 // start times one load of the page and one start of the game, from navigation.
@@ -414,6 +421,8 @@ function row(figure, values, show, target = '') {
     console.log('| Figure | Median | Range | Target |');
     console.log('|---|---|---|---|');
     console.log(`| Page: everything it loads, gzipped (${files.length} files, ${(raw / 1024).toFixed(0)} KB unpacked; KB: ${list}) | ${(total / 1024).toFixed(1)} KB | | ≤ 60 KB |`);
+    const brotliTotal = files.reduce((sum, f) => sum + f.brotli, 0);
+    console.log(`| Reference: the same with brotli, where the host serves it | ${(brotliTotal / 1024).toFixed(1)} KB | | |`);
     row('Page: navigation to the screen shown, ready to play (first paint; program compiled)', starts.map((s) => s.shown), ms, '≤ 150 ms');
     row('Page, first visit over a slow network (150 ms round trip, 1.6 Mbit/s down): navigation to ready to play', slow.map((v) => v.shown), ms);
     row(`Reference: one file of the bytes it took (${(median(slow.map((v) => v.bytes)) / 1024).toFixed(1)} KB) over the same network`, slow.map((v) => v.reference), ms);
@@ -430,9 +439,9 @@ function row(figure, values, show, target = '') {
     row('Bench turns: WebAssembly over native, sums of the fastest plays, pair by pair', wasm.map((t, i) => t.fastest / native[i].fastest), times, '≤ 1.6 ×');
     console.log(`\nPage minus blank page, CPU: ${(median(idleGame) - median(idleBlank)).toFixed(2)} percentage points (medians)`);
     console.log(`Over the slow network the program was asked for ${ms(median(slow.map((v) => v.wasmAsked)))} after navigation (median)`);
-    console.log('\nThe first visit, gzipped, file by file:');
+    console.log('\nThe first visit, gzipped (and with brotli), file by file:');
     for (const f of [...files].sort((a, b) => b.gzipped - a.gzipped)) {
-        console.log(`  ${f.name.padEnd(28)} ${(f.gzipped / 1024).toFixed(1).padStart(6)} KB  (${(f.bytes / 1024).toFixed(1)} KB unpacked)`);
+        console.log(`  ${f.name.padEnd(28)} ${(f.gzipped / 1024).toFixed(1).padStart(6)} KB  (brotli ${(f.brotli / 1024).toFixed(1)} KB; ${(f.bytes / 1024).toFixed(1)} KB unpacked)`);
     }
     const program = wasmParts(fs.readFileSync(path.join(site, 'torvel.wasm')));
     console.log('torvel.wasm, each part gzipped on its own:');

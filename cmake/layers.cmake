@@ -1,9 +1,14 @@
 # The layers of src/, each folder its own static library that links only the
-# layers below it:
+# layers below it (an arrow: the layer on the right links the one on its left):
 #
-#   platform  <-  state  <-  screen  <-  engine  <-  play  <-  app
-#   platform  <-  files  (PNG files, screenshots, the user's folders)
-#   platform  <-  backends/headless,  backends/sdl (also files)
+#   state     <-  screen  <-  engine  <-  play  <-  app/common  <-  app/desktop (torvel)
+#   platform  <-  screen      screen  <-  script <-  app/common  <-  app/web (the page)
+#   platform  <-  files  <-  backends/sdl           (torvel)
+#   platform  <-  backends/headless                 (torvel-headless, the tests)
+#   platform  <-  backends/web  <-  app/web
+#
+# state depends on nothing: it is the game's data alone. The programs link
+# what they need (torvel: app/desktop and backends/sdl; the page: app/web).
 #
 # A layer's headers are reachable only by the targets that link it: each
 # library's include path is a folder of its own in the build tree that holds

@@ -17,17 +17,18 @@ cxx=${CXX:-clang++}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DTORVEL_BUILD_FUZZ=ON -DTORVEL_BUILD_TESTS=OFF \
     -DTORVEL_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target key_script_fuzz game_keys_fuzz
+cmake --build "$build" -j"$jobs" --target key_script_fuzz game_keys_fuzz session_fuzz
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for target in key_script game_keys; do
+for target in key_script game_keys session; do
     corpus="$build/fuzz-corpus/$target"
     artifacts="$build/fuzz-artifacts/$target/"
     mkdir -p "$corpus" "$artifacts"
     max_len=4096
     [ "$target" = game_keys ] && max_len=256  # the target plays at most 256 keys
+    [ "$target" = session ] && max_len=201    # and this one 200 inputs
     echo "== $target: $seconds s" >&2
     if ! "$build/tests/fuzz/${target}_fuzz" "$corpus" "tests/fuzz/corpus/$target" \
             -dict="tests/fuzz/$target.dict" -max_len="$max_len" -max_total_time="$seconds" \

@@ -11,7 +11,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
-    libsdl2-dev libpng-dev hershey-fonts-data
+    libsdl2-dev libpng-dev libgif-dev libspeechd-dev libglib2.0-dev hershey-fonts-data
 )
 # The page: Debian's emscripten (which brings its clang and Node.js) and
 # binaryen; python3 serves it (web.sh --serve).
@@ -32,11 +32,13 @@ case "${1:-}" in
         # and appstream check the Debian package and its metainfo), and the
         # page's tests in Debian's Chromium, Firefox ESR and WebKitGTK (its
         # WebDriver brings the MiniBrowser it drives, under xvfb).
-        # googletest and Google Benchmark: the tests' and benchmarks' libraries.
+        # googletest and Google Benchmark: the tests' and benchmarks' libraries;
+        # speech-dispatcher: a real daemon for the window's speech test.
         packages+=(googletest libgtest-dev libbenchmark-dev
                    xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
                    clang libclang-rt-14-dev desktop-file-utils libx11-dev
                    openbox groff-base man-db clang-format dpkg-dev lintian appstream time
+                   speech-dispatcher
                    "${web[@]}" chromium firefox-esr webkit2gtk-driver)
         ;;
     *)

@@ -18,25 +18,36 @@
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
+#include "files/gif_writer.h"
 #include "files/output_target.h"
 #include "files/png_writer.h"
+#include "files/screen_frames.h"
 #endif
 #include "platform/backend.h"
 #include "play/program.h"
+#include "script/game_link.h"
 #include "script/key_script.h"
 #include "script/script_file.h"
+#include "state/position.h"
 
 namespace {
 
 constexpr int BadUsage = 2;
 
 const char Usage[] =
-    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
-    "       torvel-headless [--png FILE] --moves SCRIPT\n"
+    "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
+    "       torvel-headless [--png FILE] [--gif FILE [--scale N]] --moves SCRIPT\n"
+    "       torvel-headless --link URL [SCRIPT]\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
     "  --png FILE     write the final screen to FILE as a 640 x 480 PNG\n"
+    "  --gif FILE     write the game to FILE as an animated GIF: the screen at\n"
+    "                 start-up, after each move and the computer's answer, and at\n"
+    "                 the end, looping\n"
+    "  --scale N      the GIF N times as large (1..8, whole pixels; default 1)\n"
+    "  --link URL     write the link to the page at URL that opens this game (its\n"
+    "                 moves after #) instead of the log\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
     "  --help         show this text and exit\n"
@@ -48,14 +59,29 @@ const char Usage[] =
 struct Options {
     const char* Script = nullptr;  // nullptr: standard input
     const char* Png = nullptr;
-    bool Moves = false;  // the moves, not the log
+    const char* Gif = nullptr;
+    int Scale = 0;               // 0: not given
+    const char* Link = nullptr;  // the page's address: the link, not the log
+    bool Moves = false;          // the moves, not the log
 };
 
 // A bad command line prints its problem, then this.
 const char ShortUsage[] =
-    "usage: torvel-headless [--png FILE] [SCRIPT]\n"
+    "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
     "       torvel-headless --help | --version\n"
     "Try 'torvel-headless --help' for more.\n";
+
+// PageAddress: whether `url` may stand before a game's fragment: an http or
+// https address whose characters need no quoting where a link is pasted.
+bool PageAddress(const char* url) {
+    if (std::strncmp(url, "https://", 8) != 0 && std::strncmp(url, "http://", 7) != 0) return false;
+    for (const char* c = url; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte <= ' ' || byte >= 127 || std::strchr("\"'<>\\^`{|}", byte) != nullptr)
+            return false;
+    }
+    return url[std::strcspn(url, "/") + 2] != '\0';  // a host after "//"
+}
 
 // ParseArguments: 0 to run, -1 when --help or --version was shown, BadUsage
 // otherwise.
@@ -85,6 +111,47 @@ int ParseArguments(int argc, char** argv, Options& options) {
                        stderr);
             return BadUsage;
 #endif
+        } else if (!optionsEnded && std::strcmp(arg, "--gif") == 0) {
+            if (i + 1 >= argc || options.Gif != nullptr) {
+                std::fputs(i + 1 >= argc ? "torvel-headless: --gif needs a FILE\n"
+                                         : "torvel-headless: --gif given twice\n",
+                           stderr);
+                return BadUsage;
+            }
+            options.Gif = argv[++i];
+#ifdef TORVEL_NO_PNG
+            std::fputs("torvel-headless: --gif is not available in this build (no GIF library)\n",
+                       stderr);
+            return BadUsage;
+#endif
+        } else if (!optionsEnded && std::strcmp(arg, "--scale") == 0) {
+            const char* value = i + 1 < argc ? argv[i + 1] : "";
+            if (options.Scale != 0 || value[0] < '1' || value[0] > '8' || value[1] != '\0') {
+                std::fprintf(
+                    stderr,
+                    options.Scale != 0
+                        ? "torvel-headless: --scale given twice\n"
+                        : "torvel-headless: --scale needs a whole number 1..8, not \"%s\"\n",
+                    value);
+                return BadUsage;
+            }
+            options.Scale = value[0] - '0';
+            ++i;
+        } else if (!optionsEnded && std::strcmp(arg, "--link") == 0) {
+            if (i + 1 >= argc || options.Link != nullptr) {
+                std::fputs(i + 1 >= argc ? "torvel-headless: --link needs a URL\n"
+                                         : "torvel-headless: --link given twice\n",
+                           stderr);
+                return BadUsage;
+            }
+            options.Link = argv[++i];
+            if (!PageAddress(options.Link)) {
+                std::fprintf(stderr,
+                             "torvel-headless: --link needs the page's address, http:// or "
+                             "https://, without blanks or quotes, not \"%s\"\n",
+                             options.Link);
+                return BadUsage;
+            }
         } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
             if (i + 1 >= argc || options.Moves || scriptGiven) {
                 std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
@@ -109,6 +176,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
             scriptGiven = true;
             if (std::strcmp(arg, "-") != 0) options.Script = arg;
         }
+    }
+    if (options.Link != nullptr && options.Moves) {
+        std::fputs("torvel-headless: --link and --moves each replace the log: give one\n", stderr);
+        return BadUsage;
+    }
+    if (options.Scale != 0 && options.Gif == nullptr) {
+        std::fputs("torvel-headless: --scale is for --gif\n", stderr);
+        return BadUsage;
     }
     return 0;
 }
@@ -253,7 +328,7 @@ std::unique_ptr<FileBytes> OpenScript(const char* path) {
 }
 
 #ifndef TORVEL_NO_PNG
-// CheckPngTarget finds out before the game runs whether the PNG can be
+// CheckPngTarget finds out before the game runs whether a picture can be
 // written there: what is at the path may be replaced, and the folder takes
 // a new file.
 bool CheckPngTarget(const char* path) {
@@ -273,6 +348,74 @@ bool CheckPngTarget(const char* path) {
     return true;
 }
 #endif
+
+// MoveWatch: the machine, noting the game each time it waits with another
+// number of moves played than when it last waited (after start-up, after
+// each move and the computer's answer, after a takeback or a new game):
+// White's moves as the game then stands, and, when asked, the screen, for
+// the animation (screen n is the game after n moves).
+class MoveWatch : public Backend {
+  public:
+    explicit MoveWatch(Backend& machine) : machine_(machine) {}
+    void KeepScreens() { keepScreens_ = true; }
+    const std::vector<SquareMove>& Moves() const { return moves_; }
+
+    bool OpenDisplay(char* cause, int causeSize) override {
+        return machine_.OpenDisplay(cause, causeSize);
+    }
+    void Present() override { machine_.Present(); }
+    PlayerInput NextInput() override {
+        const size_t moves = static_cast<size_t>(MoveNumber);
+        if (moves < moves_.size()) moves_.resize(moves);
+        // The move just played ended where the cursor still is.
+        if (moves == moves_.size() + 1) {
+            moves_.push_back({static_cast<int8_t>(PlayerFromX), static_cast<int8_t>(PlayerFromY),
+                              static_cast<int8_t>(CursorX), static_cast<int8_t>(CursorY)});
+        }
+#ifndef TORVEL_NO_PNG
+        if (keepScreens_ && screens_.Count() != moves + 1) {
+            screens_.CutTo(moves);
+            screens_.AddShown(moves == 0 ? FirstCentiseconds : MoveCentiseconds);
+        }
+#endif
+        return machine_.NextInput();
+    }
+    void StartTone(int hz) override {
+        machine_.StartTone(hz);
+    }
+    void StopTone() override {
+        machine_.StopTone();
+    }
+    void Wait(int ms) override {
+        machine_.Wait(ms);
+    }
+    void LookAtEvents() override {
+        machine_.LookAtEvents();
+    }
+    [[noreturn]] void EndProgram(int code) override {
+        machine_.EndProgram(code);
+        std::abort();  // EndProgram never returns; this keeps the promise if one did
+    }
+
+#ifndef TORVEL_NO_PNG
+    static constexpr int FirstCentiseconds = 200, MoveCentiseconds = 150, LastCentiseconds = 500;
+    // Screens: those kept, with the final screen where it differs from the
+    // last, which is held longer.
+    const ScreenFrames& Screens() {
+        if (!screens_.SameAsLast()) screens_.AddShown(MoveCentiseconds);
+        if (screens_.Count() > 1) screens_.SetCentiseconds(screens_.Count() - 1, LastCentiseconds);
+        return screens_;
+    }
+#endif
+
+  private:
+    Backend& machine_;
+    std::vector<SquareMove> moves_;
+    bool keepScreens_ = false;
+#ifndef TORVEL_NO_PNG
+    ScreenFrames screens_;
+#endif
+};
 
 // Each event is one line of standard output.
 class StdoutSink : public EventSink {
@@ -315,6 +458,7 @@ int main(int argc, char** argv) {
     if (script == nullptr) return BadUsage;
 #ifndef TORVEL_NO_PNG
     if (options.Png != nullptr && !CheckPngTarget(options.Png)) return BadUsage;
+    if (options.Gif != nullptr && !CheckPngTarget(options.Gif)) return BadUsage;
 #endif
 
     static char logBuffer[1 << 16];
@@ -324,11 +468,13 @@ int main(int argc, char** argv) {
     StdoutSink sink;
     static HeadlessBackend machine;
     static SilentFront front;
-    static Session session(machine, front);
+    static MoveWatch watch(machine);
+    if (options.Gif != nullptr) watch.KeepScreens();
+    static Session session(watch, front);
     static DrawnTexts drawn;
     if (options.Moves) {
         session.Watch(&drawn);
-    } else {
+    } else if (options.Link == nullptr) {
         session.LogEvents(&sink);
     }
     machine.TellEndTo(&session.Log());
@@ -350,6 +496,10 @@ int main(int argc, char** argv) {
     if (options.Moves) {
         for (const std::string& line : MoveList(drawn.Texts)) std::printf("%s\n", line.c_str());
     }
+    if (options.Link != nullptr) {
+        const std::string page(options.Link, std::strcspn(options.Link, "#"));
+        std::printf("%s#%s\n", page.c_str(), GameLinkFragment(watch.Moves()).c_str());
+    }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",
                      std::strerror(errno));
@@ -360,6 +510,13 @@ int main(int argc, char** argv) {
         std::string pngError;
         if (!WriteScreenPng(options.Png, pngError)) {
             std::fprintf(stderr, "torvel-headless: %s\n", pngError.c_str());
+            return BadUsage;
+        }
+    }
+    if (options.Gif != nullptr) {
+        std::string gifError;
+        if (!WriteScreensGif(options.Gif, watch.Screens(), std::max(options.Scale, 1), gifError)) {
+            std::fprintf(stderr, "torvel-headless: %s\n", gifError.c_str());
             return BadUsage;
         }
     }

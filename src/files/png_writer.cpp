@@ -1,19 +1,15 @@
-// Writing the screen as a PNG. The picture goes to a temporary file beside the
-// target that is renamed into place only once it is complete, so a failure at
-// any step leaves neither a partial target nor the temporary behind.
+// Writing the screen as a PNG, through a temporary file beside the target
+// that is renamed into place only once it is complete (replacing_write).
 #include "files/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "files/output_target.h"
+#include "files/replacing_write.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -93,19 +89,6 @@ bool EncodePng(FILE* file, const PngPicture& picture, char* reason, size_t reaso
     return true;
 }
 
-// OpenTemporary creates a new file beside `path` (named after it, the
-// process and a counter) with the usual permissions; -1 on failure.
-int OpenTemporary(const char* path, std::string& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name =
-            std::string(path) + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // ScreenRow gives row `y` of the screen as shown, value 0 in the background colour.
 void ScreenRow(int y, uint8_t* rgb, void*) {
     const GraphicsState& screen = Graphics();
@@ -117,44 +100,13 @@ void ScreenRow(int y, uint8_t* rgb, void*) {
     }
 }
 
-// WritePng encodes `picture` into a temporary beside `path` and renames it into place.
+// EncodePicture: the PNG encoder as a file's encoder.
+bool EncodePicture(FILE* file, void* context, char* reason, size_t reasonSize) {
+    return EncodePng(file, *static_cast<const PngPicture*>(context), reason, reasonSize);
+}
+
 bool WritePng(const char* path, const PngPicture& picture, std::string& error) {
-    std::string temporary;
-    int fd = OpenTemporary(path, temporary);
-    if (fd < 0) {
-        error = std::string("cannot create a file beside ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    char reason[128] = "";
-    bool encoded = EncodePng(file, picture, reason, sizeof reason);
-    bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-    int writeErrno = errno;
-    bool closed = std::fclose(file) == 0;
-    if (!encoded || !flushed || !closed) {
-        error = std::string("cannot write ") + path + ": " +
-                (!encoded ? reason : std::strerror(closed ? writeErrno : errno));
-        unlink(temporary.c_str());
-        return false;
-    }
-    // Checked again at the last moment: what is there may have changed while
-    // the picture was made.
-    if (!CheckOutputTarget(path, error)) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path) != 0) {
-        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteReplacing(path, EncodePicture, const_cast<PngPicture*>(&picture), error);
 }
 
 }  // namespace

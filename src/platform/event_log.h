@@ -29,7 +29,6 @@ class EventLog : public Backend, public GameObserver {
         : next_(next), watcher_(watcher), sink_(sink) {}
 
     void SetSink(EventSink* sink) { sink_ = sink; }
-    void SetWatcher(GameObserver* watcher) { watcher_ = watcher; }
     // Use makes the log the backend and observer the game runs on.
     void Use() { UseBackend(this, this); }
     // SetQuiet stops (true) or resumes the lines, from now on.

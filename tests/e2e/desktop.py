@@ -130,15 +130,19 @@ class Game:
 class Window:
     """The game's mapped and focused window on a server."""
 
-    def __init__(self, xserver, game, timeout=30):
+    def __init__(self, xserver, game, timeout=30, title="^Torvel$"):
         self.x = xserver
         self.game = game
 
         def mapped():
             game.check_running("the harness waited for its window")
-            rc, out = xserver.xdotool("search", "--onlyvisible", "--name", "^Torvel$")
+            # A title of more than plain letters is not matched by name in
+            # every locale: None finds the window by its class instead.
+            how = ["--name", title] if title is not None else ["--class", "^torvel$"]
+            rc, out = xserver.xdotool("search", "--onlyvisible", *how)
             return out.split()[0] if rc == 0 and out else None
-        self.id = wait_for("the window titled Torvel to be mapped", mapped, timeout)
+        self.id = wait_for(f"the window titled {title or 'anything'} to be mapped", mapped,
+                           timeout)
 
         # Without a window manager SDL gives its window the focus itself, just
         # after mapping it; keys sent before that would go nowhere.
@@ -276,13 +280,14 @@ def game_env(base, **extra):
 
 
 @contextmanager
-def started(args, xserver, name, game_args=(), **extra_env):
-    """started runs torvel on the server and yields it with its window."""
+def started(args, xserver, name, game_args=(), title="^Torvel$", **extra_env):
+    """started runs torvel on the server and yields it with its window, found
+    by its title (a regular expression; None: whatever its title)."""
     # The x11 video driver by name: SDL otherwise falls back to a window-less
     # driver without a word.
     env = game_env(xserver.env, SDL_VIDEODRIVER="x11", **extra_env)
     game = Game(args.game, args.work_dir, name, env, game_args)
     try:
-        yield game, Window(xserver, game)
+        yield game, Window(xserver, game, title=title)
     finally:
         game.stop()

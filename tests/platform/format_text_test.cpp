@@ -73,7 +73,7 @@ TEST(FormatText, ManyDoublesAsPrintf) {
         const double value =
             std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80));
         for (const char* format : {"%f", "%.0f", "%.1f", "%.3f", "%.17f", "%12.2f", "%-12.2f|",
-                                   "%012.2f", "%+.2f", "% .2f"}) {
+                                   "%012.2f", "%-012.2f|", "%+.2f", "% .2f"}) {
             ExpectAsPrintf(format, value);
             ExpectAsPrintf(format, -value);
         }
@@ -83,8 +83,8 @@ TEST(FormatText, ManyDoublesAsPrintf) {
 TEST(FormatText, IntegersAsPrintf) {
     const int ints[] = {0, 1, -1, 7, 42, -42, 255, 1000, 99999, 2147483647, -2147483647 - 1};
     for (int value : ints) {
-        for (const char* format : {"%d", "%i", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%.0d",
-                                   "%02X", "%x", "%u", "%c"}) {
+        for (const char* format : {"%d", "%i", "%5d", "%-5d|", "%05d", "%-05d|", "%+d", "% d",
+                                   "%.3d", "%.0d", "%02X", "%x", "%u", "%c"}) {
             if (std::strcmp(format, "%c") == 0 && (value <= 0 || value > 127)) continue;
             ExpectAsPrintf(format, value);
         }
@@ -108,6 +108,10 @@ TEST(FormatText, TextsAndSeveralValuesAsPrintf) {
     FormatText(ours, sizeof ours, "[%8s|%-8s|%.3s]", "ab", "cd", "abcdef");
     std::snprintf(theirs, sizeof theirs, "[%8s|%-8s|%.3s]", "ab", "cd", "abcdef");
     EXPECT_STREQ(ours, theirs);
+    // A missing text is written as the C library writes it, not left out.
+    const char* missing = nullptr;
+    FormatText(ours, sizeof ours, "[%s]", missing);
+    EXPECT_STREQ(ours, "[(null)]");
     FormatText(ours, sizeof ours, "%s %zu %.2f", "Value:", size_t{12}, -1.005);
     std::snprintf(theirs, sizeof theirs, "%s %zu %.2f", "Value:", size_t{12}, -1.005);
     EXPECT_STREQ(ours, theirs);

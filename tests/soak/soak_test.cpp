@@ -10,6 +10,7 @@
 #include <string>
 
 #include "soak/screen_check.h"
+#include "soak/session_check.h"
 #include "soak/soak_player.h"
 
 namespace {
@@ -90,6 +91,38 @@ TEST_F(Soak, LegalGamesKeepTheGameSound) {
     EXPECT_GT(stats.KingCaptures, 0);
     EXPECT_GT(stats.NoPawnMoveTurns, 0);
     EXPECT_LE(stats.FewestWhitePieces, 3);
+}
+
+// Games through the session, with takebacks and new games among the keys
+// and clicks, every other one read back from its store part way: every
+// store, replayed plainly, comes to what the session's game showed and held.
+TEST(SessionSoak, TakebacksAndNewGamesKeepEveryStoreTrue) {
+    const long long inputs = SettingOr("TORVEL_SOAK_KEYS", 30000) / 2;
+    const uint64_t seed = static_cast<uint64_t>(SettingOr("TORVEL_SOAK_SEED", 20240601));
+    SessionCheckStats stats;
+    for (uint64_t game = 0; stats.Inputs < inputs; ++game) {
+        InputPlan plan;
+        plan.Seed = seed * 7919 + game;
+        plan.ReadBack = game % 2 == 1;
+        SessionInputs played;
+        const std::string fault = CheckSessionGame(plan, played, stats);
+        if (!fault.empty()) {
+            const std::string path = "soak-failure-session-" + std::to_string(game) + ".keys";
+            std::ofstream(path) << FormatSessionScript(played);
+            ADD_FAILURE() << "session game " << game << ": " << fault << "\n  inputs written to "
+                          << path;
+            break;
+        }
+    }
+    std::printf(
+        "soak session: %lld inputs, %lld takebacks, %lld new games, %lld checkpoints, "
+        "deepest game %lld moves\n",
+        stats.Inputs, stats.TakeBacks, stats.NewGames, stats.Checkpoints, stats.DeepestMoves);
+    // The games must have taken moves back, and from beyond the session's
+    // first kept copies (every eight moves).
+    EXPECT_GT(stats.TakeBacks, 100);
+    EXPECT_GT(stats.NewGames, 2);
+    EXPECT_GT(stats.DeepestMoves, 17);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class TorvelHeadlessTest : public TempFolderTest {
 TEST_F(TorvelHeadlessTest, HelpGoesToStandardOutput) {
     ChildRun r = Run({"--help"});
     EXPECT_EQ(r.Status, 0);
-    EXPECT_NE(r.Out.find("usage: torvel-headless [--png FILE] [SCRIPT]"), std::string::npos)
+    EXPECT_NE(r.Out.find("usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]"),
+              std::string::npos)
         << r.Out;
     EXPECT_EQ(r.Err, "");
 }

@@ -38,8 +38,7 @@ function panelMoves(lines) {
     return moves;
 }
 
-// runnerMoves: torvel-headless --moves of a script, null for a runner
-// without the option.
+// runnerMoves: torvel-headless --moves of a script.
 function runnerMoves(tokens) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'torvel-moves-'));
     try {
@@ -47,8 +46,6 @@ function runnerMoves(tokens) {
         fs.writeFileSync(script, tokens.join('\n') + '\n');
         const out = execFileSync(process.env.TORVEL_HEADLESS, ['--moves', script], { stdio: ['ignore', 'pipe', 'ignore'] });
         return out.toString().split('\n').filter(Boolean);
-    } catch {
-        return null;
     } finally {
         fs.rmSync(folder, { recursive: true, force: true });
     }
@@ -66,9 +63,8 @@ test('the moves listed after a long game are the moves the panel wrote, the last
     const wrote = panelMoves(h.runnerResult(tokens).lines);
     assert.ok(wrote.length >= 10, `${wrote.length} moves`);
     assert.deepEqual(await movesShown(page), wrote);
-    // And the desktop's list of the same game, where the runner has one.
-    const listed = runnerMoves(tokens);
-    if (listed !== null) assert.deepEqual(await movesShown(page), listed);
+    // And the desktop's list of the same game.
+    assert.deepEqual(await movesShown(page), runnerMoves(tokens));
     // A list with a name, in view, scrolled to its end.
     const list = page.getByRole('list', { name: 'Moves' });
     assert.equal(await list.count(), 1);

@@ -7,7 +7,6 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const { test } = require('node:test');
 const h = require('./harness.js');
 
@@ -16,17 +15,6 @@ const shared = h.sharedSite();
 const First = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 const Second = h.scriptTokens('left down down enter up up enter');  // d2-d4, from e4
 
-// The session's take back is what the page asks for; a runner without it
-// refuses its token.
-function runnerTakesBack() {
-    try {
-        execFileSync(process.env.TORVEL_HEADLESS, ['-'], { input: 'takeback\n', stdio: ['pipe', 'ignore', 'ignore'] });
-        return true;
-    } catch {
-        return false;
-    }
-}
-const skip = runnerTakesBack() ? false : 'the session does not take back moves yet (torvel-headless has no takeback)';
 
 function moveLines(page) {
     return page.locator('#moves li').allInnerTexts();
@@ -39,7 +27,7 @@ const Ways = [
 ];
 
 for (const way of Ways) {
-    test(`${way.name} takes back the last move: the screen, the moves, the kept game`, { skip }, async () => {
+    test(`${way.name} takes back the last move: the screen, the moves, the kept game`, async () => {
         const { page, errors } = await h.openGame(shared.browser, shared.server);
         await h.type(page, [...First, ...Second]);
         await h.settle(page);

@@ -1,6 +1,6 @@
 // The game kept in the browser's storage, so that the page opened again goes
 // on with it: the one place that touches the storage. The program writes and
-// checks what is kept (src/app/kept_game.h); here it is only stored, under a
+// checks what is kept (src/app/web/kept_game.h); here it is only stored, under a
 // name of the page's own folder, so that two copies of the page on one site
 // keep a game each. A browser that has no storage, or refuses to store
 // (private browsing, a full quota), leaves the game unkept, never broken.

@@ -73,7 +73,9 @@ PlayerInput Session::NextInput() {
         Present();
     }
     for (;;) {
+        if (narrator_ != nullptr) narrator_->GameWaits();
         input = machine_.NextInput();
+        if (narrator_ != nullptr) narrator_->InputRead(input);
         switch (input.What) {
             case PlayerInput::Kind::Key:
                 KeyRead(input.Code);
@@ -207,6 +209,7 @@ bool Session::TakeBack() {
 
 // Forget: a new game begins, with no key read and no move to take back.
 void Session::Forget() {
+    if (narrator_ != nullptr) narrator_->Forget();
     keys_.clear();
     marks_.clear();
     copies_.clear();

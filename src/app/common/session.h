@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/common/game_store.h"
+#include "app/common/narration.h"
 #include "app/common/notices.h"
 #include "app/common/panel_news.h"
 #include "platform/backend.h"
@@ -62,6 +63,9 @@ class Session : public Backend, public GameObserver {
     // move is taken back, of the panel's move lines as the screen then
     // shows them (MoveList reads them).
     void Watch(GameObserver* watcher) { watcher_ = watcher; }
+    // Narrate tells `narrator` of every wait for the player and every input
+    // of the player's, so that it says the game in words (nullptr: none).
+    void Narrate(Narrator* narrator) { narrator_ = narrator; }
     // Log: the event log before the session.
     EventLog& Log() { return log_; }
     // Use makes the session, behind its event log, what the game runs on.
@@ -122,6 +126,7 @@ class Session : public Backend, public GameObserver {
     bool retaking_ = false;  // the replay is a takeback's: quiet, its keys kept already
     GameStore* store_ = nullptr;
     GameObserver* watcher_ = nullptr;
+    Narrator* narrator_ = nullptr;
     std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
     std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves
     std::vector<Copy> copies_;   // by mark, rising

@@ -8,8 +8,9 @@
 #include "platform/printable_text.h"
 #include "torvel_help.h"  // made by the build from docs/keys_and_options.txt
 
-#define TORVEL_USAGE_LINES                                                                 \
-    "usage: torvel [--fullscreen] [--integer-scale] [--record FILE | --continue [FILE]]\n" \
+#define TORVEL_USAGE_LINES                                                                  \
+    "usage: torvel [--fullscreen] [--integer-scale] [--speak] [--record FILE | --continue " \
+    "[FILE]]\n"                                                                             \
     "       torvel --help | --version\n"
 
 const char TorvelShortUsage[] =
@@ -26,8 +27,8 @@ const char TorvelUsage[] = TORVEL_USAGE_LINES
 namespace {
 
 bool IsOption(const char* arg) {
-    for (const char* option :
-         {"--help", "--version", "--fullscreen", "--integer-scale", "--record", "--continue"}) {
+    for (const char* option : {"--help", "--version", "--fullscreen", "--integer-scale", "--speak",
+                               "--record", "--continue"}) {
         if (std::strcmp(arg, option) == 0) return true;
     }
     return false;
@@ -53,6 +54,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.Fullscreen = true;
         } else if (std::strcmp(arg, "--integer-scale") == 0) {
             line.IntegerScale = true;
+        } else if (std::strcmp(arg, "--speak") == 0) {
+            line.Speak = true;
         } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--continue") == 0) {
             const bool record = arg[2] == 'r';
             std::string& file = record ? line.RecordFile : line.ContinueFile;

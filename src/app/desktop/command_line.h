@@ -1,5 +1,5 @@
 // The torvel program's command line: no arguments to play at once, or
-// --fullscreen, --integer-scale, --record FILE or --continue [FILE], --help,
+// --fullscreen, --integer-scale, --speak, --record FILE or --continue [FILE], --help,
 // --version.
 #pragma once
 
@@ -11,6 +11,7 @@ struct CommandLine {
     CommandAction Action = CommandAction::Play;
     bool Fullscreen = false;
     bool IntegerScale = false;  // the screen scaled by whole multiples only
+    bool Speak = false;         // the game said aloud (speech-dispatcher)
     std::string RecordFile;     // --record FILE: the game goes to this new file
     std::string ContinueFile;   // --continue FILE: the game in this file goes on
     bool ContinueKept = false;  // --continue alone: the game the window keeps goes on

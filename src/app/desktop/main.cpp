@@ -10,6 +10,7 @@
 
 #include "app/common/session.h"
 #include "app/desktop/command_line.h"
+#include "app/desktop/desktop_speech.h"
 #include "app/desktop/event_log_file.h"
 #include "app/desktop/game_file.h"
 #include "app/desktop/window_front.h"
@@ -46,15 +47,25 @@ int OpenEventLog() {
     return fd;
 }
 
-// TitleFront: the notices in the window's title.
+// TitleFront: the notices in the window's title, and said aloud when the
+// game is.
 class TitleFront : public WindowFront {
   public:
-    explicit TitleFront(SdlWindow& window) : window_(window) {}
-    void ShowStanding(const char* text) override { window_.ShowNotice(text); }
-    void FlashNotice(const char* text, int ms) override { window_.FlashNotice(text, ms); }
+    TitleFront(SdlWindow& window, DesktopSpeech& speech) : window_(window), speech_(speech) {}
+    void ShowStanding(const char* text) override {
+        window_.ShowNotice(text);
+        if (text[0] != '\0' && standing_ != text) speech_.Speak(text, true);
+        standing_ = text;
+    }
+    void FlashNotice(const char* text, int ms) override {
+        window_.FlashNotice(text, ms);
+        if (text[0] != '\0') speech_.Speak(text, true);
+    }
 
   private:
     SdlWindow& window_;
+    DesktopSpeech& speech_;
+    std::string standing_;
 };
 
 // KeptGamePath: the file where the window keeps its game between runs, its
@@ -119,8 +130,18 @@ int main(int argc, char** argv) {
     static SdlWindow window;
     window.StartInFullscreen(command.Fullscreen);
     window.ScaleByWholeMultiples(command.IntegerScale);
-    static TitleFront front(window);
+    static DesktopSpeech speech;
+    static TitleFront front(window, speech);
     static Session session(window, front);
+    static Narrator narrator(speech);
+    std::string speechProblem;
+    if (command.Speak || ScreenReaderOn()) {
+        if (speech.Start(front, speechProblem)) {
+            session.Narrate(&narrator);
+        } else {
+            front.Tell(speechProblem);
+        }
+    }
     static EventLogFile logFile(log);
     if (log >= 0) session.LogEvents(&logFile);
     if (goOn) session.Replay(file.Replay());

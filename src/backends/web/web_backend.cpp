@@ -1,5 +1,6 @@
-// The web backend. It keeps no state of its own: the input queue, the timers,
-// the sound, the log, the notices and the kept game are the page's.
+// The web backend. Its one state is the picture last given to the page (so
+// that a present converts only the rows changed since); the input queue, the
+// timers, the sound, the log, the notices and the kept game are the page's.
 #include "backends/web/web_backend.h"
 
 #include <cstdint>
@@ -45,13 +46,6 @@ void RowRgba(const uint8_t* pixels, const uint8_t (&colours)[16][4], uint8_t* rg
 
 }  // namespace
 
-void ScreenRgba(uint8_t* rgba) {
-    uint8_t colours[16][4];
-    ShownColours(colours);
-    for (int y = 0; y < ScreenHeight; ++y)
-        RowRgba(Graphics().Pixels[y], colours, rgba + y * ScreenWidth * 4);
-}
-
 ShownRows UpdateShownPicture(ShownPicture& shown) {
     const GraphicsState& screen = Graphics();
     uint8_t colours[16][4];
@@ -83,9 +77,8 @@ bool WebBackend::OpenDisplay(char* cause, int causeSize) {
 void WebBackend::Present() {
     // The picture the page was given last: only the rows changed since are
     // converted, and the page puts only those on its canvas.
-    static ShownPicture shown;
-    const ShownRows rows = UpdateShownPicture(shown);
-    TorvelPageShow(shown.Rgba, rows.First, rows.Count);
+    const ShownRows rows = UpdateShownPicture(*shown_);
+    TorvelPageShow(shown_->Rgba, rows.First, rows.Count);
 }
 
 PlayerInput WebBackend::NextInput() {

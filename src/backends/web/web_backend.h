@@ -7,11 +7,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/event_log.h"
 #include "platform/graphics.h"
+
+// The picture as the page was last given it, as colour values and as RGBA,
+// and the colours it was converted in; Whole once all of it was given.
+struct ShownPicture {
+    uint8_t Pixels[ScreenHeight][ScreenWidth];
+    uint8_t Rgba[ScreenHeight * ScreenWidth * 4];
+    uint8_t Colours[16][4];
+    bool Whole;
+};
+// The rows of a picture that changed: Count rows from First (0: none).
+struct ShownRows {
+    int First;
+    int Count;
+};
+// UpdateShownPicture brings `shown` up to the framebuffer, converting only
+// the rows that differ from it (all of them when the colours changed or it
+// was never whole), and gives those rows.
+ShownRows UpdateShownPicture(ShownPicture& shown);
 
 class WebBackend : public Backend {
   public:
@@ -40,6 +59,10 @@ class WebBackend : public Backend {
     Kept Keep(const std::string& text);
     // SaveGame offers `text` to the player as a file to save.
     void SaveGame(const std::string& text);
+
+  private:
+    // The backend's one state: the picture as the page was last given it.
+    std::unique_ptr<ShownPicture> shown_ = std::make_unique<ShownPicture>();
 };
 
 // PageEventSink: the event log's lines, to the page.
@@ -47,25 +70,3 @@ class PageEventSink : public EventSink {
   public:
     void Event(const char* line) override;
 };
-
-// ScreenRgba fills `rgba` (640 x 480 x 4 bytes) with the framebuffer as the
-// page shows it: each pixel's shown colour as R, G, B and an opaque alpha.
-void ScreenRgba(uint8_t* rgba);
-
-// The picture as the page was last given it, as colour values and as RGBA,
-// and the colours it was converted in; Whole once all of it was given.
-struct ShownPicture {
-    uint8_t Pixels[ScreenHeight][ScreenWidth];
-    uint8_t Rgba[ScreenHeight * ScreenWidth * 4];
-    uint8_t Colours[16][4];
-    bool Whole;
-};
-// The rows of a picture that changed: Count rows from First (0: none).
-struct ShownRows {
-    int First;
-    int Count;
-};
-// UpdateShownPicture brings `shown` up to the framebuffer, converting only
-// the rows that differ from it (all of them when the colours changed or it
-// was never whole), and gives those rows.
-ShownRows UpdateShownPicture(ShownPicture& shown);

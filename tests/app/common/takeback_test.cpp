@@ -161,6 +161,19 @@ TEST(TakeBack, RepeatedDownToStartUpThenNothing) {
     EXPECT_EQ(taken.Log, log);
 }
 
+// The keys a takeback gives the game again are its own already: counted
+// once, a second takeback after more moves goes back exactly one move.
+TEST(TakeBack, AgainAfterMovesPlayedSinceTheLast) {
+    const Lines moves = GameOneMoves();
+    const std::string afterTwo = FirstLines(moves, 2);
+    const char twoMoves[] = "click f1 click b5 click b5 click c6\n";  // game1's third and fourth
+    const Played taken =
+        OnSession(ScriptInputs(FirstLines(moves, 3) + "takeback " + twoMoves + "takeback " + More));
+    const Played expected = Plainly(ScriptInputs(afterTwo + "click f1 click b5 " + More));
+    EXPECT_TRUE(taken.Shown == expected.Shown) << "another screen";
+    EXPECT_TRUE(SameState(taken.Final, expected.Final)) << "another state";
+}
+
 TEST(TakeBack, WithNoMovePlayedDoesNothing) {
     const std::string script = "up right enter left";  // a piece chosen, no move
     const Played taken = OnSession(ScriptInputs("takeback " + std::string(script) + " takeback"));
@@ -215,6 +228,41 @@ TEST(TakeBack, TheRecordingHoldsTheGameAsItThenStands) {
     EXPECT_TRUE(replayed.Shown == shown.Shown) << retaken;
     EXPECT_EQ(retaken, afterTwo + "# a note of the player's\n")
         << "the file is cut: what it held before stays as it was";
+    RemoveTempFolder(folder);
+}
+
+// A takeback past where a game read back ended, into its replayed part,
+// leaves the file holding the game as it then stands, which replays to the
+// same screen.
+TEST(TakeBack, IntoAGameReadBackTheFileHoldsWhatIsLeft) {
+    const fs::path folder = MakeTempFolder("torvel-readback");
+    ASSERT_FALSE(folder.empty());
+    const Lines moves = GameOneMoves();
+    const std::string path = (folder / "game").string();
+    {
+        GameFile file;
+        std::string problem;
+        ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
+        OnSession(ScriptInputs(FirstLines(moves, 3)), &file);
+    }
+    {
+        GameFile file;
+        std::string problem;
+        ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
+        HeadlessBackend machine;
+        SilentFront front;
+        Session session(machine, front);
+        session.Keep(&file);
+        session.Replay(file.Replay());
+        machine.SetInputs(ScriptInputs("takeback takeback up"));
+        session.Use();
+        PlayFromStartUp();
+        EXPECT_TRUE(front.Told.empty());
+    }
+    const std::string left = ReadWholeFile(path);
+    EXPECT_TRUE(Plainly(ScriptInputs(left)).Shown ==
+                Plainly(ScriptInputs(FirstLines(moves, 1) + "up")).Shown)
+        << left;
     RemoveTempFolder(folder);
 }
 

@@ -79,7 +79,7 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         EXPECT_EQ(o.Status, 2) << args;
         EXPECT_EQ(o.Out, "") << args;
         EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named +
-                             "\nusage: torvel [--fullscreen] [--integer-scale] "
+                             "\nusage: torvel [--fullscreen] [--integer-scale] [--speak] "
                              "[--record FILE | --continue [FILE]]\n"
                              "       torvel --help | --version\n"
                              "Try 'torvel --help' for the options and keys.\n")
@@ -143,6 +143,7 @@ TEST(CommandLine, OptionsRead) {
         std::string Record = "", Continue = "";
         bool IntegerScale = false;
         bool Kept = false;
+        bool Speak = false;
     } cases[] = {
         {{}, CommandAction::Play, false},
         {{"--fullscreen"}, CommandAction::Play, true},
@@ -157,6 +158,7 @@ TEST(CommandLine, OptionsRead) {
         {{"--fullscreen", "--continue"}, CommandAction::Play, true, "", "", false, true},
         {{"--continue", "--integer-scale"}, CommandAction::Play, false, "", "", true, true},
         {{"--integer-scale"}, CommandAction::Play, false, "", "", true},
+        {{"--speak", "--continue"}, CommandAction::Play, false, "", "", false, true, true},
         {{"--integer-scale", "--fullscreen", "--record", "g"},
          CommandAction::Play,
          true,
@@ -174,6 +176,7 @@ TEST(CommandLine, OptionsRead) {
         EXPECT_EQ(line.RecordFile, c.Record) << c.Args.size();
         EXPECT_EQ(line.ContinueFile, c.Continue) << c.Args.size();
         EXPECT_EQ(line.ContinueKept, c.Kept) << c.Args.size();
+        EXPECT_EQ(line.Speak, c.Speak) << c.Args.size();
         EXPECT_EQ(line.Problem, "");
     }
 }

@@ -102,6 +102,19 @@ TEST_F(GameViewTest, TheAnswersReadTheGameAndChangeNothing) {
     EXPECT_EQ(TorvelViewSquare(2, 5), 0);     // the bishop that took on c6 was taken there
 }
 
+// A taken piece's kind comes from its slot, which it keeps when taken: the
+// h-pawn's (the last pawn's) and the back rank's, file by file.
+TEST_F(GameViewTest, WhatBlackTookIsTheKindOfItsSlot) {
+    Play(FourMoves);
+    ASSERT_TRUE(BestLine[1].Capture);
+    const int kinds[17] = {0,    Pawn,   Pawn,   Pawn,  Pawn, Pawn,   Pawn,   Pawn, Pawn,
+                           Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+    for (int slot = 1; slot <= 16; ++slot) {
+        BestLine[1].CapturedSlot = static_cast<int16_t>(slot);
+        EXPECT_EQ(TorvelViewBlackMove() / 10000, kinds[slot]) << "slot " << slot;
+    }
+}
+
 // A turn in which Black had no move leaves an empty "Black:" line: no move
 // is told, even where an earlier turn's move is still recorded.
 TEST_F(GameViewTest, ATurnWithoutABlackMoveTellsNone) {

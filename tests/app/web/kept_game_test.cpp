@@ -57,6 +57,20 @@ TEST_F(KeptGameTest, GoesOnFromAGameReadBack) {
     EXPECT_EQ(Page().Kept, "");
 }
 
+// A takeback into a game read back holds the keys left alone; with none
+// left (back to start-up) the browser keeps no game either, not the old one.
+TEST_F(KeptGameTest, HoldingNoKeysKeepsNoGame) {
+    kept.GoOn(std::string(KeptGameHeader) + "up\nenter\n");
+    kept.HoldOnly({0, 80});
+    std::vector<PlayerInput> inputs;
+    ASSERT_TRUE(ReadKeptGame(Page().Kept, inputs, problem)) << problem;
+    EXPECT_EQ(inputs, Keys({0, 80}));
+    kept.HoldOnly({});
+    EXPECT_EQ(Page().Kept, "");
+    EXPECT_EQ(kept.Text(), "");
+    EXPECT_FALSE(kept.TakeProblem(problem));
+}
+
 // At the limit the game is dropped whole from the browser, told once, and
 // nothing is kept after it, a new game's keys neither; the game so far is
 // still there to be saved as a file.

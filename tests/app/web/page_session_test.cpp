@@ -48,9 +48,7 @@ std::vector<int> PageInputs(const std::vector<PlayerInput>& inputs) {
 }
 
 std::vector<uint8_t> ShownRgba() {
-    std::vector<uint8_t> rgba(640 * 480 * 4);
-    ScreenRgba(rgba.data());
-    return rgba;
+    return ScreenRgba();
 }
 
 // Reference: the runner's log (without its eof) and screen for these inputs.

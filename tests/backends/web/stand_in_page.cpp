@@ -3,12 +3,20 @@
 #include "backends/web/stand_in_page.h"
 
 #include <cstring>
+#include <memory>
 
+#include "backends/web/web_backend.h"
 #include "backends/web/web_page.h"
 
 StandInPage& Page() {
     static StandInPage page;
     return page;
+}
+
+std::vector<uint8_t> ScreenRgba() {
+    const auto shown = std::make_unique<ShownPicture>();
+    UpdateShownPicture(*shown);
+    return std::vector<uint8_t>(shown->Rgba, shown->Rgba + sizeof shown->Rgba);
 }
 
 int TorvelPageOpen() {

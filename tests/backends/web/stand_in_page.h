@@ -37,5 +37,9 @@ struct StandInPage {
 // The page the backend's calls go to while a test runs.
 StandInPage& Page();
 
+// ScreenRgba: the framebuffer as the page shows it (640 x 480 RGBA),
+// converted whole.
+std::vector<uint8_t> ScreenRgba();
+
 struct PageKeysRanOut {};
 struct PageSuspended {};

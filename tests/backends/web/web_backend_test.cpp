@@ -130,9 +130,7 @@ TEST_F(WebBackendTest, TheScreenIsShownInThePalettesColours) {
 // erased after the Esc was read, as torvel-headless --png writes it.
 TEST_F(WebBackendTest, TheEndShowsTheScreenAsTheProgramLeftIt) {
     EXPECT_TRUE(Play("esc"));
-    std::vector<uint8_t> final(640 * 480 * 4);
-    ScreenRgba(final.data());
-    EXPECT_EQ(Page().Shown, final);
+    EXPECT_EQ(Page().Shown, ScreenRgba());
     const std::vector<std::string> last(Page().Calls.end() - 3, Page().Calls.end());
     EXPECT_EQ(last, (std::vector<std::string>{"key", "show", "end 0"}));
     EXPECT_EQ(Page().Log.back(), "exit 0");
@@ -170,12 +168,11 @@ TEST_F(WebBackendTest, APresentHandsOverTheRowsChangedSinceTheLast) {
     SetFillStyle(SolidFill, Blue);
     Bar(0, 300, 0, 300);
     EXPECT_EQ(rows(), std::pair(100, 201));
-    std::vector<uint8_t> whole(640 * 480 * 4);
-    ScreenRgba(whole.data());
+    std::vector<uint8_t> whole = ScreenRgba();
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), shown.Rgba));
     SetBkColor(Black);  // colour value 0 shows another colour everywhere
     EXPECT_EQ(rows(), std::pair(0, 480));
-    ScreenRgba(whole.data());
+    whole = ScreenRgba();
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), shown.Rgba));
 
     backend.Present();
