@@ -38,7 +38,8 @@ bool PageSession::Open() {
         std::vector<PlayerInput> inputs;
         valid = ReadRecording(text, inputs, problem);
         // "line 4: bad token ...": the line is enough to find it again.
-        told = "the file is not a game Torvel can open (" + problem.substr(0, problem.find(':')) + ")";
+        told =
+            "the file is not a game Torvel can open (" + problem.substr(0, problem.find(':')) + ")";
     }  // the inputs go before the kept form is made: the program's memory is fixed
     if (valid) {
         if (!headed) text.insert(0, KeptGameHeader);

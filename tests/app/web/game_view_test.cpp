@@ -126,8 +126,8 @@ TEST_F(GameViewTest, ATurnWithoutABlackMoveTellsNone) {
 
 // LastDrawn: the text last drawn at (x, y) in `colour` in a log, "" if none.
 std::string LastDrawn(const std::vector<std::string>& log, int x, int y, int colour) {
-    const std::string start = "text " + std::to_string(x) + " " + std::to_string(y) + " " +
-                              std::to_string(colour) + " ";
+    const std::string start =
+        "text " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(colour) + " ";
     std::string found;
     for (const std::string& line : log) {
         if (line.starts_with(start)) found = line.substr(line.find('"') + 1, std::string::npos);
@@ -169,12 +169,14 @@ TEST_F(GameViewTest, ThePanelsMovesAndValuesAreTheOnesItShows) {
         const std::vector<std::string> log = RunnerLog(ScriptInputs(script));
         SCOPED_TRACE("after move line " + std::to_string(played));
         const auto before = std::make_unique<ProgramState>(State);
-        const std::string value = LastDrawn(log, 520, 267, 12), expected = LastDrawn(log, 520, 294, 12);
+        const std::string value = LastDrawn(log, 520, 267, 12),
+                          expected = LastDrawn(log, 520, 294, 12);
         ASSERT_FALSE(value.empty());
         EXPECT_EQ(TorvelViewValue(), std::lround(std::stod(value) * 100)) << value;
         EXPECT_EQ(TorvelViewExpectedValue(), std::lround(std::stod(expected) * 100)) << expected;
         EXPECT_EQ(PanelMove(TorvelViewWhiteMove()), LastSix(LastDrawn(log, 480, 207, 15)));
-        EXPECT_EQ(std::memcmp(before.get(), &State, sizeof State), 0) << "the state is put back whole";
+        EXPECT_EQ(std::memcmp(before.get(), &State, sizeof State), 0)
+            << "the state is put back whole";
     }
     EXPECT_EQ(played, 14);
 }
