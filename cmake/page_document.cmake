@@ -39,7 +39,8 @@ endfunction()
 # The style goes in without its comments and indents, which the first visit
 # would otherwise load (the scripts come minified).
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" style "${style}")
-string(REGEX REPLACE "\n[ \n]+" "\n" style "${style}")
+string(REGEX REPLACE "[ \n]*([{};,>]|\n)[ \n]*" "\\1" style "${style}")
+string(REGEX REPLACE ": " ":" style "${style}")
 string(STRIP "${style}" style)
 string(STRIP "${script}" script)
 put_in("<link rel=\"stylesheet\" href=\"torvel.css\">" "<style>\n${style}\n</style>")
