@@ -39,7 +39,7 @@ list(JOIN TORVEL_WAITING_CALLS "," TORVEL_WAITING_CALLS)
 # (src/app/web/game_view.h) and its game files (src/app/web/page_session.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
     _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelViewWhiteMove _TorvelViewValue
-    _TorvelViewExpectedValue _TorvelOpenGame _TorvelSaveGame)
+    _TorvelViewExpectedValue _TorvelOpenGame _TorvelSaveGame _TorvelHoldsGameBefore)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 set(TORVEL_PAGE_LINK -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}
     -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=[${TORVEL_WAITING_CALLS}]"

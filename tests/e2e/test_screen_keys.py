@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Screen and keys: torvel in a real window, driven by real X key events, shows
 exactly what torvel-headless draws for the same keys at every stop of a short
-game, scaled by a whole multiple; Esc then ends it with exit code 0."""
+game, scaled by a whole multiple (a square's name typed moving the cursor
+there too); Esc then ends it with exit code 0."""
 
 import sys
 
@@ -18,6 +19,7 @@ STOPS = [
     ("a2-a4 played and the computer's answer", ["enter"]),
     ("b2-b5 refused", ["right", "down", "down", "enter", "up", "up", "up", "enter"]),
     ("b2-c2 refused", ["down", "down", "down", "enter", "right", "enter"]),
+    ("the cursor to e4, the square's name typed (e, 4)", ["101", "52"]),
 ]
 REFUSALS = ("Illegal Move", "Cant Take your Own")
 SCALE = 2  # the largest whole multiple of 640 x 480 that fits 1920 x 1200

@@ -307,7 +307,7 @@ for (const screen of ButtonScreens) {
     test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, { skip }, async () => {
         const page = await d.openGame(shared, '?log&fast', options(screen));
         const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Full screen': null, 'End game': null,
-            'Save game': null, 'Open game': null };
+            'Save game': null, 'Open game': null, 'Recent games': null };
         // The files' buttons name their keys, but on a touch screen.
         const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
         const keys = coarse ? {} : { 'Save game': ' (Ctrl+S)', 'Open game': ' (Ctrl+O)' };
@@ -318,6 +318,11 @@ for (const screen of ButtonScreens) {
                 `${name} inside the window`);
             named[name] = box;
         }
+        // A finger meant for Take back cannot reach New game: a button's width or more between them.
+        const [a, b] = [named['New game'], named['Take back']];
+        const apart = Math.hypot(Math.max(0, a.x - (b.x + b.width), b.x - (a.x + a.width)),
+            Math.max(0, a.y - (b.y + b.height), b.y - (a.y + a.height)));
+        assert.ok(apart >= 44, `New game ${apart} CSS pixels from Take back`);
         // At a whole CSS pixel inside the button's middle one: Firefox rounds.
         const press = (name) => {
             const box = named[name];

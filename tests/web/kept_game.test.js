@@ -1,7 +1,7 @@
 // The game kept in the browser: the page reloaded (or opened again) goes on
 // with the game at once, on the same screen pixel for pixel, with the log of
 // the whole game, and plays on; F2, or Esc and then a new game, starts
-// afresh (Esc and a new game only at its first move); a kept game that is corrupted or not Torvel's is
+// afresh, the game before kept until the new game's first move; a kept game that is corrupted or not Torvel's is
 // discarded with a line under the screen (and its reason in the console), and a browser whose storage refuses does not stop
 // the game.
 'use strict';
@@ -45,10 +45,11 @@ test('a reloaded page goes on with the game: the same screen, then it plays on',
 });
 
 // Each way of ending a game, and what a reload then goes on with: the game,
-// the new game that replaced it, or none.
+// or the new game that replaced it.
 const NewFirstMove = ['Enter', 'ArrowUp', 'ArrowUp', 'Enter'];  // a2-a4
 const Endings = [
-    { name: 'F2', keys: ['F2'], goesOn: null },
+    { name: 'F2 (the game stays until the new game\'s first move)', keys: ['F2'], goesOn: Before },
+    { name: 'F2, then the new game\'s first move', keys: ['F2', ...NewFirstMove], goesOn: h.scriptTokens('enter up up enter') },
     { name: 'Esc alone (the game can go on)', keys: ['Escape'], goesOn: Before },
     { name: 'Esc, then a new game not yet played', keys: ['Escape', 'F2', 'ArrowUp'], goesOn: Before },
     { name: 'Esc, then a new game\'s first move', keys: ['Escape', 'F2', ...NewFirstMove],
@@ -56,7 +57,7 @@ const Endings = [
 ];
 
 for (const ending of Endings) {
-    test(`after ${ending.name}, a reload ${ending.goesOn ? 'goes on with a game' : 'starts afresh'}`, async () => {
+    test(`after ${ending.name}, a reload goes on with the game kept`, async () => {
         const page = await d.openGame(shared);
         await d.type(page, Before);
         await d.settle(page);
@@ -65,14 +66,8 @@ for (const ending of Endings) {
             await d.settle(page);
         }
         await page.reload();
-        if (ending.goesOn) {
-            await d.waitForState(page, 'waiting');
-            h.assertSameLog(await d.pageLog(page), h.runnerResult(ending.goesOn).lines);
-        } else {
-            await d.waitForState(page, 'ready');
-            assert.equal(await kept(page), null);
-            assert.equal(await page.text('#notice-text'), 'Click or press a key to play');
-        }
+        await d.waitForState(page, 'waiting');
+        h.assertSameLog(await d.pageLog(page), h.runnerResult(ending.goesOn).lines);
         await d.assertClean(page);
         await page.close();
     });

@@ -2,7 +2,9 @@
 // (pageCommand, gameCodes), which game pixel a point of the page shows
 // (screenPixel), the key queue, which presses and held keys count, the
 // notice line's brief notices (on timers run by hand) and the lines kept for a
-// screen reader. The browser's objects are stood in for by small fakes.
+// screen reader, and the games kept in the browser's storage (the game
+// played and the recent games). The browser's objects are stood in for by
+// small fakes.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,13 +13,15 @@ const { HandTimers, loadPageModule } = require('./node_support.js');
 
 const load = loadPageModule;
 
-let input, notices;
+let input, notices, kept;
 before(async () => {
     const listeners = () => ({ addEventListener() {} });
     global.window = listeners();
     global.document = listeners();
+    global.location = { href: 'http://127.0.0.1:8000/site/index.html' };
     input = await load('input.js');
     notices = await load('notices.js');
+    kept = await load('kept.js');
 });
 
 // key makes a keydown event's fields, plain unless `extra` says otherwise.
@@ -70,9 +74,10 @@ test('screenPixel: the game pixel under a point at any size and place, null outs
 
 // An Input playing a game, with the actions it asked for counted.
 function playing() {
-    const asked = { start: 0, commands: [] };
+    const asked = { start: 0, commands: [], dropped: [] };
     const reader = new input.Input({
         start: () => ++asked.start, command: (name) => asked.commands.push(name), gesture() {},
+        dropped: (count) => asked.dropped.push(count),
     }, canvas({ left: 0, top: 0, width: 640, height: 480 }));
     reader.play(true);
     return { reader, asked };
@@ -84,15 +89,20 @@ async function drain(reader) {
     return read;
 }
 
-test('the key queue holds 255 codes, and drops a key that does not fit whole', async () => {
-    const { reader } = playing();
+test('the key queue holds 255 codes, and drops a key that does not fit whole, never silently', async () => {
+    const { reader, asked } = playing();
     for (let i = 0; i < 254; ++i) reader.onKey(key('a'));
     reader.onKey(key('ArrowUp'));  // two codes, one place left: dropped
     reader.onKey(key('b'));        // fits
     reader.onKey(key('d'));        // full
+    assert.deepEqual(asked.dropped, [1, 2], 'told of each key dropped, counted');
+    reader.push([input.TakeBack]);  // the page's takeback goes in all the same
     const read = await drain(reader);
-    assert.equal(read.length, 255);
-    assert.deepEqual(read.slice(-2), [97, 98]);
+    assert.equal(read.length, 256);
+    assert.deepEqual(read.slice(-3), [97, 98, input.TakeBack]);
+    // Once the queue has emptied, the count begins again.
+    for (let i = 0; i < 256; ++i) reader.onKey(key('a'));
+    assert.deepEqual(asked.dropped, [1, 2, 1]);
 });
 
 // Keys typed on one of the page's controls are the control's (Enter and
@@ -205,4 +215,118 @@ test('the lines said: the last 40 are kept, in order', () => {
     assert.equal(children.length, 40);
     assert.equal(children[0].textContent, 'line 6');
     assert.equal(children[39].textContent, 'line 45');
+});
+
+// A browser's storage holding at most `quota` characters, names and values
+// counted, as browsers count them.
+class Storage {
+    constructor(quota = Infinity) {
+        this.items = new Map();
+        this.quota = quota;
+    }
+
+    get size() {
+        let size = 0;
+        for (const [name, value] of this.items) size += name.length + value.length;
+        return size;
+    }
+
+    getItem(name) {
+        return this.items.has(name) ? this.items.get(name) : null;
+    }
+
+    setItem(name, value) {
+        const text = String(value);
+        const grown = this.size - (this.items.has(name) ? name.length + this.items.get(name).length : 0) +
+            name.length + text.length;
+        if (grown > this.quota) throw Object.assign(new Error('full'), { name: 'QuotaExceededError' });
+        this.items.set(name, text);
+    }
+
+    removeItem(name) {
+        this.items.delete(name);
+    }
+}
+
+const KeptName = 'torvel-game:/site/';
+const ListName = 'torvel-recent:/site/';
+
+// played plays a game of `moves` moves in the page: its text kept, each in
+// place of the game before.
+function played(moves, told = []) {
+    return kept.keep(`game of ${moves} moves\n`, { moves, kings: 0 }, true, (text) => told.push(text));
+}
+
+test('the recent games: newest first, the last 20, each text of its own; a game of no move is none', () => {
+    window.localStorage = new Storage();
+    for (let moves = 1; moves <= 25; ++moves) assert.equal(played(moves), 1);
+    assert.equal(kept.keptGame(), 'game of 25 moves\n');
+    const games = kept.recentGames();
+    assert.deepEqual(games.map((g) => g.moves), [24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
+        8, 7, 6, 5]);
+    assert.equal(new Set(games.map((g) => g.id)).size, 20);
+    // Nothing is left of the games let go: the kept game, how it stands, the list, 20 texts.
+    assert.equal(window.localStorage.items.size, 23);
+    kept.keep('nothing played\n', { moves: 0, kings: 0 }, true);
+    kept.keep('a new game\n', { moves: 1, kings: 0 }, true);
+    assert.equal(kept.recentGames()[0].moves, 25, 'a game of no move is not worth going back to');
+    assert.equal(kept.recentGames().length, 20);
+});
+
+test('going on with a recent game swaps it with the kept one; deleting one removes it', () => {
+    window.localStorage = new Storage();
+    played(3);
+    kept.keep('your king taken\n', { moves: 7, kings: 1 }, true);
+    played(2);
+    const [king, three] = kept.recentGames();
+    assert.deepEqual([king.moves, king.kings, three.moves], [7, 1, 3]);
+    assert.equal(kept.continueRecent(king.id), true);
+    assert.equal(kept.keptGame(), 'your king taken\n');
+    assert.deepEqual(kept.keptAbout(), { at: king.at, moves: 7, kings: 1 });
+    assert.deepEqual(kept.recentGames().map((g) => g.moves), [2, 3]);
+    assert.equal(kept.continueRecent(king.id), false, 'no longer a recent game');
+    assert.equal(kept.forgetRecent(three.id), true);
+    assert.deepEqual(kept.recentGames().map((g) => g.moves), [2]);
+    assert.equal(kept.keptGame(), 'your king taken\n');
+});
+
+test('a full storage lets the oldest recent games go for the game played, and says so; never the game itself', () => {
+    window.localStorage = new Storage(1200);
+    for (let moves = 1; moves <= 6; ++moves) played(moves);
+    const before = kept.recentGames().length;
+    assert.ok(before >= 4, `${before} recent games`);
+    const told = [];
+    const long = 'x'.repeat(700);
+    assert.equal(kept.keep(long, { moves: 9, kings: 0 }, false, (text) => told.push(text)), 1);
+    assert.equal(kept.keptGame(), long);
+    const gone = before - kept.recentGames().length;
+    assert.ok(gone > 0);
+    assert.equal(kept.recentGames()[0].moves, 5, 'the newest stay');
+    assert.deepEqual(told, [`the browser's storage was full, so the ${gone === 1 ? 'oldest recent game was' :
+        `${gone} oldest recent games were`} let go to keep this one`]);
+    // Too long even alone: refused, and the game kept before stays as it was.
+    assert.equal(kept.keep('y'.repeat(1300), { moves: 10, kings: 0 }, true, () => {}), -1);
+    assert.equal(kept.keptGame(), long);
+});
+
+test('what the storage lists is outside input: what cannot be read is left out', () => {
+    const cases = [
+        ['not JSON', '{', []],
+        ['not a list', '{"id": 1}', []],
+        ['bad entries', JSON.stringify([null, 'x', { id: -1, at: 1 }, { id: 1.5, at: 1 }, { id: 2, at: 'now' },
+            { id: 3, at: 5, moves: 4, kings: 1 }, { id: 3, at: 6, moves: 9 }, { id: 4, at: 7, moves: -2, kings: 9 },
+            { id: 5, at: 8, moves: 1 }]), [[3, 4, 1], [4, null, 0]]],
+    ];
+    for (const [name, list, games] of cases) {
+        window.localStorage = new Storage();
+        window.localStorage.setItem(ListName, list);
+        for (const id of [3, 4]) window.localStorage.setItem(`${ListName}#${id}`, 'up\n');  // 5 has no text
+        assert.deepEqual(kept.recentGames().map((g) => [g.id, g.moves, g.kings]), games, name);
+    }
+    // A browser without storage keeps nothing, and says so without failing.
+    Object.defineProperty(window, 'localStorage', { configurable: true, get: () => { throw new Error('denied'); } });
+    assert.equal(kept.keep('up\n', { moves: 1, kings: 0 }, true), 0);
+    assert.deepEqual(kept.recentGames(), []);
+    assert.equal(kept.continueRecent(3), false);
+    delete window.localStorage;
 });

@@ -26,8 +26,10 @@ export function loadProgram() {
 // input, speaker, log and speech, `fast` (waits not waited out), and the callbacks
 // state(name), end(code, error), notice(text), flash(text, ms), say(text),
 // report(line), waits(module) (the game waits for the player), keptGame(),
-// keep(text) (1 kept, 0 refused, -1 storage full), openedGame() (the text of
-// the file being opened) and saveGame(text).
+// keep(text, moves, kings, retire) (1 kept, 0 refused, -1 storage full),
+// afresh() (a new game: the kept one is the game before it), returnToKept()
+// (go on with the kept game, dropping this program), openedGame() (the text
+// of the file being opened) and saveGame(text).
 export async function startGame(page) {
     const program = await loadProgram();
     // The module's settings become the module, with the program's exports.
@@ -118,7 +120,9 @@ function backendCalls(page, module) {
         flash: (text, ms) => page.flash(text, ms),
         say: (text) => page.say(text),
         keptGame: () => page.keptGame(),
-        keep: (text) => page.keep(text),
+        keep: (text, moves, kings, retire) => page.keep(text, moves, kings, retire),
+        afresh: () => page.afresh(),
+        returnToKept: () => page.returnToKept(),
         openedGame: () => page.openedGame(),
         saveGame: (text) => page.saveGame(text),
     };

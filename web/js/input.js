@@ -32,8 +32,10 @@ const Modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsL
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
 // As a PC's keyboard buffer, the queue holds a limited number of codes and
-// clicks, and drops a key that does not fit whole.
-const QueueCapacity = 255;
+// clicks, and drops a key that does not fit whole, never silently (the
+// page is told how many went since the queue was last empty); a new game
+// or a takeback always goes in.
+export const QueueCapacity = 255;
 
 // What the queue holds, as the program reads it (src/backends/web/web_page.h):
 // a key code 0..255, a click as ClickBase + y * 640 + x, NewGame or TakeBack.
@@ -100,7 +102,8 @@ export function screenPixel(canvas, clientX, clientY) {
 export class Input {
     // `actions`: start() when a click or key asks for a game, command(name)
     // for the page's own keys, gesture() at each key or press of the person's
-    // (which lets the browser play sound), pixelAt(x, y) for the game pixel
+    // (which lets the browser play sound), dropped(count) when keys typed
+    // ahead did not fit, pixelAt(x, y) for the game pixel
     // shown at a point (by default the one of `canvas` showing all of the
     // screen). Presses on `surface` are the game's.
     constructor(actions, canvas, surface = canvas) {
@@ -109,6 +112,7 @@ export class Input {
         this.playing = false;  // keys go to the game, not to starting one
         this.startsAfter = 0;  // events from before this time start no game
         this.queue = [];
+        this.dropped = 0;      // keys that did not fit since the queue was last empty
         this.waiter = null;    // resolves the game's pending read
         window.addEventListener('keydown', (event) => this.onKey(event));
         document.addEventListener('click', (event) => this.onClick(event));
@@ -144,7 +148,11 @@ export class Input {
     }
 
     push(codes) {
-        if (this.queue.length + codes.length > QueueCapacity) return;
+        if (this.queue.length === 0) this.dropped = 0;
+        if (this.queue.length + codes.length > QueueCapacity && codes.some((code) => code >= 0)) {
+            this.actions.dropped?.(++this.dropped);
+            return;
+        }
         this.queue.push(...codes);
         if (this.waiter !== null) {
             const resolve = this.waiter;

@@ -7,20 +7,23 @@
 //   "ended"    it ended (Esc); Backspace (or its button) goes back to the
 //              game, another key or a click starts a new game
 // A game kept from an earlier visit goes on at once, without a start key;
-// the kept game stays after Esc until a new game's first move is played.
-// A game file opened (its button, or dropped on the page) is checked by the
-// program as a kept game is, and goes on only when it can be used.
+// the kept game stays after Esc, or F2, until a new game's first move is
+// played (the program sees to it), and then goes to the recent games, which
+// Recent games lists to go on with. A game file opened (its button, or
+// dropped on the page) is checked by the program as a kept game is, and
+// goes on only when it can be used.
 // With ?log the event log of the game is kept in window.torvelLog; with
 // ?fast the waits are recorded but not waited out; ?whole shows whole
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, showStartUp, startGame } from './game.js';
-import { Input, TakeBack } from './input.js';
-import { keep, keptGame } from './kept.js';
+import { Input, QueueCapacity, TakeBack } from './input.js';
+import { continueRecent, keep, keptAbout, keptGame } from './kept.js';
 import { EventLog } from './log.js';
 import { MoveList } from './moves.js';
 import { inPlayersWords, NoticeLine, SaidLines } from './notices.js';
 import { keepOffline } from './offline.js';
+import { Held, RecentList } from './recent.js';
 import { Speaker } from './sound.js';
 import { Screen } from './screen.js';
 import { Speech } from './speech.js';
@@ -53,10 +56,15 @@ const screen = new Screen({
     notice,
 });
 let program = null;  // the program of the game shown, once it has waited
-// A new game after Esc keeps nothing until its first move is played: until
-// then the game before it stays kept, and { text } is what would be.
-let held = null;
-let opened = null;   // a game file to open, once the program can check it
+let afresh = false;  // it runs a new game, not the kept one
+let opened = null;   // a game file to open, once the program can check it: { name, text }
+let openedName = null;  // the file the program goes on with, to be told at its first wait
+let goingOn = null;  // the recent game to go on with, once the game shown can be left
+// A message of the page's own, shown for a while and said.
+const tell = (text) => {
+    line.flash(text, MessageMs);
+    said.say(text);
+};
 const page = {
     screen,
     speaker: new Speaker((text) => line.flash(text, MessageMs)),
@@ -77,29 +85,43 @@ const page = {
         program = module;
         const count = module._TorvelViewMoveNumber();
         moves.played(count);
-        if (held !== null && count > 0) {
-            const { text } = held;
-            held = null;
-            if (text !== null) keep(text);
+        if (openedName !== null) {
+            tell(`opened ${openedName}: ${count} ${count === 1 ? 'move' : 'moves'}`);
+            openedName = null;
         }
         if (opened !== null) setTimeout(openGame);
+        if (goingOn !== null) setTimeout(goOn);
     },
-    keptGame: () => (held !== null ? '' : keptGame()),
-    keep(text) {
-        if (held === null) return keep(text);
-        held.text = text;
-        return 1;
-    },
-    openedGame: () => opened ?? '',
+    keptGame,
+    keep: (text, moves, kings, retire) => keep(text, { moves, kings }, retire, tell),
+    afresh: () => afresh,
+    // A new game's Take back before its first move: the game before it, which
+    // the browser still keeps, replayed by a fresh program.
+    returnToKept: () => setTimeout(() => beginGame(false)),
+    openedGame: () => opened?.text ?? '',
     saveGame,
 };
 page.input = new Input({
     start: askForGame,
     command: runCommand,
     gesture: () => page.speaker.unlock(),
+    dropped(count) {
+        line.flash(`${count} ${count === 1 ? 'key' : 'keys'} typed ahead not taken: the game had ` +
+            `${QueueCapacity} waiting`, MessageMs);
+        if (count === 1) said.say('keys typed ahead are not taken: the game has too many waiting');
+    },
     pixelAt: (x, y) => screen.pixelAt(x, y),
 }, canvas, document.getElementById('picture'));
 window.torvelPointOf = (x, y) => screen.pointOf(x, y);
+const recent = new RecentList(document.getElementById('recent'), {
+    goOn: (id) => {
+        goingOn = id;
+        goOn();
+    },
+    closed: () => canvas.focus({ preventScroll: true }),
+    tell,
+    held: () => (program?._TorvelHoldsGameBefore() === 1 ? keptAbout() : null),
+});
 
 // The setting for whole multiples only, kept in the browser.
 const WholeName = 'torvel-whole-pixels';
@@ -147,7 +169,10 @@ setWhole(options.has('whole') || readSetting(WholeName) === '1', false);
 let startAsked = false;  // a click or key came while the program was loading
 setState('loading');
 loadProgram().then(() => {
-    if (keptGame() !== '') {
+    if (goingOn !== null) {  // chosen from Recent games while the program was loading
+        setState('ready');
+        goOn();
+    } else if (keptGame() !== '') {
         beginGame(false);
     } else {
         setState('ready');
@@ -209,8 +234,8 @@ function askForGame() {
 // beginGame starts the program from start-up, afresh (a new game, which
 // replaces the kept one at its first move) or going on with the kept game.
 // The click or key that asked for it, if any, is not the game's.
-function beginGame(afresh) {
-    held = afresh ? { text: null } : null;
+function beginGame(anew) {
+    afresh = anew;
     program = null;
     notice.hidden = true;
     line.clear();
@@ -236,6 +261,7 @@ function endGame(code, error) {
     (back ? buttons.back : endedNewGame).focus({ preventScroll: true });
     page.say(back ? 'The game has ended. Back to the game, or a new game.' : 'The game has ended.');
     if (opened !== null) setTimeout(openGame);
+    if (goingOn !== null) setTimeout(goOn);
 }
 
 // Back to the game: the kept game, replayed by a fresh program.
@@ -243,9 +269,18 @@ function backToGame() {
     if (window.torvelState === 'ended' && keptGame() !== '') beginGame(false);
 }
 
+// A file longer than this is not read at all: no game kept is a tenth as
+// long, and a file dropped by mistake may be of any size.
+const FileBytes = 1 << 20;
+
 function readFile(file) {
+    if (file.size > FileBytes) {
+        tell(`the file could not be opened, and the game goes on: it is ${file.size} bytes long, far more ` +
+            'than a game may be');
+        return;
+    }
     file.text().then((text) => {
-        opened = text;
+        opened = { name: file.name, text };
         const state = window.torvelState;
         if (state === 'ready') {
             beginGame(true);  // a program to check it, at its first wait
@@ -260,14 +295,27 @@ function readFile(file) {
 // it refuses one, and the game goes on as it was.
 function openGame() {
     if (opened === null || program === null) return;
-    const before = held;
-    held = null;  // a valid file is kept at once
     const valid = program._TorvelOpenGame() === 1;
+    const { name } = opened;
     opened = null;
     if (valid) {
         beginGame(false);
+        openedName = name;
+    }
+}
+
+// goOn goes on with the recent game chosen, once the game shown can be left
+// (the program waits for the player, or has ended): the game kept until
+// then becomes a recent one.
+function goOn() {
+    const state = window.torvelState;
+    if (goingOn === null || !['waiting', 'ended', 'ready'].includes(state)) return;
+    const id = goingOn;
+    goingOn = null;
+    if (id === Held ? keptGame() !== '' : continueRecent(id, tell)) {
+        beginGame(false);
     } else {
-        held = before;
+        tell('that game could not be gone on with: the browser no longer keeps it, or refused');
     }
 }
 
@@ -325,5 +373,7 @@ function runCommand(name) {
         }
     } else if (name === 'open') {
         fileInput.click();
+    } else if (name === 'recent') {
+        recent.open();
     }
 }

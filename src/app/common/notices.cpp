@@ -21,6 +21,10 @@ bool KingTaken(int side) {
 
 }  // namespace
 
+int KingsTaken() {
+    return (KingTaken(WhiteSide) ? 1 : 0) | (KingTaken(BlackSide) ? 2 : 0);
+}
+
 void GameNotices::TextDrawn(int colour, const char* text) {
     // Drawn again in the background colour, a text is being erased.
     if (colour == Black) return;
@@ -36,7 +40,7 @@ void GameNotices::Look() {
         refusedAtMove_ = -1;
         shown_.FlashNotice("", 0);
     }
-    const int taken = (KingTaken(WhiteSide) ? 1 : 0) | (KingTaken(BlackSide) ? 2 : 0);
+    const int taken = KingsTaken();
     if (taken == kingsTaken_) return;
     kingsTaken_ = taken;
     static const char* const Texts[] = {

@@ -15,6 +15,10 @@ class NoticeBoard {
     virtual void FlashNotice(const char* text, int ms) = 0;
 };
 
+// KingsTaken tells which kings the game position has lost: 1 White's, 2
+// Black's, 3 both, 0 none.
+int KingsTaken();
+
 class GameNotices {
   public:
     static constexpr int RefusalMs = 3000;  // how long a refusal stays at most

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/common/move_list.h"
+#include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "state/position.h"
 
@@ -73,9 +74,16 @@ PlayerInput Session::NextInput() {
         Present();
     }
     for (;;) {
+        if (!jumpKeys_.empty()) {  // the cursor keys of a square's name typed
+            input = PlayerInput::Key(jumpKeys_.front());
+            jumpKeys_.erase(jumpKeys_.begin());
+            KeyRead(input.Code);
+            return input;
+        }
         if (narrator_ != nullptr) narrator_->GameWaits();
         input = machine_.NextInput();
         if (narrator_ != nullptr) narrator_->InputRead(input);
+        if (PlayersOwnKey(input)) continue;
         switch (input.What) {
             case PlayerInput::Kind::Key:
                 KeyRead(input.Code);
@@ -97,6 +105,41 @@ PlayerInput Session::NextInput() {
         }
         return input;
     }
+}
+
+// PlayersOwnKey takes the keys that are the player's and not the game's
+// (which would read them and do nothing): `?` says the whole position and
+// `r` the last answer again, where the game is said in words; a square's
+// name typed, a file letter in lower case then a rank digit ("e4"), moves
+// the cursor there, as the cursor keys from where it is (the game's own
+// capital letters stay its own). A file letter followed by anything else is
+// dropped, and what follows is read as ever.
+bool Session::PlayersOwnKey(const PlayerInput& input) {
+    const bool key = input.What == PlayerInput::Kind::Key;
+    const int file = jumpFile_;
+    jumpFile_ = 0;
+    if (!key) return false;
+    const uint8_t code = input.Code;
+    if (file != 0 && code >= '1' && code <= '8') {
+        const int rank = code - '0';
+        auto steps = [this](int from, int to, uint8_t up, uint8_t down) {
+            for (; from < to; ++from) jumpKeys_.insert(jumpKeys_.end(), {0, up});
+            for (; from > to; --from) jumpKeys_.insert(jumpKeys_.end(), {0, down});
+        };
+        steps(CursorX, file, KeyCode::Right, KeyCode::Left);
+        steps(CursorY, rank, KeyCode::Up, KeyCode::Down);
+        return true;
+    }
+    if (code >= 'a' && code <= 'h') {
+        jumpFile_ = code - 'a' + 1;
+        return true;
+    }
+    if (code == '?' || code == 'r') {
+        if (narrator_ != nullptr && code == '?') narrator_->AskPosition();
+        if (narrator_ != nullptr && code == 'r') narrator_->RepeatLast();
+        return true;
+    }
+    return false;
 }
 
 // MarkMove marks the game's first wait for a key after start-up or a move.
@@ -210,6 +253,8 @@ bool Session::TakeBack() {
 // Forget: a new game begins, with no key read and no move to take back.
 void Session::Forget() {
     if (narrator_ != nullptr) narrator_->Forget();
+    jumpFile_ = 0;
+    jumpKeys_.clear();
     keys_.clear();
     marks_.clear();
     copies_.clear();

@@ -105,6 +105,7 @@ class Session : public Backend, public GameObserver {
     };
     static constexpr size_t CopyEvery = 8;
 
+    bool PlayersOwnKey(const PlayerInput& input);
     void KeyRead(uint8_t code);
     void CheckStore();
     void MarkMove();
@@ -127,7 +128,9 @@ class Session : public Backend, public GameObserver {
     GameStore* store_ = nullptr;
     GameObserver* watcher_ = nullptr;
     Narrator* narrator_ = nullptr;
-    std::vector<uint8_t> keys_;  // every key this game has read, a click's as its keys
-    std::vector<Mark> marks_;    // marks_[n]: the first wait after n moves
-    std::vector<Copy> copies_;   // by mark, rising
+    int jumpFile_ = 0;               // a file letter typed, awaiting its rank (0: none)
+    std::vector<uint8_t> jumpKeys_;  // the cursor keys of a square's name, still to give
+    std::vector<uint8_t> keys_;      // every key this game has read, a click's as its keys
+    std::vector<Mark> marks_;        // marks_[n]: the first wait after n moves
+    std::vector<Copy> copies_;       // by mark, rising
 };

@@ -31,12 +31,31 @@ bool ReadKeptGame(std::string_view text, std::vector<PlayerInput>& inputs, std::
 void KeptGame::GoOn(std::string text) {
     text_ = std::move(text);
     if (!text_.empty() && text_.back() != '\n') text_ += '\n';
+    stored_ = !text_.empty();
     GameStore::GoOn();
+}
+
+void KeptGame::Hold(bool before) {
+    holding_ = true;
+    before_ = before;
+}
+
+void KeptGame::GameWaits(GameStanding standing) {
+    if (standing == standing_ && !(holding_ && standing.Moves > 0)) return;
+    standing_ = standing;
+    if (holding_) {
+        if (standing.Moves == 0) return;
+        if (!stopped_) Keep(true);  // still holding: storage that fails leaves the game before
+        holding_ = before_ = false;
+        return;
+    }
+    if (stored_ && !stopped_) Keep();
 }
 
 // Discard: a browser that refuses even that keeps nothing of this game
 // either (the page has said why the kept one is gone).
 void KeptGame::Discard() {
+    stored_ = false;
     if (page_.Keep("") != WebBackend::Kept::Yes) stopped_ = true;
 }
 
@@ -55,19 +74,35 @@ void KeptGame::Add(const std::string& lines) {
         Stop("this game has grown longer than the page keeps");
         return;
     }
-    Keep();
+    if (!holding_) Keep();
 }
 
+// Restart: F2. The game so far stays in the browser until the new game's
+// first move; a game before this one not yet replaced stays instead.
 void KeptGame::Restart() {
     text_.clear();
     tooLong_ = false;
-    if (!stopped_) Keep();
+    standing_ = {};
+    if (holding_) return;
+    holding_ = true;
+    before_ = stored_;  // also what a full storage still holds of it
+    stored_ = false;
 }
 
-void KeptGame::Keep() {
-    const WebBackend::Kept kept = page_.Keep(text_);
-    if (kept == WebBackend::Kept::Full) Stop("the browser's storage is full");
-    if (kept == WebBackend::Kept::Refused) Stop("the browser refused to keep this game");
+void KeptGame::Keep(bool retire) {
+    const WebBackend::Kept kept = page_.Keep(text_, standing_, retire);
+    if (kept == WebBackend::Kept::Yes) {
+        stored_ = !text_.empty();
+    } else if (kept == WebBackend::Kept::Full && stored_) {
+        // What the browser holds of this game stays: a reload goes back to it.
+        stopped_ = true;
+        problem_ =
+            "the browser's storage is full, so this game is kept no further: a reload goes back to "
+            "where it was last kept; Save game keeps it whole as a file";
+    } else {
+        Stop(kept == WebBackend::Kept::Full ? "the browser's storage is full"
+                                            : "the browser refused to keep this game");
+    }
 }
 
 void KeptGame::Cut(size_t length) {
@@ -87,7 +122,11 @@ void KeptGame::Replace(const std::string& lines) {
 
 void KeptGame::Stop(const char* why) {
     stopped_ = true;
-    page_.Keep("");
+    // Before its first move the browser keeps the game before, not this one.
+    if (!holding_) {
+        page_.Keep("");
+        stored_ = false;
+    }
     problem_ = why;
     problem_ +=
         ": it goes on, but a reload of the page starts a new one; Save game keeps it as a file";

@@ -38,12 +38,26 @@ bool ReadKeptGame(std::string_view text, std::vector<PlayerInput>& inputs, std::
 // KeptGameTooLong says why a kept game of `bytes` bytes is refused.
 std::string KeptGameTooLong(size_t bytes);
 
+// A new game (F2, or a new program after Esc) leaves the game before it in
+// the browser until its own first move is played, so that a slip is undone:
+// until then the page can go back to it. At that move the game before goes
+// to the browser's recent games and the new one is kept in its place.
 class KeptGame : public GameStore {
   public:
     explicit KeptGame(WebBackend& page) : page_(page) {}
 
     // GoOn goes on with a game read back (ReadKeptGame accepted it).
     void GoOn(std::string text);
+    // Hold begins a new game with the browser keeping the one before it
+    // (`before`: there is one).
+    void Hold(bool before);
+    // HoldsGameBefore: this game has no move yet, and the browser keeps the
+    // game before it.
+    bool HoldsGameBefore() const { return holding_ && before_; }
+    // GameWaits: the game waits for the player, standing so. Its first move
+    // keeps it in place of the game before; a change of how it stands is
+    // kept with it.
+    void GameWaits(GameStanding standing);
     // Discard removes what the browser keeps.
     void Discard();
     bool TakeProblem(std::string& problem) override;
@@ -64,10 +78,15 @@ class KeptGame : public GameStore {
     // of it: a page opened again starts a new game rather than one from its
     // past.
     void Stop(const char* why);
-    void Keep();
+    // Keep keeps the game so far; `retire`: in place of the game before.
+    void Keep(bool retire = false);
 
     WebBackend& page_;
     std::string text_;
+    GameStanding standing_;
+    bool stored_ = false;   // the browser keeps this game
+    bool holding_ = false;  // a new game before its first move: the browser keeps the game before
+    bool before_ = false;   // ... and there is one
     bool stopped_ = false;
     bool tooLong_ = false;  // this game has outgrown what the program holds
     std::string problem_;   // not yet taken

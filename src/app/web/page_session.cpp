@@ -3,9 +3,13 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "app/common/notices.h"
+#include "state/position.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ PageSession* current = nullptr;
 }  // namespace
 
 PageSession::PageSession(WebBackend& page)
-    : page_(page), front_(page), kept_(page), session_(page, front_) {
+    : page_(page), front_(page), kept_(page), machine_(page, kept_), session_(machine_, front_) {
     session_.Keep(&kept_);
     session_.LogEvents(&log_);
     current = this;
@@ -40,10 +44,14 @@ bool PageSession::Open() {
         // "line 4: bad token ...": the line is enough to find it again.
         told =
             "the file is not a game Torvel can open (" + problem.substr(0, problem.find(':')) + ")";
+        if (valid && inputs.empty()) {
+            valid = false;
+            problem = told = "the file holds no move";
+        }
     }  // the inputs go before the kept form is made: the program's memory is fixed
     if (valid) {
         if (!headed) text.insert(0, KeptGameHeader);
-        const WebBackend::Kept stored = page_.Keep(text);
+        const WebBackend::Kept stored = page_.Keep(text, {}, true);
         if (stored == WebBackend::Kept::Yes) return true;
         problem = told = stored == WebBackend::Kept::Full ? "the browser's storage is full"
                                                           : "the browser refused to keep the file";
@@ -72,7 +80,15 @@ void TorvelSaveGame() {
     if (current != nullptr) current->Save();
 }
 
+int TorvelHoldsGameBefore() {
+    return current != nullptr && current->HoldsGameBefore() ? 1 : 0;
+}
+
 void PageSession::Start() {
+    if (page_.StartsAfresh()) {
+        kept_.Hold(page_.KeepsAGame());
+        return;
+    }
     std::string text;
     const int length = page_.KeptGame(text, MaxKeptGameBytes);
     if (length == 0) return;
@@ -98,6 +114,20 @@ void PageSession::Start() {
 void PageSession::Front::FlashNotice(const char* text, int ms) {
     page_.FlashNotice(text, ms);
     if (text[0] != '\0') page_.Say(text);
+}
+
+PlayerInput PageSession::Machine::NextInput() {
+    kept_.GameWaits({MoveNumber, KingsTaken()});
+    const PlayerInput input = page_.WebBackend::NextInput();
+    if (input.What == PlayerInput::Kind::TakeBack && kept_.HoldsGameBefore()) {
+        page_.ReturnToKeptGame();
+    }
+    return input;
+}
+
+void PageSession::Machine::EndProgram(int code) {
+    page_.WebBackend::EndProgram(code);
+    std::abort();  // the page's end never returns; this keeps the promise if it did
 }
 
 // A standing notice (a king taken) is news that the panel does not tell.

@@ -147,9 +147,23 @@ int WebBackend::OpenedGame(std::string& text, int limit) {
     return GameText(TorvelPageOpenedGame, text, limit);
 }
 
-WebBackend::Kept WebBackend::Keep(const std::string& text) {
-    const int kept = TorvelPageKeep(text.c_str());
+WebBackend::Kept WebBackend::Keep(const std::string& text, GameStanding standing, bool retire) {
+    const int kept = TorvelPageKeep(text.c_str(), standing.Moves, standing.Kings, retire ? 1 : 0);
     return kept > 0 ? Kept::Yes : kept < 0 ? Kept::Full : Kept::Refused;
+}
+
+bool WebBackend::StartsAfresh() {
+    return TorvelPageAfresh() != 0;
+}
+
+bool WebBackend::KeepsAGame() {
+    char none[1];
+    return TorvelPageKeptGame(none, 0) > 0;  // its length only: nothing fits
+}
+
+void WebBackend::ReturnToKeptGame() {
+    TorvelPageReturnToKept();
+    for (;;) TorvelPageSuspend();
 }
 
 void WebBackend::SaveGame(const std::string& text) {

@@ -14,6 +14,14 @@
 #include "platform/event_log.h"
 #include "platform/graphics.h"
 
+// How a kept game stands: the White moves played, the kings taken (1
+// White's, 2 Black's, 3 both).
+struct GameStanding {
+    int Moves = 0;
+    int Kings = 0;
+    bool operator==(const GameStanding&) const = default;
+};
+
 // The picture as the page was last given it, as colour values and as RGBA,
 // and the colours it was converted in; Whole once all of it was given.
 struct ShownPicture {
@@ -54,9 +62,17 @@ class WebBackend : public Backend {
     int KeptGame(std::string& text, int limit);
     // OpenedGame gives the game file the player opened, as KeptGame does.
     int OpenedGame(std::string& text, int limit);
-    // Keep keeps `text` as the game in the browser ("": none).
+    // Keep keeps `text` as the game in the browser ("": none), standing so;
+    // `retire`: the game kept until then goes to the browser's recent games.
     enum class Kept { Yes, Refused, Full };
-    Kept Keep(const std::string& text);
+    Kept Keep(const std::string& text, GameStanding standing = {}, bool retire = false);
+    // StartsAfresh: this program runs a new game, and the game the browser
+    // keeps (KeepsAGame) is the one before it.
+    bool StartsAfresh();
+    bool KeepsAGame();
+    // ReturnToKeptGame has the page go on with the game the browser keeps,
+    // in a fresh program; this one stays suspended until the page drops it.
+    [[noreturn]] void ReturnToKeptGame();
     // SaveGame offers `text` to the player as a file to save.
     void SaveGame(const std::string& text);
 

@@ -33,7 +33,11 @@ EM_JS(int, JsGameText, (int opened, char* buffer, int size), {
     if (length < size) stringToUTF8(text, buffer, size);
     return length;
 });
-EM_JS(int, JsKeep, (const char* text), { return Module.torvelPage.keep(UTF8ToString(text)); });
+EM_JS(int, JsKeep, (const char* text, int moves, int kings, int retire), {
+    return Module.torvelPage.keep(UTF8ToString(text), moves, kings, retire !== 0);
+});
+EM_JS(int, JsAfresh, (), { return Module.torvelPage.afresh() ? 1 : 0; });
+EM_JS(void, JsReturnToKept, (), { Module.torvelPage.returnToKept(); });
 EM_JS(void, JsSaveGame, (const char* text), { Module.torvelPage.saveGame(UTF8ToString(text)); });
 // clang-format on
 
@@ -82,6 +86,12 @@ int TorvelPageOpenedGame(char* buffer, int size) {
 void TorvelPageSaveGame(const char* text) {
     JsSaveGame(text);
 }
-int TorvelPageKeep(const char* text) {
-    return JsKeep(text);
+int TorvelPageKeep(const char* text, int moves, int kings, int retire) {
+    return JsKeep(text, moves, kings, retire);
+}
+int TorvelPageAfresh() {
+    return JsAfresh();
+}
+void TorvelPageReturnToKept() {
+    JsReturnToKept();
 }

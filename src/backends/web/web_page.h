@@ -49,9 +49,18 @@ void TorvelPageSay(const char* text);
 // copied to `buffer` when it fits in `size` bytes; returns its length in
 // bytes (0: none kept), whether it fitted or not.
 int TorvelPageKeptGame(char* buffer, int size);
-// Keeps `text` as the game ("": keeps none); 1 when kept, 0 when the browser
-// refused, -1 when its storage is full.
-int TorvelPageKeep(const char* text);
+// Keeps `text` as the game ("": keeps none), with how it stands: `moves`
+// White moves played, `kings` the kings taken (1 White's, 2 Black's, 3
+// both). With `retire` 1 the game the browser kept until then goes to its
+// recent games first. 1 when kept, 0 when the browser refused, -1 when its
+// storage is full (what it kept before is then as it was).
+int TorvelPageKeep(const char* text, int moves, int kings, int retire);
+// 1 when this program runs a new game: the game the browser keeps, if any,
+// is the one before it, kept until this game's first move.
+int TorvelPageAfresh();
+// The page goes back to the game the browser keeps, with a fresh program:
+// this one is dropped.
+void TorvelPageReturnToKept();
 // The game file the player opened, as TorvelPageKeptGame gives the kept one.
 int TorvelPageOpenedGame(char* buffer, int size);
 // Hands the page a game to save as a file.

@@ -133,4 +133,62 @@ TEST(Narration, ThePositionOnRequestAndTheLastAnswerAgain) {
         << words;
 }
 
+// The event log's keys of a game on a session: what the game read.
+Lines GameKeys(const std::string& script, Lines* heard = nullptr) {
+    struct Sink : EventSink {
+        void Event(const char* line) override {
+            if (std::string(line).rfind("key ", 0) == 0) All.emplace_back(line);
+        }
+        Lines All;
+    } sink;
+    Heard said;
+    Narrator narrator(said);
+    HeadlessBackend machine;
+    QuietFront front;
+    Session session(machine, front);
+    session.LogEvents(&sink);
+    session.Narrate(&narrator);
+    machine.SetInputs(ScriptInputs(script));
+    machine.TellEndTo(&session.Log());
+    session.Use();
+    PlayFromStartUp();
+    if (heard != nullptr) *heard = said.All;
+    return sink.All;
+}
+
+// A square's name typed moves the cursor there as its cursor keys; the
+// game's own capital letters stay its own, and a file letter followed by
+// anything else is dropped.
+TEST(SquareNames, TypedMoveTheCursorAsItsKeys) {
+    const struct {
+        const char* Typed;
+        const char* Keys;  // the same, as the game reads it
+    } cases[] = {
+        {"101 52", "right right right right up up"},                                // e4, from a2
+        {"97 49", "down"},                                                          // a1
+        {"104 56", "right right right right right right right up up up up up up"},  // h8
+        {"97 50", ""},                                                      // a2: where it is
+        {"101 52 100 50", "right right right right up up left down down"},  // e4, then d2
+        {"72 80", "72 80"},        // capital H and P: the game's
+        {"101 120 52", "120 52"},  // e, then x: dropped; 4 is read
+        {"105 52", "105 52"},      // i is no file
+        {"101 57", "57"},          // nor 9 a rank
+        {"101 13", "enter"},       // e, then Enter
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameKeys(c.Typed), GameKeys(c.Keys)) << c.Typed;
+    // Typed, then played: the move is the one its keys make.
+    EXPECT_EQ(GameKeys("101 50 enter 101 52 enter"),
+              GameKeys("right right right right enter up up enter"));
+}
+
+// ? and r are the player's: the game never reads them; with a narrator
+// they say the position and the last answer again.
+TEST(SquareNames, QuestionMarkAndRAreNeverTheGames) {
+    Lines heard;
+    EXPECT_EQ(GameKeys("right 63 114 left", &heard), GameKeys("right left"));
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard[2].rfind("! White: king e1;", 0), 0u) << heard[2];
+    EXPECT_EQ(heard[3], heard[2]);  // r: the last answer, the position, again
+}
+
 }  // namespace

@@ -45,16 +45,101 @@ TEST_F(KeptGameTest, ReadsBackAsTheKeysAdded) {
 }
 
 // A game read back goes on on a line of its own, also when its last line
-// had no end; a new game drops it from the browser.
+// had no end.
 TEST_F(KeptGameTest, GoesOnFromAGameReadBack) {
     kept.GoOn(std::string(KeptGameHeader) + "up\nenter");
     kept.KeyRead(13);
     std::vector<PlayerInput> inputs;
     ASSERT_TRUE(ReadKeptGame(Page().Kept, inputs, problem)) << problem;
     EXPECT_EQ(inputs, Keys({0, 72, 13, 13}));
+}
+
+// A new game leaves the game before it in the browser, however many times
+// it is begun again, until a move is played in it: then the game before
+// goes to the recent games, and the new one is kept with how it stands.
+TEST_F(KeptGameTest, ANewGameReplacesTheOneBeforeAtItsFirstMove) {
+    const std::string header = KeptGameHeader;
+    kept.GoOn(header + "up\nenter\n");
+    kept.GameWaits({2, 0});
+    const std::string old = Page().Kept;
+    EXPECT_EQ(Page().KeptMoves, 2);
+    EXPECT_FALSE(kept.HoldsGameBefore());
     kept.StartAfresh();
+    for (int again = 0; again < 2; ++again) {
+        for (uint8_t code : {0, 80, 13}) kept.KeyRead(code);
+        kept.GameWaits({0, 0});
+        EXPECT_EQ(kept.Text(), header + "down\nenter\n");
+        EXPECT_EQ(Page().Kept, old);
+        EXPECT_TRUE(kept.HoldsGameBefore());
+        if (again == 0) kept.StartAfresh();
+    }
+    kept.KeyRead(13);
+    EXPECT_EQ(Page().Kept, old) << "kept at the wait after the move, not at its key";
+    kept.GameWaits({1, 2});
+    EXPECT_EQ(Page().Recent, std::vector<std::string>{old});
+    EXPECT_EQ(Page().Kept, header + "down\nenter\nenter\n");
+    EXPECT_EQ(Page().KeptMoves, 1);
+    EXPECT_EQ(Page().KeptKings, 2);
+    EXPECT_FALSE(kept.HoldsGameBefore());
+    // From then on it is kept key by key, and again when it stands otherwise.
+    const int keeps = Page().Keeps;
+    kept.GameWaits({1, 2});
+    EXPECT_EQ(Page().Keeps, keeps);
+    kept.GameWaits({2, 3});
+    EXPECT_EQ(Page().Keeps, keeps + 1);
+    EXPECT_EQ(Page().KeptKings, 3);
+    EXPECT_EQ(Page().Recent.size(), 1u);
+}
+
+// A new game on a page that kept none holds no game before; a game never
+// kept (its first key not yet read) is none either.
+TEST_F(KeptGameTest, ANewGameWithNoGameBeforeHoldsNone) {
+    kept.Hold(false);
+    EXPECT_FALSE(kept.HoldsGameBefore());
+    kept.StartAfresh();
+    EXPECT_FALSE(kept.HoldsGameBefore());
+    kept.KeyRead(13);
+    kept.GameWaits({1, 0});
+    EXPECT_EQ(Page().Recent, std::vector<std::string>{});
+    EXPECT_EQ(Page().Kept, std::string(KeptGameHeader) + "enter\n");
+    kept.Hold(true);
+    EXPECT_TRUE(kept.HoldsGameBefore());
+}
+
+// Storage full at the new game's first move: the game before stays in the
+// browser, untouched, and the player is told the new one is not kept.
+TEST_F(KeptGameTest, StorageFullAtTheFirstMoveLeavesTheGameBefore) {
+    Page().Kept = std::string(KeptGameHeader) + "up\n";
+    kept.GoOn(Page().Kept);
+    kept.StartAfresh();
+    kept.KeyRead(13);
+    Page().StorageFull = true;
+    kept.GameWaits({1, 0});
+    EXPECT_EQ(Page().Kept, std::string(KeptGameHeader) + "up\n");
+    EXPECT_EQ(Page().Recent, std::vector<std::string>{});
+    ASSERT_TRUE(kept.TakeProblem(problem));
+    EXPECT_EQ(problem.rfind("the browser's storage is full: it goes on", 0), 0u) << problem;
+    EXPECT_EQ(kept.Text(), std::string(KeptGameHeader) + "enter\n") << "still there to be saved";
+}
+
+// Storage full in the middle of a game: what the browser holds of it stays,
+// to go back to, and the player is told it is kept no further.
+TEST_F(KeptGameTest, StorageFullKeepsWhatWasKept) {
+    Page().Kept = std::string(KeptGameHeader) + "up\n";
+    kept.GoOn(Page().Kept);
+    kept.KeyRead(13);
+    const std::string held = Page().Kept;
+    Page().StorageFull = true;
+    kept.KeyRead(13);
+    EXPECT_EQ(Page().Kept, held);
+    ASSERT_TRUE(kept.TakeProblem(problem));
+    EXPECT_EQ(
+        problem,
+        "the browser's storage is full, so this game is kept no further: a reload goes back to "
+        "where it was last kept; Save game keeps it whole as a file");
+    kept.StartAfresh();
+    EXPECT_TRUE(kept.HoldsGameBefore()) << "a Take back goes back to it";
     EXPECT_EQ(kept.Text(), "");
-    EXPECT_EQ(Page().Kept, "");
 }
 
 // A takeback into a game read back holds the keys left alone; with none

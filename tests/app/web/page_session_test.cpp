@@ -83,6 +83,7 @@ class PageSessionTest : public ::testing::Test {
             RunProgram();
         } catch (const PageKeysRanOut&) {
         } catch (const PageSuspended&) {
+        } catch (const PageReturnedToKept&) {
         }
         UseBackend(nullptr);
     }
@@ -213,14 +214,69 @@ TEST_F(PageSessionTest, AKeptGameOfTheLargestSizeIsReplayed) {
     EXPECT_EQ(Page().Log, Reference(Script("right")));
 }
 
-// F2 starts afresh: nothing is kept until the new game's first key.
-TEST_F(PageSessionTest, ANewGameKeepsNoneOfTheOldOne) {
-    Open("", Joined(Joined(Script("enter up up enter"), {PlayerInput::NewGame()}),
-                    Script("right enter")));
-    EXPECT_EQ(KeysOf(Page().Kept), Script("right enter"));
-    EXPECT_TRUE(Has(Page().Log, "newgame"));
-    const auto at = std::find(Page().KeptAtEachRead.begin(), Page().KeptAtEachRead.end(), "");
-    EXPECT_NE(at, Page().KeptAtEachRead.end());
+// A new game, F2 or a new program's, leaves the game before it kept until
+// its first move; then the game before goes to the recent games. A Take
+// back before that move goes back to the game before (the page replays it);
+// one after it takes back the new game's move.
+TEST_F(PageSessionTest, ANewGameKeepsTheOneBeforeUntilItsFirstMove) {
+    const auto before = Script("right right right right enter up up enter");  // e2-e4
+    Open("", before);
+    const std::string old = Page().Kept;
+    const auto NewGame = PlayerInput::NewGame(), TakeBack = PlayerInput::TakeBack();
+    std::vector<uint8_t> startUp;
+    Reference({}, &startUp);
+    const struct {
+        const char* Name;
+        bool Afresh;  // a new program, after Esc; else F2 in the game
+        std::vector<PlayerInput> Inputs;
+        bool Returned;
+        std::vector<PlayerInput> Kept;  // the keys kept at the end
+        size_t Recent;                  // games gone to the recent ones
+    } cases[] = {
+        {"F2, keys but no move", false, Joined({NewGame}, Script("up enter")), false, before, 0},
+        {"F2, F2 again, Take back", false,
+         Joined({NewGame}, Joined(Script("up"), {NewGame, TakeBack})), true, before, 0},
+        {"F2, a move", false, Joined({NewGame}, Script("enter up enter")), false,
+         Script("enter up enter"), 1},
+        // The new game's move alone is taken back: start-up, kept as none.
+        {"F2, a move, Take back",
+         false,
+         Joined({NewGame}, Joined(Script("enter up enter"), {TakeBack})),
+         false,
+         {},
+         1},
+        {"a new program, Take back", true, Joined(Script("up"), {TakeBack}), true, before, 0},
+        {"a new program, a move", true, Script("right enter up enter"), false,
+         Script("right enter up enter"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page() = StandInPage{};
+        Page().Afresh = c.Afresh;
+        Open(old, c.Inputs);  // the game before replayed, or held by a new program
+        EXPECT_EQ(Page().Returned, c.Returned);
+        EXPECT_EQ(KeysOf(Page().Kept), c.Kept);
+        ASSERT_EQ(Page().Recent.size(), c.Recent);
+        if (c.Recent > 0) {
+            EXPECT_EQ(KeysOf(Page().Recent[0]), before);
+        }
+        if (c.Afresh) {
+            EXPECT_EQ(Page().Log.front(), "sound 600") << "a new program replays none";
+        }
+        if (c.Kept.empty()) {
+            EXPECT_TRUE(Page().Shown == startUp);
+        }
+    }
+}
+
+// The kept game is kept with how it stands, the moves and the kings taken.
+TEST_F(PageSessionTest, TheKeptGameIsKeptWithHowItStands) {
+    // e2-e4, Ke1-e2, Ke2-e3: Black's queen takes the king on e3.
+    Open("", Script("click e2 click e4 click e1 click e2 click e2 click e3 up"));
+    EXPECT_EQ(Page().KeptMoves, 3);
+    EXPECT_EQ(Page().KeptKings, 1);
+    Open(Page().Kept, {});
+    EXPECT_EQ(Page().KeptMoves, 3) << "as read back";
 }
 
 // Storage that refuses (private browsing, a full quota) does not stop the
@@ -286,8 +342,9 @@ TEST_F(PageSessionTest, OnlyTheRefusalsAreSaidOfWhatTheGameWrites) {
 
 // A game file opened is checked whole, its lines counted as the file has
 // them: a valid one (the desktop's, with its own comments) becomes the kept
-// game, with the page's header; one that cannot be used is refused with the
-// line, and what the browser keeps is untouched.
+// game, with the page's header, the game before among the recent games; one
+// that cannot be used, or holds no key, is refused with the line or why,
+// and what the browser keeps is untouched.
 TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
     const std::string desktop = "# Torvel: the keys of one game.\nright\nenter\nup\n";
     const struct {
@@ -301,6 +358,8 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
          "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
         {"up\nesc\n", "old",
          "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
+        {"", "old", "flash 10000 the file holds no move; the game goes on"},
+        {"# a comment\n\n   \n# another\n", "old", "flash 10000 the file holds no move; the game goes on"},
         {std::string(MaxKeptGameBytes, '\n'), "old",
          "flash 10000 the file is too long to open; the game goes on"},
     };
@@ -312,6 +371,8 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         PageSession session(page);
         EXPECT_EQ(session.Open(), c.told.empty()) << c.file.substr(0, 40);
         EXPECT_EQ(Page().Kept, c.kept);
+        // The game it replaces goes to the recent games.
+        EXPECT_EQ(Page().Recent, c.told.empty() ? Lines{"old"} : Lines{});
         if (c.told.empty()) {
             EXPECT_EQ(Page().Notices, Lines{});
         } else {

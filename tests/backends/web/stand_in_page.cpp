@@ -104,11 +104,23 @@ void TorvelPageSaveGame(const char* text) {
     Page().Saved.emplace_back(text);
 }
 
-int TorvelPageKeep(const char* text) {
+int TorvelPageKeep(const char* text, int moves, int kings, int retire) {
     StandInPage& page = Page();
     if (page.StorageFull) return -1;
     if (page.KeepRefused) return 0;
+    if (retire != 0 && !page.Kept.empty()) page.Recent.push_back(page.Kept);
     page.Kept = text;
+    page.KeptMoves = moves;
+    page.KeptKings = kings;
     ++page.Keeps;
     return 1;
+}
+
+int TorvelPageAfresh() {
+    return Page().Afresh ? 1 : 0;
+}
+
+void TorvelPageReturnToKept() {
+    Page().Returned = true;
+    throw PageReturnedToKept{};
 }
