@@ -359,7 +359,8 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         {"up\nesc\n", "old",
          "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
         {"", "old", "flash 10000 the file holds no move; the game goes on"},
-        {"# a comment\n\n   \n# another\n", "old", "flash 10000 the file holds no move; the game goes on"},
+        {"# a comment\n\n   \n# another\n", "old",
+         "flash 10000 the file holds no move; the game goes on"},
         {std::string(MaxKeptGameBytes, '\n'), "old",
          "flash 10000 the file is too long to open; the game goes on"},
     };
