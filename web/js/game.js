@@ -64,15 +64,14 @@ export async function showStartUp(screen, shows) {
             return {};
         },
         onAbort: none,
-        torvelPage: {
+        // Whatever else the backend asks of the page, the answer is no.
+        torvelPage: new Proxy({
             open: () => screen.canDraw(),
             show(rgba, first, count) {
                 if (shows()) screen.show(rgba.slice(), first, count);
             },
-            nextInput: never, wait: () => Promise.resolve(), tone: none, quiet: none, report: none,
-            end: none, notice: none, flash: none, say: none, keptGame: () => '', keep: () => 0,
-            openedGame: () => '', saveGame: none,
-        },
+            nextInput: never, wait: () => Promise.resolve(), keptGame: () => '', openedGame: () => '',
+        }, { get: (calls, name) => (name in calls ? calls[name] : none) }),
     };
     await createTorvel(module);
 }

@@ -275,8 +275,8 @@ const FileBytes = 1 << 20;
 
 function readFile(file) {
     if (file.size > FileBytes) {
-        tell(`the file could not be opened, and the game goes on: it is ${file.size} bytes long, far more ` +
-            'than a game may be');
+        console.warn(`Torvel: ${file.name} could not be opened: it is ${file.size} bytes long, far more than a game may be`);
+        tell('the file is too long to open; the game goes on');
         return;
     }
     file.text().then((text) => {
