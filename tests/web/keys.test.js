@@ -132,7 +132,9 @@ async function tabbed(page) {
     const onScreen = await page.evaluate(() => [...document.querySelectorAll('button')]
         .filter((b) => b.getClientRects().length > 0 && !b.closest('[hidden]'))
         .map((b) => ({ name: b.textContent, box: b.getBoundingClientRect() }))
-        .sort((a, b) => Math.round(a.box.top) - Math.round(b.box.top) || a.box.left - b.box.left)
+        // A row by the middle of its buttons, which may differ in height.
+        .sort((a, b) => Math.round(a.box.top + a.box.height / 2) - Math.round(b.box.top + b.box.height / 2) ||
+            a.box.left - b.box.left)
         .map((b) => b.name));
     return { reached, onScreen };
 }
@@ -152,11 +154,29 @@ const pressed = (page, name) => page.evaluate((want) => [...document.querySelect
 
 // Enter and Space on a focused button press it, and never reach the game:
 // its log reads only the keys typed on the screen.
-test('Tab goes through the buttons as they stand; Enter and Space press the focused one, and the game reads neither',
-    async () => {
-        const page = await d.openGame(shared);
+// On a phone upright the moves' box, with the files' buttons, stands above
+// the row of buttons; on its side, between the panel and their column.
+const Layouts = [
+    { name: 'a laptop', viewport: { width: 1366, height: 657 }, ratio: 1 },
+    { name: 'a phone upright', viewport: { width: 390, height: 844 }, ratio: 3, touch: true },
+    { name: 'a phone on its side', viewport: { width: 844, height: 390 }, ratio: 3, touch: true },
+];
+
+for (const layout of Layouts) {
+    const narrow = layout.viewport.width < 447 && d.cannot('narrow');
+    test(`${layout.name}: Tab goes through the buttons as they stand on the screen`, { skip: narrow }, async () => {
+        const page = await d.openGame(shared, '?log&fast', { ...layout, touch: layout.touch && !d.cannot('touch') });
         const { reached, onScreen } = await tabbed(page);
         assert.deepEqual(reached, onScreen);
+        await d.assertClean(page);
+        await page.close();
+    });
+}
+
+test('Enter and Space press the focused button, and the game reads neither',
+    async () => {
+        const page = await d.openGame(shared);
+        const { reached } = await tabbed(page);
         assert.ok(reached.includes('Save game (Ctrl+S)') && reached.includes('Sound'), reached.join(', '));
         const move = h.scriptTokens('right right right right enter up up enter');
         await d.type(page, move);

@@ -376,11 +376,27 @@ export class Screen {
         setBox(this.line, plan.line);
         setBox(this.aside, plan.aside);
         this.moves.classList.toggle('placed', Boolean(plan.moves));
+        this.orderMoves(Boolean(plan.moves));
         if (plan.moves) {
             setBox(this.moves, plan.moves);
         } else {
             this.moves.removeAttribute('style');
         }
+    }
+
+    // orderMoves puts the moves' box where the Tab order meets it on the
+    // screen: before the buttons when it is placed by the panel (above them
+    // or to their left), after them in their box.
+    orderMoves(placed) {
+        const controls = this.aside.querySelector('#controls');
+        if (controls === null || (this.moves.nextElementSibling === controls) === placed) return;
+        const focused = this.moves.contains(document.activeElement) ? document.activeElement : null;
+        if (placed) {
+            this.aside.insertBefore(this.moves, controls);
+        } else {
+            controls.after(this.moves);
+        }
+        focused?.focus({ preventScroll: true });
     }
 
     // placeNotice puts the notice shown over the picture over the middle of
