@@ -7,7 +7,7 @@ BENCH_JSON is Google Benchmark's JSON output of torvel_bench run with
 repetitions (aggregates median, min and max); PROCESS_FIGURES has one line per
 run of the real game: the audio driver ("disk": a sound device open, "none":
 no sound device), first-frame ms, start-up-picture ms, idle CPU percent, peak
-resident kB.
+resident kB, the main thread's wakeups while idle.
 """
 import json
 import os
@@ -31,12 +31,12 @@ def load_benchmarks(path):
 
 
 def load_process(path):
-    """{driver: [[first ms, start-up ms, idle CPU %, peak MB], ...]}"""
+    """{driver: [[first ms, start-up ms, idle CPU %, peak MB, wakeups], ...]}"""
     runs = {}
     with open(path) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 5:
+            if len(parts) == 6:
                 values = [float(p) for p in parts[1:]]
                 values[3] /= 1024.0  # kB to MB
                 runs.setdefault(parts[0], []).append(values)
@@ -86,8 +86,16 @@ def main():
             note = "%d evaluations, %.0f ns each" % (evals, agg["median"]["time_per_eval"] * 1e9)
         rows.append([label, show(median), "%s .. %s" % (show(low), show(high)), note, target])
 
-    add("Evaluate, initial position", "EvaluateInitialPosition", "<= 100 ns")
-    add("Evaluate, crowded middlegame", "EvaluateCrowdedMiddlegame", "")
+    # The evaluation over leaves recorded from the bench turns, beside the
+    # rules' reading of the same leaves.
+    leaves = runs["EvaluateByRulesRealLeaves"]["median"]
+    reference = ns(leaves)
+    for name, label, goal in (("EvaluateRealLeaves", "Evaluate", 0.5),
+                              ("ScoreRealLeaves", "The third ply's scoring, from its position's counts", 0.3)):
+        add("%s over %s" % (label, leaves.get("label", "recorded leaves")), name, "")
+        rows.append(["%s over EvaluateByRules on the same leaves" % label,
+                     "%.3f x" % (ns(runs[name]["median"]) / reference), "", "medians", "<= %.2f x" % goal])
+    add("Reference: EvaluateByRules over the same leaves", "EvaluateByRulesRealLeaves", "")
     turns = sorted((n for n in runs if n.startswith("ComputerTurn/")), key=lambda n: int(n.split("/")[1]))
     per_eval = []
     slowest = 0.0
@@ -98,33 +106,44 @@ def main():
         slowest = max(slowest, ns(runs[name]["median"]))
     rows.append(["Computer's turn, median per evaluated position", "%.0f ns" % statistics.median(per_eval),
                  "", "over the %d turns" % len(turns), ""])
-    rows.append(["Computer's turn, slowest position", show(slowest), "", "", "<= 4 ms"])
-    # Each turn beside its reference, the same turn as the rules read (PlainTurn).
-    game_sum = plain_sum = 0.0
+    rows.append(["Computer's turn, slowest position", show(slowest), "", "", ""])
+    # Each turn beside its reference, the same turn as the rules read
+    # (PlainTurn), with the font's kept texts warm (as in a game) and cold.
+    sums = {"warm": [0.0, 0.0], "cold": [0.0, 0.0]}
     for name in turns:
         index = name.split("/")[1]
         plain = "PlainTurn/" + index
+        cold = "ComputerTurnColdText/%s/manual_time" % index
         if plain not in runs:
             continue
         label = runs[name]["median"].get("label", name)
         add("Reference: the same turn as the rules read, straight", plain, "")
-        game, reference = ns(runs[name]["median"]), ns(runs[plain]["median"])
-        game_sum += game
-        plain_sum += reference
+        reference = ns(runs[plain]["median"])
+        game = ns(runs[name]["median"])
+        sums["warm"][0] += game
+        sums["warm"][1] += reference
         rows.append(["Turn over its plain reading: " + label, "%.3f" % (game / reference), "",
-                     "medians", "<= 0.25"])
-    if plain_sum > 0:
-        rows.append(["Turns, all %d, over their plain reading" % len(turns), "%.3f" % (game_sum / plain_sum),
-                     "", "sums of the medians", "<= 0.25"])
+                     "medians", "<= 0.2"])
+        if cold in runs:
+            add("The same turn, none of its texts kept by the font", cold, "")
+            sums["cold"][0] += ns(runs[cold]["median"])
+            sums["cold"][1] += reference
+            rows.append(["Turn, texts cold, over its plain reading: " + label,
+                         "%.3f" % (ns(runs[cold]["median"]) / reference), "", "medians", ""])
+    for kind, goal in (("warm", "<= 0.12"), ("cold", "")):
+        game, reference = sums[kind]
+        if reference > 0:
+            rows.append(["Turns, all %d, texts %s, over their plain reading" % (len(turns), kind),
+                         "%.3f" % (game / reference), "", "sums of the medians", goal])
     name = "TakeBackInLongGame/200/manual_time"
     if name in runs:
         add("Takeback of the last move, game of %s" % runs[name]["median"].get("label", "200 moves"),
-            name, "<= 100 ms")
+            name, "")
     name = "ReplayLongGame/200"
     if name in runs:
         add("The same game replayed quietly from start-up (torvel --continue, the page's reload)",
             name, "")
-    add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "<= 2 ms")
+    add("Start-up screen (title, panel, board, 32 pieces)", "StartUpScreen", "")
     for kind, name in enumerate(["pawn", "knight", "rook", "bishop", "queen", "king"], start=1):
         add("DrawPiece, one " + name, "DrawPieceGlyph/%d" % kind, "")
     for size, whole, target in (("1366/768", 0, "<= 4 ms"), ("1366/768", 1, ""), ("1920/1080", 0, ""),
@@ -152,6 +171,8 @@ def main():
     if without:
         figure("CPU while waiting 10 s for a key, no sound device", without, 2, " %", "%.2f", "< 0.5 %")
         figure("Peak resident memory, no sound device", without, 3, " MB", "%.1f", "< 32 MB")
+        figure("Main thread's wakeups while waiting 10 s for a key, no sound device, no controller",
+               without, 4, "", "%.0f", "0 with /dev/input")
 
     print("Machine: %d cores (nproc), %s MHz as reported" % (len(os.sched_getaffinity(0)), context.get("mhz_per_cpu", "?")))
     print(table(["Figure", "Median", "Range", "", "Target"], rows))

@@ -85,7 +85,7 @@ def go_on(binary, path, work):
     err_path = os.path.join(work, "continue.stderr")
     try:
         env = dict(os.environ, DISPLAY=x.display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-                   TORVEL_FRAME_TIMES="1")
+                   TORVEL_FRAME_TIMES="1", XDG_STATE_HOME=os.path.join(work, "state"))
         with open(err_path, "w") as err:
             start = time.time()
             proc = subprocess.Popen([binary, "--continue", path], env=env, stderr=err)

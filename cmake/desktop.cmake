@@ -49,6 +49,9 @@ configure_file(desktop/torvel.metainfo.xml.in ${CMAKE_BINARY_DIR}/generated/torv
 install(FILES ${CMAKE_BINARY_DIR}/generated/torvel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
     RENAME ${TORVEL_APP_ID}.metainfo.xml)
 install(FILES ${TORVEL_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+# The game files' type, for file managers (the menu entry's MimeType opens them).
+install(FILES desktop/torvel-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME ${TORVEL_APP_ID}.xml)
 # The manual page is written by hand; only the version is filled in. It covers
 # torvel-headless too, which gets a link to it so that `man torvel-headless`
 # finds it.

@@ -48,6 +48,9 @@ echo "Benchmarks: $repetitions repetitions each..." >&2
 # own count, /proc/PID/task/*/schedstat: /proc/PID/stat counts in 10 ms ticks,
 # too coarse for a process that runs a few milliseconds in 10 s).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print ns}'; }
+# wakeups: how often the main thread has slept and woken (the event loop's
+# wakes: 0 in 10 s is a wait that polls nothing).
+wakeups() { awk '/^voluntary_ctxt_switches:/ {print $2}' /proc/"$1"/task/"$1"/status; }
 
 # One run of the game: Xvfb on a free display, the game with its frame
 # report on (TORVEL_FRAME_TIMES), the first two frames (the black screen of
@@ -75,10 +78,12 @@ run_game() {
         cat "$work/frames" >&2
         exit 1
     fi
-    local before after
+    local before after woken asleep
     before=$(cpu_ns "$game")
+    asleep=$(wakeups "$game")
     sleep 10
     after=$(cpu_ns "$game")
+    woken=$(wakeups "$game")
     local peak
     peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
     kill -TERM "$game"
@@ -88,10 +93,11 @@ run_game() {
     wait "$xvfb" 2>/dev/null || true
     xvfb=""
     rm -f "$work/display"
-    awk -v sound="$1" -v start="$start" -v before="$before" -v after="$after" -v peak="$peak" '
+    awk -v sound="$1" -v start="$start" -v before="$before" -v after="$after" -v peak="$peak" \
+        -v wakes="$((woken - asleep))" '
         /frame presented at/ { t[++n] = $NF }
-        END { printf "%s %.1f %.1f %.3f %d\n", sound, (t[1] - start) * 1000, (t[2] - start) * 1000,
-                     (after - before) / 1e9 / 10 * 100, peak }' "$work/frames"
+        END { printf "%s %.1f %.1f %.3f %d %d\n", sound, (t[1] - start) * 1000, (t[2] - start) * 1000,
+                     (after - before) / 1e9 / 10 * 100, peak, wakes }' "$work/frames"
 }
 
 echo "The game under Xvfb: $runs runs of about 11 s with sound and $runs without..." >&2

@@ -38,7 +38,7 @@ case "${1:-}" in
                    xvfb xauth xdotool x11-apps x11-utils imagemagick sox python3
                    clang libclang-rt-14-dev desktop-file-utils libx11-dev
                    openbox groff-base man-db clang-format dpkg-dev lintian appstream time
-                   speech-dispatcher
+                   speech-dispatcher xdg-utils shared-mime-info libglib2.0-bin
                    "${web[@]}" chromium firefox-esr webkit2gtk-driver)
         ;;
     *)

@@ -434,12 +434,35 @@ constexpr int LowBinades = 7;  // [1, 2) to [64, 128)
 // step for N 1..8.
 struct BinadeUnits {
     Real PerOne;  // units in 1.0: 2^(52-k)
+    Real OnePer;  // 2^(k-52): a count times it is the count over PerOne, exactly
     bool Exact;   // no term lies halfway between two units
     Units PawnAheadEmpty, PawnEyesOfficer, PawnEyesTwoOfficers, PawnAttacksOfficer,
         PawnForksTwoOfficers, PawnOneFromLastRank, PawnTwoFromLastRank, PawnDoubleStepOpen,
         KnightEmpty, KnightEnemy;
     Units Straight[9], Diagonal[9];
+    // What the two rays of a line add, by the pair of their lengths (RayPairs).
+    Units StraightPair[64], DiagonalPair[64];
 };
+// RayPairs.At[(p << 8) | line]: the two ray lengths of a line, Up and Down,
+// as one index (Up - 1) * 8 + (Down - 1) into a binade's pairs.
+struct RayPairIndex {
+    uint8_t At[8 * 256];
+};
+constexpr RayPairIndex MakeRayPairs() {
+    RayPairIndex r{};
+    for (int i = 0; i < 8 * 256; ++i)
+        r.At[i] = static_cast<uint8_t>((Rays.Up[i] - 1) * 8 + (Rays.Down[i] - 1));
+    return r;
+}
+constexpr RayPairIndex RayPairs = MakeRayPairs();
+// FillPairs: the pairs of a binade's ray products.
+constexpr void FillPairs(BinadeUnits& b) {
+    for (int up = 1; up <= 8; ++up)
+        for (int down = 1; down <= 8; ++down) {
+            b.StraightPair[(up - 1) * 8 + (down - 1)] = b.Straight[up] + b.Straight[down];
+            b.DiagonalPair[(up - 1) * 8 + (down - 1)] = b.Diagonal[up] + b.Diagonal[down];
+        }
+}
 constexpr bool HalfwayIn(Real term, Real perOne) {
     const Real scaled = term * perOne;  // exact: a power of two
     return scaled - static_cast<Real>(static_cast<Units>(scaled)) == 0.5;
@@ -451,8 +474,11 @@ constexpr Units ToUnitsIn(Real term, Real perOne) {
 }
 constexpr BinadeUnits MakeBinadeUnits(int k) {
     BinadeUnits b{};
-    b.PerOne = 1.0;
-    for (int i = 0; i < 52 - k; ++i) b.PerOne *= 2.0;
+    b.PerOne = b.OnePer = 1.0;
+    for (int i = 0; i < 52 - k; ++i) {
+        b.PerOne *= 2.0;
+        b.OnePer /= 2.0;
+    }
     b.Exact = true;
     for (Real term : AllTerms) b.Exact = b.Exact && !HalfwayIn(term, b.PerOne);
     for (int n = 1; n <= 8; ++n) {
@@ -471,6 +497,7 @@ constexpr BinadeUnits MakeBinadeUnits(int k) {
     b.PawnDoubleStepOpen = ToUnitsIn(Terms::PawnDoubleStepOpen, b.PerOne);
     b.KnightEmpty = ToUnitsIn(Terms::KnightEmpty, b.PerOne);
     b.KnightEnemy = ToUnitsIn(Terms::KnightEnemy, b.PerOne);
+    FillPairs(b);
     return b;
 }
 // HalfwayTerms: for binade k, 1 for each term (and ray product) that lies
@@ -481,6 +508,7 @@ constexpr BinadeUnits MakeHalfwayTerms(int k) {
     const auto halfway = [&](Real term) -> Units { return HalfwayIn(term, units.PerOne) ? 1 : 0; };
     BinadeUnits b{};
     b.PerOne = units.PerOne;
+    b.OnePer = units.OnePer;
     for (int n = 1; n <= 8; ++n) {
         b.Straight[n] = halfway(n * Terms::StraightStep);
         b.Diagonal[n] = halfway(n * Terms::DiagonalStep);
@@ -495,6 +523,7 @@ constexpr BinadeUnits MakeHalfwayTerms(int k) {
     b.PawnDoubleStepOpen = halfway(Terms::PawnDoubleStepOpen);
     b.KnightEmpty = halfway(Terms::KnightEmpty);
     b.KnightEnemy = halfway(Terms::KnightEnemy);
+    FillPairs(b);
     return b;
 }
 struct LowBinadeTable {
@@ -510,6 +539,12 @@ constexpr LowBinadeTable MakeLowBinades() {
     return t;
 }
 constexpr LowBinadeTable LowBinade = MakeLowBinades();
+constexpr bool InversesExact() {
+    for (const BinadeUnits& b : LowBinade.Of)
+        if (b.PerOne * b.OnePer != 1.0) return false;
+    return true;
+}
+static_assert(InversesExact());
 constexpr BinadeUnits TopBinade = MakeBinadeUnits(7);
 // [128, 256) read as a binade gives the Units above.
 static_assert(TopBinade.PerOne == UnitsPerOne && TopBinade.Exact &&
@@ -537,12 +572,8 @@ struct TopScale {
 };
 struct LowScale {
     const BinadeUnits& Of;
-    Units StraightLine(int index) const {
-        return Of.Straight[Rays.Up[index]] + Of.Straight[Rays.Down[index]];
-    }
-    Units DiagonalLine(int index) const {
-        return Of.Diagonal[Rays.Up[index]] + Of.Diagonal[Rays.Down[index]];
-    }
+    Units StraightLine(int index) const { return Of.StraightPair[RayPairs.At[index]]; }
+    Units DiagonalLine(int index) const { return Of.DiagonalPair[RayPairs.At[index]]; }
 };
 
 // The squares of one side's pieces, by kind.
@@ -615,12 +646,11 @@ template <int Side, typename Scale>
     return units;
 }
 
-// LowBinadeTotal: a side below 128 counted in the units of its material's
-// binade, else by the rules. Out of the way of the common case, so built as
-// its own function in each of the two versions of the work (below).
+// LowBinadeCount: a side below 128 counted in the units of its material's
+// binade, into `total`; false where that does not give the rules' double.
 template <int Side>
-[[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
-                                                  const SidePieces& enemy) {
+[[gnu::always_inline]] inline bool LowBinadeCount(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy, Real& total) {
     if (material >= 1.0) {
         // The binade: the double's exponent (material is in [1, 128)).
         uint64_t bits;
@@ -632,26 +662,47 @@ template <int Side>
         if (binade.Exact ||
             PositionalUnits<Side>(LowScale{LowBinade.HalfwayTerms[k]}, own, enemy) == 0) {
             // 2^(k+1) is 2^53 units of its binade, as 256 is UnitsLimit Units.
-            const Units total = static_cast<Units>(material * binade.PerOne) +
+            const Units units = static_cast<Units>(material * binade.PerOne) +
                                 PositionalUnits<Side>(LowScale{binade}, own, enemy);
-            if (total < UnitsLimit) return static_cast<Real>(total) / binade.PerOne;
+            if (units < UnitsLimit) {
+                // A power of two: multiplying by its inverse is dividing,
+                // without the division's wait.
+                total = static_cast<Real>(units) * binade.OnePer;
+                return true;
+            }
         }
     }
-    return PositionalTermsByRules(Side, material);
+    return false;
 }
 template <int Side>
-[[gnu::noinline]] Real LowBinadeTotalBySteps(Real material, const SidePieces& own,
-                                             const SidePieces& enemy) {
-    return LowBinadeTotal<Side>(material, own, enemy);
+[[gnu::noinline]] bool LowBinadeCountBySteps(Real material, const SidePieces& own,
+                                             const SidePieces& enemy, Real& total) {
+    return LowBinadeCount<Side>(material, own, enemy, total);
 }
 #if defined(__x86_64__) || defined(__i386__)
 template <int Side>
-[[gnu::noinline, gnu::target("popcnt")]] Real LowBinadeTotalAtOnce(Real material,
+[[gnu::noinline, gnu::target("popcnt")]] bool LowBinadeCountAtOnce(Real material,
                                                                    const SidePieces& own,
-                                                                   const SidePieces& enemy) {
-    return LowBinadeTotal<Side>(material, own, enemy);
+                                                                   const SidePieces& enemy,
+                                                                   Real& total) {
+    return LowBinadeCount<Side>(material, own, enemy, total);
 }
 #endif
+// LowBinadeTotal: a side below 128 counted in the units of its material's
+// binade, else by the rules.
+template <int Side, bool CountingAtOnce>
+[[gnu::always_inline]] inline Real LowBinadeTotal(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy) {
+    Real total;
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (CountingAtOnce) {
+        if (LowBinadeCountAtOnce<Side>(material, own, enemy, total)) return total;
+        return PositionalTermsByRules(Side, material);
+    }
+#endif
+    if (LowBinadeCountBySteps<Side>(material, own, enemy, total)) return total;
+    return PositionalTermsByRules(Side, material);
+}
 
 // SideTotal: the side's material plus its positional terms, in the units of
 // its material's binade where they give the same double, else by the rules.
@@ -664,10 +715,7 @@ template <int Side, bool CountingAtOnce>
                             PositionalUnits<Side>(TopScale{}, own, enemy);
         if (total < UnitsLimit) return static_cast<Real>(total) / UnitsPerOne;
     } else if (oneToASquare && material < UnitsFloor) {
-#if defined(__x86_64__) || defined(__i386__)
-        if constexpr (CountingAtOnce) return LowBinadeTotalAtOnce<Side>(material, own, enemy);
-#endif
-        return LowBinadeTotalBySteps<Side>(material, own, enemy);
+        return LowBinadeTotal<Side, CountingAtOnce>(material, own, enemy);
     }
     return PositionalTermsByRules(Side, material);
 }
@@ -696,6 +744,97 @@ template <bool CountingAtOnce>
     EvalScore = BlackScore - WhiteScore;
 }
 
+// ---- Positions a move or two from one whose pieces are known ----------------
+// The search scores the positions one or two moves away from one it has
+// looked at. What Evaluate takes from the table and its Board, each side's
+// squares by kind and its material, is known for that position
+// (CountPosition); a move changes a square or two of the sets (CountMove);
+// the terms are then counted from the sets as Evaluate counts them
+// (ScoreCounted): the same Units, so the same doubles, without rebuilding
+// Board or adding up the material again. The material is the caller's: it
+// adds it up in slot order (MaterialWithout), as the doubles of a side's
+// partial sums below 128 depend on that order.
+
+SidePieces PiecesOf(const uint64_t (&ofKind)[8]) {
+    SidePieces p;
+    std::memcpy(p.OfKind, ofKind, sizeof p.OfKind);
+    return p;
+}
+
+// SideFromCounts: a side's total from its sets and material, in Units where
+// its material lies in [128, 256), else in the units of its material's
+// binade; false where neither gives the rules' double.
+template <int Side, bool CountingAtOnce>
+[[gnu::always_inline]] inline bool SideFromCounts(Real material, const SidePieces& own,
+                                                  const SidePieces& enemy, Real& total) {
+    if (material >= UnitsFloor && material < UnitsCeiling) {
+        const Units units = static_cast<Units>(material * UnitsPerOne) +
+                            PositionalUnits<Side>(TopScale{}, own, enemy);
+        if (units >= UnitsLimit) return false;
+        total = static_cast<Real>(units) / UnitsPerOne;
+        return true;
+    }
+    if (!(material < UnitsFloor)) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (CountingAtOnce) return LowBinadeCountAtOnce<Side>(material, own, enemy, total);
+#endif
+    return LowBinadeCountBySteps<Side>(material, own, enemy, total);
+}
+
+template <bool CountingAtOnce>
+[[gnu::always_inline]] inline bool ScoreSets(const SidePieces& black, const SidePieces& white,
+                                             Real blackMaterial, Real whiteMaterial) {
+    Real blackTotal, whiteTotal;
+    if (!SideFromCounts<BlackSide, CountingAtOnce>(blackMaterial, black, white, blackTotal) ||
+        !SideFromCounts<WhiteSide, CountingAtOnce>(whiteMaterial, white, black, whiteTotal))
+        return false;
+    BlackScore = blackTotal;
+    WhiteScore = whiteTotal;
+    EvalScore = BlackScore - WhiteScore;
+    return true;
+}
+
+// ScoreMoveOf scores `position` with the move of MoverSide's piece of `kind`
+// from square `from` to `to` made in copies of its sets, taking the other
+// side's piece of takenKind there (0: none), whose side's material is then
+// takenSideMaterial.
+template <int MoverSide, bool CountingAtOnce>
+[[gnu::always_inline]] inline bool ScoreMoveOf(const CountedPosition& position, int kind, int from,
+                                               int to, int takenKind, Real takenSideMaterial) {
+    SidePieces black = PiecesOf(position.Black), white = PiecesOf(position.White);
+    SidePieces& mover = MoverSide == BlackSide ? black : white;
+    SidePieces& other = MoverSide == BlackSide ? white : black;
+    const Squares toSet = Squares{1} << to;
+    mover.OfKind[kind] ^= (Squares{1} << from) | toSet;
+    Real blackMaterial = position.BlackMaterial, whiteMaterial = position.WhiteMaterial;
+    if (takenKind > 0) {
+        other.OfKind[takenKind] &= ~toSet;
+        (MoverSide == BlackSide ? whiteMaterial : blackMaterial) = takenSideMaterial;
+    }
+    return ScoreSets<CountingAtOnce>(black, white, blackMaterial, whiteMaterial);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("popcnt")]] bool ScoreCountedAtOnce(const CountedPosition& position) {
+    return ScoreSets<true>(PiecesOf(position.Black), PiecesOf(position.White),
+                           position.BlackMaterial, position.WhiteMaterial);
+}
+template <int MoverSide>
+[[gnu::target("popcnt")]] bool ScoreMoveAtOnce(const CountedPosition& position, int kind, int from,
+                                               int to, int takenKind, Real takenSideMaterial) {
+    return ScoreMoveOf<MoverSide, true>(position, kind, from, to, takenKind, takenSideMaterial);
+}
+#endif
+bool ScoreCountedBySteps(const CountedPosition& position) {
+    return ScoreSets<false>(PiecesOf(position.Black), PiecesOf(position.White),
+                            position.BlackMaterial, position.WhiteMaterial);
+}
+template <int MoverSide>
+bool ScoreMoveBySteps(const CountedPosition& position, int kind, int from, int to, int takenKind,
+                      Real takenSideMaterial) {
+    return ScoreMoveOf<MoverSide, false>(position, kind, from, to, takenKind, takenSideMaterial);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // Most x86 processors count the squares of a set in one instruction, which
 // the baseline instruction set the program is built for leaves out; so the
@@ -722,4 +861,79 @@ void Evaluate() {
 #else
     EvaluatePosition<false>();
 #endif
+}
+
+void CountPosition(const PieceTable& table, CountedPosition& position) {
+    std::memset(&position, 0, sizeof position);
+    int pieces = 0;
+    bool onBoard = true;
+    for (int slot = 1; slot <= 16; ++slot) {
+        for (int side : {WhiteSide, BlackSide}) {
+            const PieceRecord& piece = table[side][slot];
+            if (piece.Kind <= 0) continue;
+            (side == BlackSide ? position.BlackMaterial : position.WhiteMaterial) +=
+                Tables.Material[piece.Kind];
+            if (!OnBoard(piece.X, piece.Y)) {
+                onBoard = false;
+                continue;
+            }
+            (side == BlackSide ? position.Black : position.White)[piece.Kind] |=
+                SquareSet(piece.X, piece.Y);
+            ++pieces;
+        }
+    }
+    Squares all = 0;
+    for (int kind = Pawn; kind <= King; ++kind) all |= position.Black[kind] | position.White[kind];
+    // Two pieces on one square make one square of the sets, and one off the
+    // board none: the sets serve tables whose pieces stand one to a square.
+    position.Counted = onBoard && Count(all) == pieces;
+}
+
+void CountMove(CountedPosition& position, int side, int kind, int fromX, int fromY, int toX,
+               int toY, int takenKind) {
+    const Squares to = SquareSet(toX, toY);
+    (side == BlackSide ? position.Black : position.White)[kind] ^= SquareSet(fromX, fromY) | to;
+    if (takenKind > 0) (side == BlackSide ? position.White : position.Black)[takenKind] &= ~to;
+}
+
+bool ScoreCounted(const CountedPosition& position) {
+    if (!position.Counted) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    const bool counted =
+        ProcessorCounts ? ScoreCountedAtOnce(position) : ScoreCountedBySteps(position);
+#else
+    const bool counted = ScoreCountedBySteps(position);
+#endif
+    if (counted) ++EvaluateCalls;
+    return counted;
+}
+
+bool ScoreCountedMove(const CountedPosition& position, int side, int kind, int fromX, int fromY,
+                      int toX, int toY, int takenKind, Real takenSideMaterial) {
+    if (!position.Counted) return false;
+    const int from = SquareOf(fromX, fromY), to = SquareOf(toX, toY);
+    bool counted;
+#if defined(__x86_64__) || defined(__i386__)
+    if (ProcessorCounts)
+        counted = side == BlackSide ? ScoreMoveAtOnce<BlackSide>(position, kind, from, to,
+                                                                 takenKind, takenSideMaterial)
+                                    : ScoreMoveAtOnce<WhiteSide>(position, kind, from, to,
+                                                                 takenKind, takenSideMaterial);
+    else
+#endif
+        counted = side == BlackSide ? ScoreMoveBySteps<BlackSide>(position, kind, from, to,
+                                                                  takenKind, takenSideMaterial)
+                                    : ScoreMoveBySteps<WhiteSide>(position, kind, from, to,
+                                                                  takenKind, takenSideMaterial);
+    if (counted) ++EvaluateCalls;
+    return counted;
+}
+
+Real MaterialWithout(const PieceTable& table, int side, int taken) {
+    Real total = 0.0;
+    for (int slot = 1; slot <= 16; ++slot) {
+        const PieceRecord& piece = table[side][slot];
+        if (slot != taken && piece.Kind > 0) total += Tables.Material[piece.Kind];
+    }
+    return total;
 }

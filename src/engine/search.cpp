@@ -60,8 +60,8 @@ int LiveWhiteSlotInSearch(int x, int y) {
 }
 
 // Report tells the test seam, when one is set, of a move just tried.
-void Report(int ply, int slot, int fromX, int fromY, int toX, int toY, bool capture, Real value,
-            bool evaluated = true) {
+[[gnu::always_inline]] inline void Report(int ply, int slot, int fromX, int fromY, int toX, int toY,
+                                          bool capture, Real value, bool evaluated = true) {
     if (TriedMoveProbe)
         TriedMoveProbe(TriedMove{ply, slot, fromX, fromY, toX, toY, capture, value, evaluated});
 }
@@ -82,8 +82,8 @@ void RecordLineMove(LineMove& line, int slot, int fromX, int fromY, int toX, int
 // ConsiderFollowUp accepts the follow-up just evaluated when its EvalScore is
 // higher than FollowUpBest and, unless it is a double step, when ReplyBest
 // (as the reply search has it now) is higher than FollowUpBest too.
-void ConsiderFollowUp(int slot, int fromX, int fromY, int toX, int toY, bool capture,
-                      bool testReply) {
+[[gnu::always_inline]] inline void ConsiderFollowUp(int slot, int fromX, int fromY, int toX,
+                                                    int toY, bool capture, bool testReply) {
     Report(3, slot, fromX, fromY, toX, toY, capture, EvalScore);
     if (EvalScore > FollowUpBest && (!testReply || ReplyBest > FollowUpBest)) {
         RecordLineMove(BestLine[3], slot, fromX, fromY, toX, toY, capture);
@@ -111,33 +111,218 @@ void PassOver(int slot, int fromX, int fromY, int toX, int toY, bool capture) {
     Report(3, slot, fromX, fromY, toX, toY, capture, 0.0, false);
 }
 
+// MaterialMemo: a side's material less the piece of one slot, added up once
+// for each slot asked about.
+struct MaterialMemo {
+    Real Without[17];
+    uint32_t Known = 0;  // bit i: Without[i] is added up
+    Real Of(const PieceTable& table, int side, int slot) {
+        const uint32_t bit = uint32_t{1} << slot;
+        if (!(Known & bit)) {
+            Without[slot] = MaterialWithout(table, side, slot);
+            Known |= bit;
+        }
+        return Without[slot];
+    }
+};
+
+// ReplyCounts: what the reply search shares with the third plies it calls:
+// its position (ReplySave) counted, from the root's counts and its move or,
+// for a reply search called on its own, at its first reply; and each side's
+// material less a taken piece. White's pieces keep their kinds while the
+// reply search runs, so White's materials serve all its replies.
+struct ReplyCounts {
+    bool Ready = false;
+    CountedPosition Position;
+    uint64_t Occupied, White;  // the squares held, and those by White
+    uint32_t BlackPawns;       // bit i: Black's slot i holds a pawn
+    MaterialMemo BlackMaterial, WhiteMaterial;
+
+    // Count counts ReplySave, once.
+    void Count() {
+        if (Ready) return;
+        Ready = true;
+        CountPosition(ReplySave, Position);
+        BlackPawns = 0;
+        for (int slot = 1; slot <= 16; ++slot)
+            if (ReplySave[BlackSide][slot].Kind == Pawn) BlackPawns |= uint32_t{1} << slot;
+        TakeSquares();
+    }
+    // TakeSquares sets Occupied and White from the sets.
+    void TakeSquares() {
+        Occupied = White = 0;
+        for (int kind = Pawn; kind <= King; ++kind) {
+            White |= Position.White[kind];
+            Occupied |= Position.White[kind] | Position.Black[kind];
+        }
+    }
+};
+
+// RootCounts: the game position counted once a turn, from which each root
+// move's reply search takes its counts.
+struct RootCounts {
+    CountedPosition Position;
+    uint32_t BlackPawns;
+    MaterialMemo WhiteMaterial;
+
+    RootCounts() {
+        CountPosition(GamePieces, Position);
+        BlackPawns = 0;
+        for (int slot = 1; slot <= 16; ++slot)
+            if (GamePieces[BlackSide][slot].Kind == Pawn) BlackPawns |= uint32_t{1} << slot;
+    }
+    // For the Black piece of `slot` moved to (tx, ty), taking the White
+    // piece of capturedSlot (0: none), as ApplyRootMove plays it.
+    void Into(ReplyCounts& counts, int slot, int tx, int ty, int capturedSlot) {
+        const PieceRecord& mover = GamePieces[BlackSide][slot];
+        const int takenKind = capturedSlot > 0 ? GamePieces[WhiteSide][capturedSlot].Kind : 0;
+        counts.Position = Position;
+        CountMove(counts.Position, BlackSide, mover.Kind, mover.X, mover.Y, tx, ty, takenKind);
+        if (capturedSlot > 0) {
+            counts.Position.WhiteMaterial = WhiteMaterial.Of(GamePieces, WhiteSide, capturedSlot);
+            // A taken record of kind 0 leaves the piece the sets hold on the square.
+            if (takenKind <= 0) counts.Position.Counted = false;
+        }
+        counts.BlackPawns = BlackPawns;
+        counts.TakeSquares();
+        counts.Ready = true;
+    }
+};
+
+// The White reply a third ply answers.
+struct Reply {
+    int Kind, FromX, FromY, ToX, ToY;
+    int TakenSlot, TakenKind;  // the Black piece taken (slot 0: none)
+};
+
+// FollowUps: the third ply's position counted, at its first follow-up
+// scored: from the reply search's counts and its White reply, or, for a
+// third ply called on its own, from SearchPieces.
+class FollowUps {
+  public:
+    FollowUps(ReplyCounts* replies, const Reply& reply) : replies_(replies), reply_(reply) {}
+
+    // Evaluate tries the Black pawn of `slot` on (toX, toY), taking the White
+    // piece of takenSlot (0: none), as Evaluate of that position would:
+    // counted from the third ply's position where the Units give the
+    // doubles, else by Evaluate on the move made in SearchPieces and undone.
+    void Evaluate(int slot, int toX, int toY, int takenSlot) {
+        const CountedPosition& base = Base();
+        PieceRecord& pawn = SearchPieces[BlackSide][slot];
+        PieceRecord& taken = SearchPieces[WhiteSide][takenSlot];  // slot 0 when none: not written
+        const int takenKind = takenSlot > 0 ? taken.Kind : 0;
+        if (base.Counted && (takenSlot == 0 || takenKind > 0)) {
+            const Real whiteMaterial =
+                takenSlot > 0 ? White().Of(SearchPieces, WhiteSide, takenSlot) : 0.0;
+            if (ScoreCountedMove(base, BlackSide, Pawn, pawn.X, pawn.Y, toX, toY, takenKind,
+                                 whiteMaterial))
+                return;
+        }
+        const PieceRecord before = pawn;
+        if (takenSlot > 0) taken.Kind = Captured;
+        pawn.X = static_cast<int16_t>(toX);
+        pawn.Y = static_cast<int16_t>(toY);
+        ::Evaluate();
+        pawn = before;
+        if (takenSlot > 0) taken.Kind = static_cast<int16_t>(takenKind);
+        boardWritten_ = true;
+    }
+
+    // BoardWritten: an Evaluate of its own has rebuilt Board.
+    bool BoardWritten() const { return boardWritten_; }
+
+    // Base: the position the third ply answers, counted.
+    const CountedPosition& Base() {
+        if (ready_) return position_;
+        ready_ = true;
+        if (replies_ == nullptr) {
+            CountPosition(SearchPieces, position_);
+            return position_;
+        }
+        ReplyCounts& r = *replies_;
+        r.Count();
+        position_ = r.Position;
+        CountMove(position_, WhiteSide, reply_.Kind, reply_.FromX, reply_.FromY, reply_.ToX,
+                  reply_.ToY, reply_.TakenKind);
+        if (reply_.TakenSlot > 0)
+            position_.BlackMaterial = r.BlackMaterial.Of(ReplySave, BlackSide, reply_.TakenSlot);
+        // A taken record of kind 0 leaves the piece the sets hold on the square.
+        if (reply_.TakenSlot > 0 && reply_.TakenKind <= 0) position_.Counted = false;
+        return position_;
+    }
+
+  private:
+    MaterialMemo& White() { return replies_ ? replies_->WhiteMaterial : ownWhite_; }
+
+    ReplyCounts* replies_;
+    Reply reply_;
+    bool ready_ = false, boardWritten_ = false;
+    CountedPosition position_;
+    MaterialMemo ownWhite_;
+};
+
 // FollowUpCapture tries the Black pawn of `slot` on (x, y) taking the White
 // piece on (tx, ty): the lowest live White slot there is removed.
-void FollowUpCapture(int slot, int x, int y, int tx, int ty) {
+void FollowUpCapture(FollowUps& followUps, int slot, int x, int y, int tx, int ty) {
     if (!CanStillBeAccepted()) return PassOver(slot, x, y, tx, ty, true);
-    SearchPieces[WhiteSide][LiveWhiteSlotInSearch(tx, ty)].Kind = Captured;
-    SearchPieces[BlackSide][slot].X = static_cast<int16_t>(tx);
-    SearchPieces[BlackSide][slot].Y = static_cast<int16_t>(ty);
-    Evaluate();
-    CopyTable(SearchPieces, FollowUpSave);
+    followUps.Evaluate(slot, tx, ty, LiveWhiteSlotInSearch(tx, ty));
     ConsiderFollowUp(slot, x, y, tx, ty, true, true);
+}
+
+void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply);
+void Replies(ReplyCounts& counts);
+
+// The rules' third ply begins by copying SearchPieces into FollowUpSave, a
+// snapshot this one does without (its moves are undone in place, and
+// nothing reads the snapshot before the next copy into it). Only the last
+// copy of a reply search can outlast it: LastThirdPly is the reply it
+// answered, and the reply search makes that copy when it ends
+// (KeepLastSnapshot).
+struct {
+    bool Pending;  // a third ply ran without its snapshot
+    int Slot;      // the White slot of its reply
+    Reply Move;
+} LastThirdPly;
+
+// KeepLastSnapshot leaves FollowUpSave as the rules' last snapshot: ReplySave,
+// the position of the reply search, with its last reply made.
+void KeepLastSnapshot() {
+    if (!LastThirdPly.Pending) return;
+    LastThirdPly.Pending = false;
+    CopyTable(FollowUpSave, ReplySave);
+    PieceRecord& mover = FollowUpSave[WhiteSide][LastThirdPly.Slot];
+    mover.X = static_cast<int16_t>(LastThirdPly.Move.ToX);
+    mover.Y = static_cast<int16_t>(LastThirdPly.Move.ToY);
+    if (LastThirdPly.Move.TakenSlot > 0)
+        FollowUpSave[BlackSide][LastThirdPly.Move.TakenSlot].Kind = Captured;
 }
 
 // ---- The reply search ---------------------------------------------------
 
 // TryReply searches the White piece of `slot` on (x, y) moving to (tx, ty).
-void TryReply(int slot, int x, int y, int tx, int ty) {
-    bool capture = false;
+void TryReply(ReplyCounts& counts, int slot, int x, int y, int tx, int ty) {
+    Reply reply{SearchPieces[WhiteSide][slot].Kind, x, y, tx, ty, 0, 0};
     if (IsBlackCode(Board[tx][ty])) {
         // A removed piece whose stored square is the target is passed over.
-        SearchPieces[BlackSide][LiveBlackSlotInReplySave(tx, ty)].Kind = Captured;
-        capture = true;
+        reply.TakenSlot = LiveBlackSlotInReplySave(tx, ty);
+        reply.TakenKind = SearchPieces[BlackSide][reply.TakenSlot].Kind;
+        SearchPieces[BlackSide][reply.TakenSlot].Kind = Captured;
     }
+    const bool capture = reply.TakenSlot > 0;
     SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(tx);
     SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(ty);
-    SearchThirdPly();
-    CopyTable(SearchPieces, ReplySave);
-    CopySquares(Board, ReplySaveBoard);  // the rebuild from ReplySave, kept by SearchReplies
+    counts.Count();
+    FollowUps followUps(&counts, reply);
+    ThirdPly(counts, followUps, reply);
+    LastThirdPly = {true, slot, reply};
+    // Back to ReplySave: the third ply left SearchPieces as it found it.
+    SearchPieces[WhiteSide][slot].X = static_cast<int16_t>(x);
+    SearchPieces[WhiteSide][slot].Y = static_cast<int16_t>(y);
+    if (capture)
+        SearchPieces[BlackSide][reply.TakenSlot].Kind = static_cast<int16_t>(reply.TakenKind);
+    // The rebuild of Board from ReplySave, kept by SearchReplies, where the
+    // third ply's Evaluate has written Board.
+    if (followUps.BoardWritten()) CopySquares(Board, ReplySaveBoard);
     Report(2, slot, x, y, tx, ty, capture, FollowUpBest);
     if (FollowUpBest < ReplyBest) {
         ReplyBest = FollowUpBest;
@@ -181,14 +366,16 @@ void RecordRootMove(const RootMove& move) {
 }
 
 // TryRootMove searches the Black piece of `slot` on (x, y) moving to (tx, ty).
-void TryRootMove(RootTurn& turn, int slot, int x, int y, int tx, int ty) {
+void TryRootMove(RootTurn& turn, RootCounts& counted, int slot, int x, int y, int tx, int ty) {
     RootMove move{slot, tx, ty, false, 0, 0.0};
     if (IsWhiteCode(Board[tx][ty])) {
         move.Capture = true;
         move.CapturedSlot = FindGameSlot(WhiteSide, tx, ty);
     }
     ApplyRootMove(move);
-    SearchReplies();
+    ReplyCounts counts;
+    counted.Into(counts, slot, tx, ty, move.Capture ? move.CapturedSlot : 0);
+    Replies(counts);
     CopyTable(SearchPieces, GamePieces);
     BuildSearchBoardInto(Board);
     move.Value = ReplyBest;
@@ -209,11 +396,12 @@ RootTurn SearchEveryRootMove() {
     BuildGameBoard();
     CopyTable(SearchPieces, GamePieces);
     RootBest = -125.0;
+    RootCounts counted;
     for (int slot = 1; slot <= 16; ++slot) {
         const PieceRecord piece = SearchPieces[BlackSide][slot];
         if (piece.Kind == Captured) continue;
         const int x = piece.X, y = piece.Y;
-        auto tryMove = [&](int tx, int ty) { TryRootMove(turn, slot, x, y, tx, ty); };
+        auto tryMove = [&](int tx, int ty) { TryRootMove(turn, counted, slot, x, y, tx, ty); };
         if (piece.Kind == Pawn) {
             // Towards rank 1, one square only: no double step at the root.
             if (Board[x][y - 1] == 0) tryMove(x, y - 1);
@@ -227,7 +415,10 @@ RootTurn SearchEveryRootMove() {
         // Search the fallback again so that the panel shows its own line.
         CopyTable(SearchPieces, GamePieces);
         ApplyRootMove(turn.Best);
-        SearchReplies();
+        ReplyCounts counts;
+        counted.Into(counts, turn.Best.Slot, turn.Best.ToX, turn.Best.ToY,
+                     turn.Best.Capture ? turn.Best.CapturedSlot : 0);
+        Replies(counts);
         CopyTable(SearchPieces, GamePieces);
         BuildSearchBoardInto(Board);
         RecordRootMove(turn.Best);
@@ -235,54 +426,78 @@ RootTurn SearchEveryRootMove() {
     return turn;
 }
 
-}  // namespace
+// The third ply's square tests read the position it was called with, as a
+// rebuild of Board just before each test would show it, though the moves
+// tried before a test leave Board showing positions of their own: each tried
+// move is undone in SearchPieces before the next test, so the position is
+// the one the ply was called with at every test. Its pieces are known as
+// sets of squares (the reply search's with its White reply made, or
+// FollowUps::Base), which the tests read where they hold every piece (one to
+// a square, on the board); else they read
+// FollowUpSaveBoard, built once from SearchPieces, which nothing the ply
+// calls writes (Evaluate builds Board, the only Board it touches).
 
-void SearchThirdPly() {
-    FollowUpBest = -300.0;
-    CopyTable(FollowUpSave, SearchPieces);
-    // The square tests read FollowUpSaveBoard, which at every test is the
-    // Board of SearchPieces, so each test sees the position the ply was
-    // called with, as a rebuild of Board just before it would show it:
-    // - SearchPieces equals FollowUpSave at every test: each tried move is
-    //   undone before the next test, a step by putting the pawn back, a
-    //   capture by copying FollowUpSave back (FollowUpCapture);
-    // - FollowUpSaveBoard is built from SearchPieces before the first test
-    //   and nothing writes it until the ply returns: Evaluate builds Board,
-    //   the only Board it touches.
-    // What the moves tried before a test did to Board does not matter.
-    const BoardGrid& at = FollowUpSaveBoard;
-    bool built = false;
-    for (int slot = 1; slot <= 16; ++slot) {
-        PieceRecord& pawn = SearchPieces[BlackSide][slot];
-        if (pawn.Kind != Pawn) continue;
+// SquaresOfSets: the tests on the sets of the squares held and those held
+// by White.
+struct SquaresOfSets {
+    uint64_t Occupied, White;
+    static uint64_t Bit(int x, int y) {
+        return x >= 1 && x <= 8 && y >= 1 && y <= 8 ? uint64_t{1} << ((x - 1) * 8 + (y - 1)) : 0;
+    }
+    bool Empty(int x, int y) const {
+        const uint64_t bit = Bit(x, y);
+        return bit != 0 && !(Occupied & bit);
+    }
+    bool HoldsWhite(int x, int y) const { return (White & Bit(x, y)) != 0; }
+};
+// SquaresOfBoard: the same tests on FollowUpSaveBoard.
+struct SquaresOfBoard {
+    SquaresOfBoard() { BuildSearchBoardInto(FollowUpSaveBoard); }
+    bool Empty(int x, int y) const { return FollowUpSaveBoard[x][y] == 0; }
+    bool HoldsWhite(int x, int y) const { return IsWhiteCode(FollowUpSaveBoard[x][y]); }
+};
+
+// Pawns tries the moves of the Black pawns of `pawns` (bit i for slot i).
+template <typename Squares>
+void Pawns(uint32_t pawns, const Squares& at, FollowUps& followUps) {
+    for (; pawns != 0; pawns &= pawns - 1) {
+        const int slot = __builtin_ctz(pawns);
+        const PieceRecord& pawn = SearchPieces[BlackSide][slot];
         const int x = pawn.X, y = pawn.Y;
-        if (!built) {
-            BuildSearchBoardInto(FollowUpSaveBoard);
-            built = true;
-        }
-        if (at[x][y - 1] == 0) {
+        if (at.Empty(x, y - 1)) {
             if (CanStillBeAccepted()) {
-                pawn.Y = static_cast<int16_t>(y - 1);
-                Evaluate();
-                pawn.Y = static_cast<int16_t>(y);
+                followUps.Evaluate(slot, x, y - 1, 0);
                 ConsiderFollowUp(slot, x, y, x, y - 1, false, true);
             } else {
                 PassOver(slot, x, y, x, y - 1, false);
             }
         }
-        if (y == 7 && at[x][6] == 0 && at[x][5] == 0) {
-            pawn.Y = 5;
-            Evaluate();
-            pawn.Y = 7;
+        if (y == 7 && at.Empty(x, 6) && at.Empty(x, 5)) {
+            followUps.Evaluate(slot, x, 5, 0);
             ConsiderFollowUp(slot, x, 7, x, 5, false, false);
         }
-        if (IsWhiteCode(at[x + 1][y - 1])) FollowUpCapture(slot, x, y, x + 1, y - 1);
-        if (IsWhiteCode(at[x - 1][y - 1])) FollowUpCapture(slot, x, y, x - 1, y - 1);
+        if (at.HoldsWhite(x + 1, y - 1)) FollowUpCapture(followUps, slot, x, y, x + 1, y - 1);
+        if (at.HoldsWhite(x - 1, y - 1)) FollowUpCapture(followUps, slot, x, y, x - 1, y - 1);
     }
-    CopyTable(SearchPieces, FollowUpSave);
 }
 
-void SearchReplies() {
+// ThirdPly: the third ply for the White reply of the reply search `counts`.
+void ThirdPly(ReplyCounts& counts, FollowUps& followUps, const Reply& reply) {
+    FollowUpBest = -300.0;
+    uint32_t pawns = counts.BlackPawns;
+    if (reply.TakenSlot > 0) pawns &= ~(uint32_t{1} << reply.TakenSlot);
+    if (pawns == 0) return;
+    if (!counts.Position.Counted) return Pawns(pawns, SquaresOfBoard(), followUps);
+    // The White piece moved from its square onto the reply's; a Black piece
+    // taken there leaves the square held.
+    const uint64_t from = SquaresOfSets::Bit(reply.FromX, reply.FromY);
+    const uint64_t to = SquaresOfSets::Bit(reply.ToX, reply.ToY);
+    Pawns(pawns, SquaresOfSets{(counts.Occupied & ~from) | to, (counts.White & ~from) | to},
+          followUps);
+}
+
+// Replies is the reply search, with the counts of its position.
+void Replies(ReplyCounts& counts) {
     ReplyBest = 1000.0;
     CopyTable(ReplySave, SearchPieces);
     BuildSearchBoardInto(Board);
@@ -291,7 +506,7 @@ void SearchReplies() {
         const PieceRecord piece = SearchPieces[WhiteSide][slot];
         if (piece.Kind == Captured) continue;
         const int x = piece.X, y = piece.Y;
-        auto tryMove = [&](int tx, int ty) { TryReply(slot, x, y, tx, ty); };
+        auto tryMove = [&](int tx, int ty) { TryReply(counts, slot, x, y, tx, ty); };
         if (piece.Kind == Pawn) {
             if (Board[x][y + 1] == 0) tryMove(x, y + 1);
             if (y == 2 && Board[x][3] == 0 && Board[x][4] == 0) tryMove(x, 4);
@@ -302,9 +517,35 @@ void SearchReplies() {
         }
     }
     CopyTable(SearchPieces, ReplySave);
+    KeepLastSnapshot();
     if (ReplyBest == 1000.0) ReplyBest = -1000.0;
+}
+
+}  // namespace
+
+void SearchReplies() {
+    ReplyCounts counts;  // counted from ReplySave at the first reply
+    Replies(counts);
 }
 
 bool SearchRoot() {
     return SearchEveryRootMove().Tried;
+}
+
+void SearchThirdPly() {
+    FollowUpBest = -300.0;
+    CopyTable(FollowUpSave, SearchPieces);
+    FollowUps followUps(nullptr, Reply{});
+    uint32_t pawns = 0;
+    for (int slot = 1; slot <= 16; ++slot)
+        if (SearchPieces[BlackSide][slot].Kind == Pawn) pawns |= uint32_t{1} << slot;
+    if (pawns == 0) return;
+    const CountedPosition& base = followUps.Base();
+    if (!base.Counted) return Pawns(pawns, SquaresOfBoard(), followUps);
+    SquaresOfSets at{0, 0};
+    for (int kind = Pawn; kind <= King; ++kind) {
+        at.White |= base.White[kind];
+        at.Occupied |= base.White[kind] | base.Black[kind];
+    }
+    Pawns(pawns, at, followUps);
 }

@@ -70,6 +70,10 @@ void PlayBlackMove(bool pass) {
 
 void ComputerMove() {
     ShowWhiteMove();
+    // The panel is redrawn at each improvement of the search, but shown
+    // only once it ends: only its last drawing is made.
+    HoldComments();
     const bool moved = SearchRoot();
+    ReleaseComments();
     PlayBlackMove(!moved);
 }

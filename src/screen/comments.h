@@ -10,6 +10,12 @@
 // leaves the drawing colour at 12, the empty fill pattern with colour 7 and
 // the triplex font at size 2.
 void DrawComments();
+// Between HoldComments and ReleaseComments (one search of the computer),
+// DrawComments tells the observer of its texts as it always does but leaves
+// the drawing of the panel to ReleaseComments, which draws its last state:
+// the screen ends as drawing every state would leave it.
+void HoldComments();
+void ReleaseComments();
 
 // The six-character move text: piece letter, origin, ":" or "-", destination.
 // A kind outside 1..6 gets the pawn's blank letter.

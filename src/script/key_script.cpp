@@ -52,6 +52,7 @@ bool KeyScriptReader::Next(PlayerInput& input) {
     while (stop_ == Stop::Reading) {
         if (at_ == piece_.size()) {
             if (!bytesEnded_) {
+                pieceStart_ += piece_.size();
                 at_ = 0;
                 piece_ = {};
                 if (!bytes_.Piece(piece_, readProblem_)) {
@@ -122,6 +123,7 @@ void KeyScriptReader::TakeTokenPart(std::string_view part) {
 
 // TokenEnded takes the token just read: true when it gives an input.
 bool KeyScriptReader::TokenEnded(PlayerInput& input) {
+    inputEnd_ = pieceStart_ + at_;
     const std::string_view token(head_, std::min(tokenSize_, HeadSize));
     const size_t size = tokenSize_;
     tokenSize_ = 0;

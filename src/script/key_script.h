@@ -54,6 +54,10 @@ class KeyScriptReader final : public InputSource {
     bool Next(PlayerInput& input) override;
     // Line: the 1-based line of the input Next gave last.
     int Line() const { return inputLine_; }
+    // End: how many bytes of the script lie before the end of the token of
+    // the input Next gave last, a place to cut the script so that it reads as
+    // the inputs so far, its comments and tokens as they were written.
+    size_t End() const { return inputEnd_; }
     Stop Stopped() const { return stop_; }
     // Error: the bad token, once stopped at one.
     const KeyScriptError& Error() const { return error_; }
@@ -70,6 +74,8 @@ class KeyScriptReader final : public InputSource {
     ScriptBytes& bytes_;
     std::string_view piece_;
     size_t at_ = 0;              // the next byte of piece_ to look at
+    size_t pieceStart_ = 0;      // the bytes of the pieces before piece_
+    size_t inputEnd_ = 0;        // End()
     bool bytesEnded_ = false;    // the last piece has been taken
     int line_ = 1;               // the line being read
     int inputLine_ = 0;          // the line of the last input given

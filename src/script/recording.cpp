@@ -1,6 +1,8 @@
 // The rules of a recording.
 #include "script/recording.h"
 
+#include <algorithm>
+
 #include "platform/keyboard.h"
 
 std::string RecordingWriter::KeyRead(uint8_t code) {
@@ -9,6 +11,36 @@ std::string RecordingWriter::KeyRead(uint8_t code) {
         return {};
     }
     return writer_.Add(code);
+}
+
+const char NewerFormatProblem[] = "made by a newer Torvel; this one reads format 1";
+
+int RecordingFormatOf(std::string_view head) {
+    static constexpr std::string_view Mark = "# torvel-format:";
+    while (!head.empty()) {
+        const size_t end = std::min(head.find('\n'), head.size());
+        std::string_view line = head.substr(0, end);
+        head.remove_prefix(std::min(end + 1, head.size()));
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() &&
+               (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) continue;
+        if (line.front() != '#') break;  // the first token: no format said before it
+        if (line.substr(0, Mark.size()) != Mark) continue;
+        line.remove_prefix(Mark.size());
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        int format = 0;
+        for (char c : line) {
+            if (c < '0' || c > '9' || format > 100000)
+                return RecordingFormat + 1;  // unreadable: not ours
+            format = format * 10 + (c - '0');
+        }
+        return line.empty() ? RecordingFormat + 1 : format;
+    }
+    return RecordingFormat;
 }
 
 namespace {

@@ -31,6 +31,15 @@ class RecordingWriter {
 // keys and clicks; otherwise it is empty and `problem` says why, naming the line ("line 3: ...").
 bool ReadRecording(std::string_view text, std::vector<PlayerInput>& inputs, std::string& problem);
 
+// The format of the recordings this program reads and writes. A recording of
+// a later format says so with a comment line "# torvel-format: N" before its
+// first token; one without such a line is of format 1.
+constexpr int RecordingFormat = 1;
+// RecordingFormatOf: the format the first bytes of a recording declare.
+int RecordingFormatOf(std::string_view head);
+// What a recording of a later format is told as.
+extern const char NewerFormatProblem[];
+
 // RecordingCheck: what CheckRecording found.
 struct RecordingCheck {
     bool Read = false;    // no read failed (otherwise Problem says why)

@@ -130,14 +130,15 @@ class Game:
 class Window:
     """The game's mapped and focused window on a server."""
 
-    def __init__(self, xserver, game, timeout=30, title="^Torvel$"):
+    def __init__(self, xserver, game, timeout=30, title=None):
         self.x = xserver
         self.game = game
 
         def mapped():
             game.check_running("the harness waited for its window")
-            # A title of more than plain letters is not matched by name in
-            # every locale: None finds the window by its class instead.
+            # A title of more than plain letters (a notice with a dash) is not
+            # matched by name in every locale: None, by default, finds the
+            # window by its class instead.
             how = ["--name", title] if title is not None else ["--class", "^torvel$"]
             rc, out = xserver.xdotool("search", "--onlyvisible", *how)
             return out.split()[0] if rc == 0 and out else None
@@ -230,12 +231,13 @@ class Window:
             raise Failure(f"xdotool could not read the title of window {self.id}: {out}")
         return out
 
-    def wait_title(self, what, test, timeout=15):
-        """wait_title waits until test(title) holds and returns the title."""
+    def wait_title(self, what, test, timeout=15, read=None):
+        """wait_title waits until test(title) holds and returns the title,
+        read by `read` when given (else by title())."""
         seen = []
 
         def probe():
-            title = self.title()
+            title = (read or self.title)()
             if not seen or seen[-1] != title:
                 seen.append(title)
             return title if test(title) else None
@@ -280,7 +282,7 @@ def game_env(base, **extra):
 
 
 @contextmanager
-def started(args, xserver, name, game_args=(), title="^Torvel$", **extra_env):
+def started(args, xserver, name, game_args=(), title=None, **extra_env):
     """started runs torvel on the server and yields it with its window, found
     by its title (a regular expression; None: whatever its title)."""
     # The x11 video driver by name: SDL otherwise falls back to a window-less

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The screen as large as fits, sharply, in the real window under a window
-manager (openbox): fullscreen on a 1366 x 768 and a 1920 x 1080 screen, and a
-window resized to an odd size. On each, the picture found on a grab fills at
+manager (openbox): fullscreen on a 1366 x 768, a 1920 x 1080 and a handheld's
+1280 x 800 screen, and a window resized to an odd size. On each, the picture found on a grab fills at
 least 90 % of the fit in the screen's shape; the middle of every one of the
 640 x 480 screen pixels shows torvel-headless's colour (no row or column
 lost); a pixel blends colours only within one pixel of a colour edge of the
@@ -244,6 +244,7 @@ def on_screen(args, size, name):
 def body(args, xserver):
     on_screen(args, (1366, 768), "fullscreen-1366x768")
     on_screen(args, (1920, 1080), "fullscreen-1920x1080")
+    on_screen(args, (1280, 800), "fullscreen-1280x800")
     wm = WindowManager(xserver, args.work_dir)
     try:
         play(args, xserver, "odd-window", ODD_WINDOW, fullscreen=False, resize=ODD_WINDOW)

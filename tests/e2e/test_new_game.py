@@ -90,7 +90,9 @@ def body(args, xserver):
 
         g.new_game()
         g.check("F2: a new game")
-        if window.title() != "Torvel":
+        # The game before is kept: until the new game's first move the title
+        # says how to go back to it.
+        if window.title() != "Torvel" + DASH + "the game before is kept: Backspace goes back to it":
             raise Failure(f"the title after F2 is {window.title()!r}")
 
         # F2 while the tone of a chosen piece sounds: the keys typed before it

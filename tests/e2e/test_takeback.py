@@ -3,8 +3,8 @@
 Backspace after two moves shows the screen of the first move's end, pixel for
 pixel (torvel-headless's for the first move's keys), and the --record file
 then replays to it; Ctrl+Z takes back the first move too, to start-up. A game
-played without --record is kept under $XDG_STATE_HOME/torvel/: after SIGTERM
-the kept file replays to the window's last screen, and torvel --continue
+played without --record is kept under $XDG_STATE_HOME/torvel/games/: after
+SIGTERM the kept file replays to the window's last screen, and torvel --continue
 shows that screen."""
 
 import os
@@ -69,7 +69,10 @@ def kept(args, xserver):
     mode = os.stat(folder).st_mode & 0o777
     if mode != 0o700:
         raise Failure(f"{folder} has mode {mode:o}, not 700")
-    path = os.path.join(folder, "game")
+    kept_games = [n for n in os.listdir(os.path.join(folder, "games")) if n.endswith(".torvel")]
+    if len(kept_games) != 1:
+        raise Failure(f"{folder}/games holds {kept_games}, not the one game played")
+    path = os.path.join(folder, "games", kept_games[0])
     compare(replayed(args, path, "kept"), last, "the kept game after SIGTERM, replayed",
             args.work_dir)
     print(f"the kept game ({len(read_text(path).splitlines())} lines) replays to the "
@@ -84,6 +87,8 @@ def kept(args, xserver):
                  XDG_STATE_HOME=state) as (game, window):
         window.press(["up", "esc"])  # a new game without a move: the kept one stays
         game.wait_exit("Esc was typed")
+    if sorted(os.listdir(os.path.join(folder, "games"))) != kept_games:
+        raise Failure(f"a new game without a move left {os.listdir(os.path.join(folder, 'games'))}")
     compare(replayed(args, path, "kept-again"), last,
             "the kept game after a new game without a move", args.work_dir)
     print("a new game without a move leaves the kept game as it was")

@@ -219,41 +219,7 @@ TEST(EvaluateCalls, CountsEveryCallAndLeavesBoardShowingTheTable) {
 
 // ---- Evaluate against the rules ---------------------------------------------
 // Evaluate must give the three doubles EvaluateByRules gives, bit for bit, on
-// positions of every sort: game-like ones (kings on the board, totals in the
-// range where it counts in a faster way), positions with a king taken, with
-// any kinds, with heavy material whose totals cross 256 on the way, and with
-// two live pieces on one square.
-
-enum class Family { GameLike, KingTaken, AnyKinds, Heavy, SharedSquares };
-
-// RandomTable: a table of the family, from the generator.
-PieceTable RandomTable(Family family, std::mt19937& random) {
-    const auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
-    ResetProgramState();
-    PlaceInitialPieces();
-    PieceTable table = GamePieces;
-    bool taken[9][9] = {};
-    const int captured = static_cast<int>(random() % 70);
-    for (int side = 1; side <= 2; ++side) {
-        for (int i = 1; i <= 16; ++i) {
-            PieceRecord& piece = table[side][i];
-            if (family == Family::AnyKinds) piece.Kind = static_cast<int16_t>(1 + random() % 6);
-            if (family == Family::Heavy && i != 13) piece.Kind = chance(70) ? Queen : Rook;
-            const bool king = i == 13 && family != Family::AnyKinds;
-            if (king ? family == Family::KingTaken && side == B : chance(captured))
-                piece.Kind = Captured;
-            int x, y;
-            do {
-                x = 1 + static_cast<int>(random() % 8);
-                y = 1 + static_cast<int>(random() % 8);
-            } while (taken[x][y] && !(family == Family::SharedSquares && chance(30)));
-            taken[x][y] = true;
-            piece.X = static_cast<int16_t>(piece.Kind == Captured && chance(50) ? -1 : x);
-            piece.Y = static_cast<int16_t>(y);
-        }
-    }
-    return table;
-}
+// random tables of every sort (engine_support.h).
 
 class EvaluateAgainstRules : public ::testing::TestWithParam<Family> {};
 
@@ -277,14 +243,6 @@ TEST_P(EvaluateAgainstRules, SameDoublesAsTermByTerm) {
         ASSERT_EQ(EvalScore, score) << "position " << n;
         ASSERT_TRUE(SameTable(SearchPieces, table));
     }
-}
-
-const char* const FamilyNames[] = {"GameLike", "KingTaken", "AnyKinds", "Heavy", "SharedSquares"};
-void PrintTo(Family family, std::ostream* out) {
-    *out << FamilyNames[static_cast<int>(family)];
-}
-std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
-    return FamilyNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EvaluateAgainstRules,

@@ -57,6 +57,9 @@ TEST_P(PlainTurnTest, PlaysTheGamesTurn) {
     const ProgramState &p = plain.State, &g = game.State;
     EXPECT_TRUE(SameTable(p.GamePieces, g.GamePieces));
     EXPECT_TRUE(SameTable(p.SearchPieces, g.SearchPieces));
+    // The working tables the turn leaves, as the rules' copies leave them.
+    EXPECT_TRUE(SameTable(p.ReplySave, g.ReplySave));
+    EXPECT_TRUE(SameTable(p.FollowUpSave, g.FollowUpSave));
     EXPECT_TRUE(SameBits(&p.RootBest, &g.RootBest, sizeof g.RootBest));
     EXPECT_TRUE(SameBits(&p.ReplyBest, &g.ReplyBest, sizeof g.ReplyBest));
     EXPECT_TRUE(SameBits(&p.FollowUpBest, &g.FollowUpBest, sizeof g.FollowUpBest));

@@ -13,6 +13,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 SKIP = 77
@@ -33,6 +34,7 @@ def expected_files(app_id):
         "share/man/man6/torvel-headless.6",
         "share/man/man6/torvel.6",
         f"share/metainfo/{app_id}.metainfo.xml",
+        f"share/mime/packages/{app_id}.xml",
     ])
 
 
@@ -133,14 +135,40 @@ def check_desktop_entry(args, prefix):
     if done.returncode != 0 or done.stdout.strip() or done.stderr.strip():
         raise Failure(f"desktop-file-validate {path} (code {done.returncode}):\n"
                       f"{text(done.stdout)}{text(done.stderr)}")
+    groups = {}
     with open(path) as f:
-        entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-    wanted = {"Type": "Application", "Exec": "torvel", "Icon": "torvel", "Terminal": "false"}
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("[") and line.endswith("]"):
+                group = groups.setdefault(line[1:-1], {})
+            elif "=" in line and not line.startswith("#"):
+                group.update([line.split("=", 1)])
+    entry = groups.get("Desktop Entry", {})
+    wanted = {"Type": "Application", "Exec": "torvel %f", "Icon": "torvel", "Terminal": "false",
+              "MimeType": "application/x-torvel;"}
     wrong = {k: entry.get(k) for k, v in wanted.items() if entry.get(k) != v}
     if wrong or "Game" not in entry.get("Categories", "").split(";"):
         raise Failure(f"the menu entry has {wrong or entry.get('Categories')}, wanted {wanted} "
                       "and the Game category")
-    print("menu entry: desktop-file-validate accepts it; Exec=torvel, Icon=torvel, category Game")
+    action = groups.get("Desktop Action continue", {})
+    if "continue" not in entry.get("Actions", "").split(";") or action != {
+            "Name": "Continue the last game", "Exec": "torvel --continue"}:
+        raise Failure(f"the menu entry's actions are {entry.get('Actions')!r}, {action}: wanted "
+                      "continue, \"Continue the last game\" running torvel --continue")
+    # The action's command, run as the menu runs it, with nothing kept and no
+    # display: it says that it starts a new game before it needs the window.
+    state = tempfile.mkdtemp(prefix="torvel-action-")
+    command = action["Exec"].split()
+    done = run([os.path.join(prefix, "bin", command[0])] + command[1:],
+               env=dict(os.environ, XDG_STATE_HOME=state, SDL_VIDEODRIVER="offscreen-not-there",
+                        SDL_AUDIODRIVER="dummy"))
+    shutil.rmtree(state)
+    if "no game was kept to go on with: a new game" not in text(done.stderr):
+        raise Failure(f"the Continue action's command with nothing kept said {text(done.stderr)!r}")
+    print("menu entry: desktop-file-validate accepts it; Exec=torvel %f for game files, Icon=torvel, "
+          "category Game; "
+          "its action \"Continue the last game\" runs torvel --continue, which says when "
+          "nothing is kept")
 
 
 def check_icon(prefix, work):

@@ -23,7 +23,8 @@ import xml.etree.ElementTree as ElementTree
 
 SKIP = 77
 TOOLS = ["dpkg-deb", "dpkg-shlibdeps", "dpkg-gencontrol", "dpkg-parsechangelog",
-         "dpkg-architecture", "readelf", "ldd", "lintian", "appstreamcli"]
+         "dpkg-architecture", "readelf", "ldd", "lintian", "appstreamcli", "xdg-mime",
+         "update-mime-database", "update-desktop-database", "gio"]
 COPYRIGHT_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 # The sentences the Hershey fonts' licence asks to travel with the font data.
 HERSHEY_ACKNOWLEDGEMENTS = [
@@ -123,6 +124,7 @@ def expected_contents(app_id):
         "usr/share/man/man6/torvel-headless.6.gz": "lrwxrwxrwx -> torvel.6.gz",
         "usr/share/man/man6/torvel.6.gz": "-rw-r--r--",
         f"usr/share/metainfo/{app_id}.metainfo.xml": "-rw-r--r--",
+        f"usr/share/mime/packages/{app_id}.xml": "-rw-r--r--",
     }
 
 
@@ -280,7 +282,9 @@ def check_metainfo_and_documents(args, root, work):
         return found[0]
 
     with open(os.path.join(root, f"usr/share/applications/{args.app_id}.desktop")) as f:
-        entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        # The entry's own group, before its actions' groups.
+        main_group = f.read().split("\n[Desktop Action ", 1)[0]
+        entry = dict(line.split("=", 1) for line in main_group.splitlines() if "=" in line)
     launchable = one("launchable")
     release = one("releases/release")
     image = one("screenshots/screenshot/image")
@@ -339,6 +343,36 @@ def check_metainfo_and_documents(args, root, work):
           f"licence {project_license} as in the copyright file, which carries the Hershey fonts' terms")
 
 
+def check_file_type(args, root, work):
+    """A game file is of the package's type, and the menu entry opens it: the
+    package's files as a desktop sees them once installed (the databases its
+    triggers make, made here in the extracted tree), asked through xdg-mime."""
+    share = os.path.join(root, "usr/share")
+    types = os.path.join(share, f"mime/packages/{args.app_id}.xml")
+    try:
+        ElementTree.parse(types)  # update-mime-database skips a file it cannot read, and succeeds
+    except ElementTree.ParseError as error:
+        raise Failure(f"{types} is no XML: {error}")
+    checked(["update-mime-database", os.path.join(share, "mime")])
+    checked(["update-desktop-database", os.path.join(share, "applications")])
+    game = os.path.join(work, "x.torvel")
+    with open(game, "w") as f:
+        f.write("# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
+                "# torvel --continue FILE goes on with it.\nenter\n")
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, XDG_DATA_DIRS=share, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home,
+               XDG_CURRENT_DESKTOP="GNOME")  # xdg-mime then asks gio, which reads the database
+    filetype = text(run(["xdg-mime", "query", "filetype", game], env=env).stdout).strip()
+    default = text(run(["xdg-mime", "query", "default", "application/x-torvel"],
+                       env=env).stdout).strip()
+    if filetype != "application/x-torvel" or default != f"{args.app_id}.desktop":
+        raise Failure(f"xdg-mime gives the game file the type {filetype!r}, opened by "
+                      f"{default!r}: wanted application/x-torvel, opened by {args.app_id}.desktop")
+    print(f"installed: x.torvel is {filetype}, opened by {default}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source-dir", required=True)
@@ -365,6 +399,7 @@ def main():
         check_programs(args, root)
         check_lintian(deb)
         check_metainfo_and_documents(args, root, args.work_dir)
+        check_file_type(args, root, args.work_dir)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1

@@ -240,6 +240,23 @@ TEST(KeyScriptReader, ReadsTokensCutBetweenPieces) {
     EXPECT_EQ(longCode.Got, Keys({255}));
 }
 
+// End: where the token of each input ends, wherever the pieces end, so
+// that a script cut there reads as the inputs so far (an arrow's two codes
+// end together; a click ends with its square).
+TEST(KeyScriptReader, TellsWhereEachInputsTokenEnds) {
+    const std::string script = "# c\nup  72\nclick \t e4 \n\n0013";
+    // up's 0 and 72, the code 72, the click, then 13.
+    const std::vector<size_t> ends = {6, 6, 10, 21, script.size()};
+    for (size_t size = 1; size <= script.size(); ++size) {
+        ScriptPieces pieces(script, size);
+        KeyScriptReader reader(pieces);
+        std::vector<size_t> got;
+        PlayerInput input;
+        while (reader.Next(input) && got.size() < ends.size()) got.push_back(reader.End());
+        EXPECT_EQ(got, ends) << "pieces of " << size;
+    }
+}
+
 // Bytes that cannot be read stop the reader, which says why.
 TEST(KeyScriptReader, StopsWhereTheBytesCannotBeRead) {
     class Failing : public ScriptBytes {

@@ -48,4 +48,24 @@ TEST(Recording, CheckedAsAStreamAsWhenReadWhole) {
     }
 }
 
+// The format a recording declares before its first token; one that says
+// none is of the first, and one whose format cannot be read is not ours.
+TEST(Recording, DeclaresItsFormatBeforeItsFirstToken) {
+    const struct {
+        const char* Text;
+        int Format;
+    } cases[] = {
+        {"", 1},
+        {"# Torvel: the keys of one game.\nenter\n", 1},
+        {"# torvel-format: 1\nenter\n", 1},
+        {"# Torvel\n\n  # torvel-format: 2\r\nundo\n", 2},
+        {"#torvel-format: 2\nenter\n", 1},  // not the mark
+        {"# torvel-format:  17  \n", 17},
+        {"enter\n# torvel-format: 2\n", 1},  // after a token: a comment like any
+        {"# torvel-format: two\n", 2},       // unreadable: newer than this one
+        {"# torvel-format: 99999999999\n", 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RecordingFormatOf(c.Text), c.Format) << c.Text;
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ const Screens = [
     { name: 'a 2560 x 1600 laptop at 200 %', width: 1280, height: 705, ratio: 2 },
     { name: 'a phone upright', width: 390, height: 844, ratio: 3, touch: true },
     { name: 'a phone on its side', width: 844, height: 390, ratio: 3, touch: true },
+    { name: 'a handheld\'s screen', width: 1280, height: 800, ratio: 1, touch: true },
 ];
 
 // The board's squares and frame with the labels, and the panel: what a

@@ -24,7 +24,7 @@ export function loadProgram() {
 
 // startGame runs a new instance of the program. `page` holds the screen,
 // input, speaker, log and speech, `fast` (waits not waited out), and the callbacks
-// state(name), end(code, error), notice(text), flash(text, ms), say(text),
+// state(name), end(code, error), notice(text), flash(text, ms), say(text), refused(),
 // report(line), waits(module) (the game waits for the player), keptGame(),
 // keep(text, moves, kings, retire) (1 kept, 0 refused, -1 storage full),
 // afresh() (a new game: the kept one is the game before it), returnToKept()
@@ -118,6 +118,7 @@ function backendCalls(page, module) {
         notice: (text) => page.notice(text),
         flash: (text, ms) => page.flash(text, ms),
         say: (text) => page.say(text),
+        refused: () => page.refused(),
         keptGame: () => page.keptGame(),
         keep: (text, moves, kings, retire) => page.keep(text, moves, kings, retire),
         afresh: () => page.afresh(),

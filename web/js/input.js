@@ -177,7 +177,8 @@ export class Input {
     }
 
     onKey(event) {
-        this.actions.gesture();
+        // A controller's press, made by the page, is no gesture that lets the browser play sound.
+        if (event.isTrusted !== false) this.actions.gesture();
         const command = pageCommand(event);
         if (command !== null) {
             event.preventDefault();

@@ -17,6 +17,7 @@
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
 import { loadProgram, showStartUp, startGame } from './game.js';
+import { watchGamepads } from './gamepad.js';
 import { Input, QueueCapacity, TakeBack } from './input.js';
 import { continueRecent, keep, keptAbout, keptGame } from './kept.js';
 import { EventLog } from './log.js';
@@ -113,6 +114,15 @@ page.input = new Input({
     pixelAt: (x, y) => screen.pixelAt(x, y),
 }, canvas, document.getElementById('picture'));
 window.torvelPointOf = (x, y) => screen.pointOf(x, y);
+// A controller's buttons are keys; the help names them while one is there.
+const padHelp = document.getElementById('pad-help');
+const gamepads = watchGamepads((key) => page.input.onKey(key), (on) => {
+    padHelp.hidden = !on;
+    canvas.setAttribute('aria-describedby', on ? 'help pad-help' : 'help');
+});
+page.refused = () => {
+    if (!page.speaker.muted) gamepads.rumble();
+};
 const recent = new RecentList(document.getElementById('recent'), {
     goOn: (id) => {
         goingOn = id;

@@ -111,7 +111,7 @@ export function layout({ width, height, ratio, touch, whole }) {
             line = { left, top: box.top + box.height, width: w, height: LineHeight };
             aside = { left, top: line.top + LineHeight, width: w, height: Math.max(height - line.top - LineHeight, 0) };
         }
-        return { views: [view], exact: fit.exact, split: false, column: false, line, aside };
+        return { views: [view], exact: fit.exact, split: false, column: false, beside, line, aside };
     }
     return height >= width ? upright(width, height, ratio) : onItsSide(width, height, ratio);
 }
@@ -348,6 +348,7 @@ export class Screen {
         this.flush();
         document.body.classList.toggle('touch', this.touch);
         document.body.classList.toggle('column', plan.column);
+        document.body.classList.toggle('beside', Boolean(plan.beside));
         const css = (r) => ({ left: r.left / ratio, top: r.top / ratio, width: r.width / ratio, height: r.height / ratio });
         const first = css(plan.views[0]);
         setBox(this.canvas, first);

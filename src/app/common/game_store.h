@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_source.h"
 #include "script/recording.h"
 
 class GameStore {
@@ -35,9 +36,12 @@ class GameStore {
         Cut(length);
     }
     // HoldOnly makes the store hold these keys of a game alone: a takeback
-    // to a point the store has no Length of (a game read back).
-    void HoldOnly(const std::vector<uint8_t>& keys) {
+    // to a point the store has no Length of (a game read back), after
+    // `inputs` of the inputs read back, when known. A store that can cuts
+    // what it holds there, as it was written.
+    void HoldOnly(const std::vector<uint8_t>& keys, size_t inputs = SIZE_MAX) {
         recording_.StartAfresh();
+        if (inputs != SIZE_MAX && CutAtInput(inputs)) return;
         std::string lines;
         for (uint8_t code : keys) lines += recording_.KeyRead(code);
         Replace(lines);
@@ -45,6 +49,11 @@ class GameStore {
     // MovePlayed: a move has been played in this game (told at the game's
     // next read).
     virtual void MovePlayed() {}
+    // GameBefore: for a new game before its first move, the game before it
+    // (which the store then keeps again), to be replayed; none: nullptr.
+    virtual InputSource* GameBefore() { return nullptr; }
+    // HasGameBefore: GameBefore would give a game.
+    virtual bool HasGameBefore() const { return false; }
     // TakeProblem gives, once, why the game could no longer be kept; nothing
     // is kept after that.
     virtual bool TakeProblem(std::string& problem) = 0;
@@ -58,6 +67,9 @@ class GameStore {
     virtual void Cut(size_t length) = 0;
     // Replace makes the store hold a game of these lines alone (maybe none).
     virtual void Replace(const std::string& lines) = 0;
+    // CutAtInput keeps what the store holds up to the end of its `inputs`-th
+    // input, when it still holds the game read back; false when it cannot.
+    virtual bool CutAtInput(size_t /*inputs*/) { return false; }
     // GoOn: what the store holds is a game read back; a 0 held is none of it.
     void GoOn() { recording_.StartAfresh(); }
 

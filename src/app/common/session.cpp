@@ -98,6 +98,7 @@ PlayerInput Session::NextInput() {
                 Forget();
                 break;
             case PlayerInput::Kind::TakeBack:
+                if (marks_.size() < 2 && GoBackToGameBefore()) return PlayerInput::NewGame();
                 if (!TakeBack()) continue;  // no move to take back: nothing happened
                 if (replaying_ && NextReplayed(input)) return input;
                 Present();  // the copy was the point itself
@@ -155,9 +156,19 @@ void Session::MarkMove() {
         mark.StoreLength = store_->Length();
         mark.StoreKnown = true;
     }
+    mark.Inputs = replaying_ ? replayed_ : 0;
     marks_.push_back(mark);
     if ((marks_.size() - 1) % CopyEvery == 0) KeepCopy(marks_.size() - 1);
-    if (store_ != nullptr && marks_.size() > 1) {
+    if (store_ == nullptr) return;
+    // A new game tells, until its first move, that the game before it can be
+    // gone back to.
+    if (marks_.size() == 1 && !replaying_ && store_->HasGameBefore()) {
+        front_.FlashNotice(GameBeforeNotice, GameBeforeNoticeMs);
+        beforeTold_ = true;
+    }
+    if (marks_.size() > 1) {
+        if (beforeTold_) front_.FlashNotice("", 0);
+        beforeTold_ = false;
         store_->MovePlayed();
         CheckStore();
     }
@@ -241,7 +252,7 @@ bool Session::TakeBack() {
         if (marks_[back].StoreKnown) {
             store_->CutTo(marks_[back].StoreLength);
         } else {
-            store_->HoldOnly(keys_);
+            store_->HoldOnly(keys_, marks_[back].Inputs);
         }
         CheckStore();
     }
@@ -250,8 +261,21 @@ bool Session::TakeBack() {
     return true;
 }
 
+// GoBackToGameBefore: a takeback with no move played goes back to the game
+// before this new one, if the store has it: the game is given a new game,
+// whose start-up then reads the game before as a replay.
+bool Session::GoBackToGameBefore() {
+    InputSource* before = store_ != nullptr ? store_->GameBefore() : nullptr;
+    if (before == nullptr) return false;
+    CheckStore();
+    Forget();
+    Replay(*before);
+    return true;
+}
+
 // Forget: a new game begins, with no key read and no move to take back.
 void Session::Forget() {
+    beforeTold_ = false;  // the notices go
     if (narrator_ != nullptr) narrator_->Forget();
     jumpFile_ = 0;
     jumpKeys_.clear();

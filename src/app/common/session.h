@@ -14,7 +14,9 @@
 // at or before that point and gives the game the keys it read from there
 // again, quietly (no tone, wait or screen shown, no line in the event log
 // but "takeback"), all while the game waits for its key. With no move
-// played it does nothing. The store is cut back to what it held there.
+// played it does nothing, but before a new game's first move it goes back
+// to the game before it, when the store still has it: the game starts
+// afresh and replays it. The store is cut back to what it held there.
 #pragma once
 
 #include <chrono>
@@ -42,6 +44,11 @@ class SessionFront : public NoticeBoard {
     // Tell shows a message of the session's own: the game is no longer kept.
     virtual void Tell(const std::string& message) = 0;
 };
+
+// What a new game tells, until its first move, when the game before it can
+// be gone back to, and for how long at most.
+inline constexpr char GameBeforeNotice[] = "the game before is kept: Backspace goes back to it";
+inline constexpr int GameBeforeNoticeMs = 15000;
 
 class Session : public Backend, public GameObserver {
   public:
@@ -86,11 +93,13 @@ class Session : public Backend, public GameObserver {
     // Mark: the game's first wait for a key after start-up or a move; a
     // takeback goes back to one. Keys: how many keys the game had read;
     // StoreLength: what the store held, when it was known (the store held
-    // the whole game so far).
+    // the whole game so far); Inputs: how many inputs of a game read back
+    // the game had read, where the store length was not known.
     struct Mark {
         size_t Keys = 0;
         size_t StoreLength = 0;
         bool StoreKnown = false;
+        size_t Inputs = 0;
     };
 
     // Copy: the game at a mark, kept every CopyEvery marks: its state, and
@@ -110,6 +119,7 @@ class Session : public Backend, public GameObserver {
     void CheckStore();
     void MarkMove();
     bool TakeBack();
+    bool GoBackToGameBefore();
     void Forget();
     void KeepCopy(size_t mark);
     void PutBack(const Copy& copy);
@@ -126,6 +136,7 @@ class Session : public Backend, public GameObserver {
     bool replaying_ = false;                          // the last input read came from the replay
     bool retaking_ = false;  // the replay is a takeback's: quiet, its keys kept already
     GameStore* store_ = nullptr;
+    bool beforeTold_ = false;  // GameBeforeNotice is shown
     GameObserver* watcher_ = nullptr;
     Narrator* narrator_ = nullptr;
     int jumpFile_ = 0;               // a file letter typed, awaiting its rank (0: none)

@@ -6,13 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/common/session.h"
 #include "app/desktop/command_line.h"
 #include "app/desktop/desktop_speech.h"
 #include "app/desktop/event_log_file.h"
 #include "app/desktop/game_file.h"
+#include "app/desktop/game_opening.h"
+#include "app/desktop/recent_games.h"
+#include "app/desktop/whole_file.h"
 #include "app/desktop/window_front.h"
 #include "backends/sdl/sdl_window.h"
 #include "files/user_dirs.h"
@@ -68,12 +73,76 @@ class TitleFront : public WindowFront {
     std::string standing_;
 };
 
-// KeptGamePath: the file where the window keeps its game between runs, its
-// folder made; empty with `problem` set when the folder cannot be used.
-std::string KeptGamePath(std::string& problem) {
+// OpenGames opens the recent games' folder in the user's state folder, made
+// when missing; false with `problem` set when it cannot be used.
+bool OpenGames(GamesFolder& games, std::string& problem) {
     const std::string folder = StateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-    if (!MakeStateFolder(folder, problem)) return {};
-    return folder + "/game";
+    return MakeStateFolder(folder, problem) && games.Open(folder, problem);
+}
+
+void TellAll(const std::vector<std::string>& told) {
+    for (const std::string& line : told) std::fprintf(stderr, "torvel: %s\n", line.c_str());
+}
+
+// ListGames prints the recent games, the most recently played first, one
+// line each: its number, when it was last played, its moves, how it stands.
+int ListGames() {
+    GamesFolder folder;
+    std::string problem;
+    if (!OpenGames(folder, problem)) {
+        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+        return 1;
+    }
+    std::vector<std::string> told;
+    const std::vector<RecentGame> games = folder.Games(true, told);
+    TellAll(told);
+    if (games.empty()) std::printf("No game is kept yet.\n");
+    for (size_t i = 0; i < games.size(); ++i) {
+        const RecentGame& game = games[i];
+        tm local{};
+        localtime_r(&game.Played.tv_sec, &local);
+        char when[32];
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+        const std::string standing = game.Summary.Read
+                                         ? std::to_string(game.Summary.Moves) +
+                                               (game.Summary.Moves == 1 ? " move, " : " moves, ") +
+                                               Standing(game.Summary)
+                                         : game.Summary.Problem;
+        std::printf("%2zu  %s  %s\n", i + 1, when, standing.c_str());
+    }
+    return Printed();
+}
+
+// Numbered: the Nth of the recent games; "" with `problem` set when there
+// is none.
+std::string Numbered(GamesFolder& folder, int number, std::string& problem) {
+    std::vector<std::string> told;
+    const std::vector<RecentGame> games = folder.Games(false, told);
+    TellAll(told);
+    if (games.empty()) {
+        problem = "no game is kept";
+    } else if (static_cast<size_t>(number) > games.size()) {
+        problem = "there is no game " + std::to_string(number) + ": " +
+                  std::to_string(games.size()) +
+                  (games.size() == 1 ? " game is kept" : " games are kept") +
+                  " (torvel --games lists them)";
+    } else {
+        return games[static_cast<size_t>(number) - 1].Name;
+    }
+    return {};
+}
+
+int ForgetGame(int number) {
+    GamesFolder folder;
+    std::string problem;
+    std::string name;
+    if (OpenGames(folder, problem)) name = Numbered(folder, number, problem);
+    if (name.empty() || !folder.Forget(name, problem)) {
+        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("Game %d (%s) is forgotten.\n", number, PrintableText(name, 100).c_str());
+    return Printed();
 }
 
 }  // namespace
@@ -90,39 +159,82 @@ int main(int argc, char** argv) {
         case CommandAction::BadUsage:
             std::fprintf(stderr, "torvel: %s\n%s", command.Problem.c_str(), TorvelShortUsage);
             return BadUsage;
+        case CommandAction::ListGames:
+            return ListGames();
+        case CommandAction::ForgetGame:
+            return ForgetGame(command.ForgetNumber);
         case CommandAction::Play:
             break;
     }
     // The game's file is checked before the window opens: a file that cannot
     // be used is refused as it is, and nothing is played.
     static GameFile file;
+    static GamesFolder folder;
     std::string problem;
-    if (!command.RecordFile.empty() && !file.OpenNew(command.RecordFile, problem)) {
-        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
-        return BadUsage;
+    // Every game is kept among the recent games; where they cannot be, the
+    // game is played unkept (but for a player's file) and the player told so.
+    std::vector<std::string> told;
+    const bool kept = OpenGames(folder, problem);
+    const std::string unkept = kept ? "" : "the game is not kept: " + problem;
+    if (kept) {
+        file.KeepGamesIn(&folder);
+        folder.TakeTold(told);
     }
-    if (!command.ContinueFile.empty() && !file.OpenToGoOn(command.ContinueFile, problem)) {
-        std::fprintf(stderr, "torvel: %s\n", problem.c_str());
+    auto refused = [&](const std::string& why) {
+        TellAll(told);
+        std::fprintf(stderr, "torvel: %s\n", why.c_str());
         return BadUsage;
-    }
-    // Without --record the game is kept in the user's state folder; where
-    // that cannot be, the game is played unkept and the player told so.
-    std::string unkept;
-    bool goOn = !command.ContinueFile.empty();
-    if (command.RecordFile.empty() && command.ContinueFile.empty()) {
-        const std::string path = KeptGamePath(problem);
-        if (path.empty()) {
-            unkept = "the game is not kept: " + problem;
-        } else if (command.ContinueKept && access(path.c_str(), F_OK) == 0) {
-            if (!file.OpenToGoOn(path, problem)) {
-                std::fprintf(stderr, "torvel: %s\n", problem.c_str());
-                return BadUsage;
-            }
-            file.KeepUntilMove();
-            goOn = true;
-        } else if (!file.OpenKept(path, problem)) {
-            unkept = "the game is not kept: " + problem;
+    };
+    bool goOn = false;
+    if (!command.RecordFile.empty()) {
+        if (!file.OpenNew(command.RecordFile, problem)) return refused(problem);
+    } else if (!command.ContinueFile.empty()) {
+        if (!file.OpenToGoOn(command.ContinueFile, problem)) return refused(problem);
+        goOn = true;
+    } else if (!command.OpenFile.empty()) {
+        // The file opened is left as it is: its game goes on as a new recent game.
+        std::string recording;
+        if (!OpenGameFile(command.OpenFile, recording, problem)) return refused(problem);
+        if (!kept)
+            return refused("cannot open " + PrintableText(command.OpenFile, 200) +
+                           ": there is nowhere to keep its game");
+        const std::string name = folder.NewName(std::time(nullptr));
+        int fd = -1, error = 0;
+        if (!WriteWholeFile(folder.Fd(), name, recording, 0600, false, fd, error)) {
+            return refused("cannot keep the game of " + PrintableText(command.OpenFile, 200) +
+                           " in " + PrintableText(folder.Path(), 200) + ": " +
+                           std::strerror(error));
         }
+        close(fd);
+        if (!file.OpenRecent(name, problem)) return refused(problem);
+        folder.KeepRecent(name);
+        goOn = true;
+    } else if (kept) {
+        const std::vector<RecentGame> games = folder.Games(false, told);
+        // The most recent game no other torvel is playing.
+        std::string last;
+        for (const RecentGame& game : games) {
+            if (game.Summary.Read) {
+                last = game.Name;
+                break;
+            }
+        }
+        if (command.ContinueNumber > 0) {
+            const std::string name = Numbered(folder, command.ContinueNumber, problem);
+            if (name.empty() || !file.OpenRecent(name, problem)) return refused(problem);
+            goOn = true;
+        } else if (command.ContinueKept && !games.empty()) {
+            // The last game itself, even when another torvel plays it: refused then.
+            if (!file.OpenRecent(games.front().Name, problem)) return refused(problem);
+            goOn = true;
+        } else {
+            if (command.ContinueKept) told.push_back("no game was kept to go on with: a new game");
+            if (last.empty() || !file.StartRecent(last, problem)) file.StartRecent("", problem);
+        }
+    } else if (command.ContinueKept || command.ContinueNumber > 0) {
+        return refused(unkept);
+    } else {
+        told.push_back(unkept);
     }
     const int log = OpenEventLog();
     if (log == -2) return BadUsage;
@@ -145,8 +257,8 @@ int main(int argc, char** argv) {
     static EventLogFile logFile(log);
     if (log >= 0) session.LogEvents(&logFile);
     if (goOn) session.Replay(file.Replay());
-    if (file.IsOpen()) session.Keep(&file);
-    if (!unkept.empty()) front.Tell(unkept);
+    if (file.IsOpen() || file.Kept()) session.Keep(&file);
+    for (const std::string& line : told) front.Tell(line);
     session.Use();
     RunProgram();
 }

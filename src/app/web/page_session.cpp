@@ -136,6 +136,12 @@ void PageSession::Front::ShowNotice(const char* text) {
     if (text[0] != '\0') page_.Say(text);
 }
 
+// A brief notice of the game's is a refused move.
+void PageSession::Front::FlashNotice(const char* text, int ms) {
+    page_.FlashNotice(text, ms);
+    if (text[0] != '\0') page_.Refused();
+}
+
 // Tell shows a message of the page's own under the screen for a while, and
 // says it.
 void PageSession::Front::Tell(const std::string& message) {

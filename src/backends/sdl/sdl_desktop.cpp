@@ -1,6 +1,7 @@
 // The desktop's commands in the torvel window: a new game, fullscreen,
 // whole multiples, screenshots and sound off, with what they report shown in
 // the window title and the border, beside the game's notices.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -40,6 +41,30 @@ void SetTitle(SDL_Window* window, std::string title) {
 }
 
 }  // namespace
+
+// PressKey acts on a key press that has no text: a desktop key runs its
+// command, another goes to the game as its codes.
+void SdlWindow::PressKey(SDL_Keycode key, Uint16 modifiers) {
+    const DesktopCommand command = DesktopCommandFor(key, modifiers);
+    if (command != DesktopCommand::None) {
+        Run(command);
+        return;
+    }
+    uint8_t codes[2];
+    keys_.Push(codes, KeyDownCodes(key, modifiers, codes));
+}
+
+// HandlePad: a controller's control is pressed as its key; the first
+// controller connected says what its buttons do.
+bool SdlWindow::HandlePad(const SDL_Event& event) {
+    const PadAction action = pads_.Handle(event, SDL_GetTicks64());
+    if (action.What == PadAction::Kind::Press) {
+        PressKey(action.Press.Key, action.Press.Modifiers);
+    } else if (action.What == PadAction::Kind::FirstConnected) {
+        ShowMessage(action.Name + ": A is Enter, B takes back, Start a new game, Back the sound");
+    }
+    return action.What != PadAction::Kind::NotPads;
+}
 
 void SdlWindow::Run(DesktopCommand command) {
     if (window_ == nullptr) return;
@@ -148,6 +173,8 @@ void SdlWindow::FlashNotice(const char* text, int ms) {
     if (text[0] == '\0' || ms <= 0) {
         if (!messageIsTitle_) messageUntil_ = 0;
     } else {
+        // A brief notice is a refused move: felt too, where the controller can.
+        if (!speaker_.Muted()) pads_.Rumble();
         message_ = text;
         messageIsTitle_ = false;
         messageUntil_ = SDL_GetTicks64() + static_cast<Uint64>(ms);
@@ -159,6 +186,18 @@ int SdlWindow::MessageTimeLeft() const {
     if (messageUntil_ == 0) return -1;
     const Uint64 now = SDL_GetTicks64();
     return now >= messageUntil_ ? 0 : static_cast<int>(messageUntil_ - now);
+}
+
+int SdlWindow::TimerLeft() const {
+    const int message = MessageTimeLeft(), repeat = pads_.RepeatTimeLeft(SDL_GetTicks64());
+    if (message < 0 || repeat < 0) return message < 0 ? repeat : message;
+    return std::min(message, repeat);
+}
+
+void SdlWindow::RunTimers() {
+    EndMessage();
+    const SDL_Keycode key = pads_.Repeat(SDL_GetTicks64());
+    if (key != SDLK_UNKNOWN) PressKey(key, KMOD_NONE);
 }
 
 void SdlWindow::EndMessage() {

@@ -181,6 +181,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     SDL_UpdateWindowSurface(window_);
     if (!notice_.empty()) ShowNotices();  // told before the window opened
     speaker_.Open();
+    pads_.Start();
     return true;
 }
 
@@ -272,14 +273,10 @@ void SdlWindow::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN: {
-            const DesktopCommand command =
-                DesktopCommandFor(event.key.keysym.sym, event.key.keysym.mod);
-            dropText_ = command != DesktopCommand::None;
-            if (!dropText_) {
-                keys_.Push(codes, KeyDownCodes(event.key.keysym.sym, event.key.keysym.mod, codes));
-            } else if (event.key.repeat == 0) {  // a key held down acts once
-                Run(command);
-            }
+            const SDL_Keysym& key = event.key.keysym;
+            dropText_ = DesktopCommandFor(key.sym, key.mod) != DesktopCommand::None;
+            // A desktop key held down acts once.
+            if (!dropText_ || event.key.repeat == 0) PressKey(key.sym, key.mod);
             break;
         }
         case SDL_KEYUP:
@@ -299,7 +296,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
             }
             break;
         default:
-            speaker_.OnEvent(event);
+            if (!HandlePad(event)) speaker_.OnEvent(event);
             break;
     }
 }
@@ -323,11 +320,12 @@ PlayerInput SdlWindow::NextInput() {
     PlayerInput input;
     while (!keys_.Pop(input)) {
         SDL_Event event;
-        // A message in the title wakes the wait once, when it is to go.
-        const int messageLeft = MessageTimeLeft();
-        if (window_ != nullptr && messageLeft >= 0) {
-            if (SDL_WaitEventTimeout(&event, messageLeft) != 0) Handle(event);
-            EndMessage();
+        // A message in the title wakes the wait once, when it is to go, and a
+        // held direction when it repeats.
+        const int timerLeft = TimerLeft();
+        if (window_ != nullptr && timerLeft >= 0) {
+            if (SDL_WaitEventTimeout(&event, timerLeft) != 0) Handle(event);
+            RunTimers();
             continue;
         }
         if (window_ == nullptr || SDL_WaitEvent(&event) == 0) {
@@ -356,11 +354,11 @@ void SdlWindow::Wait(int ms) {
             SDL_Delay(static_cast<Uint32>(left));
             continue;
         }
-        const int messageLeft = MessageTimeLeft();
-        const int timeout = messageLeft >= 0 ? std::min(left, messageLeft) : left;
+        const int timerLeft = TimerLeft();
+        const int timeout = timerLeft >= 0 ? std::min(left, timerLeft) : left;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout) != 0) Handle(event);
-        EndMessage();
+        RunTimers();
     }
 }
 
@@ -382,6 +380,7 @@ void SdlWindow::Close() {
     if (closed_) return;
     closed_ = true;
     speaker_.Close();
+    pads_.Stop();
     CloseEndingEvents();
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);

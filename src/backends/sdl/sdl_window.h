@@ -4,7 +4,8 @@
 // the keyboard, and left clicks (or taps) on the picture as screen pixels,
 // through one queue; tones go to the speaker; closing the window (or
 // SIGTERM, SIGINT, SIGHUP) ends the program, and so does the loss of the
-// display (see sdl_ending.h). The desktop's keys (new game, fullscreen, whole multiples,
+// display (see sdl_ending.h). A game controller's controls are keys
+// (sdl_gamepad.h). The desktop's keys (new game, fullscreen, whole multiples,
 // screenshot, sound off) are handled here and never reach the game. The
 // title shows the sound's state, the desktop's messages and the notices it
 // is given; the messages and notices are also written in the black border
@@ -19,6 +20,7 @@
 #include "backends/sdl/desktop_keys.h"
 #include "backends/sdl/screen_scaler.h"
 #include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_gamepad.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_picture.h"
 #include "platform/backend.h"
@@ -65,7 +67,11 @@ class SdlWindow : public Backend {
     [[noreturn]] void Quit(int code);           // closes audio and SDL, then exits
     [[noreturn]] void Fail(const char* cause);  // the window cannot open: says why, exits 1
 
-    // The desktop's commands (sdl_desktop.cpp).
+    // The desktop's commands (sdl_desktop.cpp). PressKey: a key press with
+    // no text, or a controller's control standing for one; HandlePad: false
+    // for an event that is not a controller's.
+    void PressKey(SDL_Keycode key, Uint16 modifiers);
+    bool HandlePad(const SDL_Event& event);
     void Run(DesktopCommand command);
     void ToggleFullscreen();
     void ToggleScaling();
@@ -78,6 +84,10 @@ class SdlWindow : public Backend {
     void ShowMessage(const std::string& text);
     int MessageTimeLeft() const;
     void EndMessage();
+    // The ms until the next of the message's end and a held direction's
+    // repeat (-1: neither), and what is due at that time.
+    int TimerLeft() const;
+    void RunTimers();
     std::string Title() const;
     std::string BorderText() const;  // what the border says now
     void ShowNotices();              // the title and the border, anew
@@ -99,4 +109,5 @@ class SdlWindow : public Backend {
     bool messageIsTitle_ = false;
     std::string notice_;
     SdlSpeaker speaker_;
+    Gamepads pads_;
 };

@@ -128,6 +128,10 @@ void WebBackend::Say(const char* text) {
     TorvelPageSay(text);
 }
 
+void WebBackend::Refused() {
+    TorvelPageRefused();
+}
+
 namespace {
 
 int GameText(int (*read)(char*, int), std::string& text, int limit) {

@@ -57,6 +57,8 @@ class WebBackend : public Backend {
 
     // Say gives a screen reader a line to say.
     void Say(const char* text);
+    // Refused: a move was refused, for the page to let it be felt.
+    void Refused();
     // KeptGame gives the length in bytes of the game kept in the browser (0
     // when none), and its text in `text` when it is at most `limit` bytes.
     int KeptGame(std::string& text, int limit);

@@ -27,6 +27,7 @@ EM_ASYNC_JS(void, JsSuspend, (), { await new Promise(() => {}); });
 EM_JS(void, JsNotice, (const char* text), { Module.torvelPage.notice(UTF8ToString(text)); });
 EM_JS(void, JsFlash, (const char* text, int ms), { Module.torvelPage.flash(UTF8ToString(text), ms); });
 EM_JS(void, JsSay, (const char* text), { Module.torvelPage.say(UTF8ToString(text)); });
+EM_JS(void, JsRefused, (), { Module.torvelPage.refused(); });
 EM_JS(int, JsGameText, (int opened, char* buffer, int size), {
     const text = opened ? Module.torvelPage.openedGame() : Module.torvelPage.keptGame();
     const length = lengthBytesUTF8(text);
@@ -76,6 +77,9 @@ void TorvelPageFlash(const char* text, int ms) {
 }
 void TorvelPageSay(const char* text) {
     JsSay(text);
+}
+void TorvelPageRefused() {
+    JsRefused();
 }
 int TorvelPageKeptGame(char* buffer, int size) {
     return JsGameText(0, buffer, size);

@@ -44,6 +44,8 @@ void TorvelPageNotice(const char* text);
 void TorvelPageFlash(const char* text, int ms);
 // One line for a screen reader, said politely.
 void TorvelPageSay(const char* text);
+// A move was refused: felt too, where the page can (a controller's vibration).
+void TorvelPageRefused();
 
 // The game the page keeps in the browser's storage: its text (UTF-8) is
 // copied to `buffer` when it fits in `size` bytes; returns its length in

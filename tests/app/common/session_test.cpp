@@ -13,6 +13,7 @@
 
 #include "app/desktop/event_log_file.h"
 #include "app/desktop/game_file.h"
+#include "app/desktop/recent_games.h"
 #include "app/desktop/window_front.h"
 #include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
@@ -102,6 +103,8 @@ class SessionTest : public ::testing::Test {
         ASSERT_GE(logFd, 0);
         path = folder / "game";
         std::string problem;
+        ASSERT_TRUE(games.Open(folder.string(), problem)) << problem;
+        file.KeepGamesIn(&games);
         ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     }
     void TearDown() override {
@@ -117,7 +120,8 @@ class SessionTest : public ::testing::Test {
 
     fs::path folder, logPath;
     int logFd = -1;
-    fs::path path;  // the recording, open in `file`
+    fs::path path;      // the recording, open in `file`
+    GamesFolder games;  // where its game goes at a new game
     GameFile file;
 };
 
@@ -247,7 +251,8 @@ TEST_F(SessionTest, TheRecordingHoldsEachKeyBeforeTheNextIsRead) {
     EXPECT_GE(window.FileAtEachRead.size(), 9u);
 }
 
-// F2 starts the file afresh and takes the notices away; a refusal is
+// F2 starts the file afresh (at the new game's first move), says how to go
+// back to the game before, and takes the notices away; a refusal is
 // flashed until the next move and a taken king shown, but not while a game
 // is replayed.
 TEST_F(SessionTest, NoticesAndANewGame) {
@@ -255,7 +260,7 @@ TEST_F(SessionTest, NoticesAndANewGame) {
     const auto kingLost = Script("click e2 click e4 click e1 click e2 click e2 click e3");
     auto played = Joined(Script("click g1 click g4"), kingLost);  // Illegal Move first
     played.push_back(PlayerInput::NewGame());
-    played = Joined(played, Script("up"));
+    played = Joined(played, Script("right right right right enter up up enter"));  // e2-e4
     Window window;
     window.SetInputs(played);
     Session session(window, window);
@@ -265,8 +270,13 @@ TEST_F(SessionTest, NoticesAndANewGame) {
 
     EXPECT_EQ(window.Notices,
               (Lines{"flash 3000 Illegal Move", "flash 0 ",  // ended by the move e2-e4
-                     "show your king has been taken (F2: new game)", "show ", "flash 0 "}));
-    EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "up\n");
+                     "show your king has been taken (F2: new game)", "show ", "flash 0 ",
+                     // the game before F2 can be gone back to, until the new one's first move
+                     std::string("flash 15000 ") + GameBeforeNotice, "flash 0 "}));
+    EXPECT_EQ(ReadWholeFile(path),
+              std::string(GameFileHeader) + "right\nright\nright\nright\nenter\nup\nup\nenter\n");
+    std::vector<std::string> told;
+    EXPECT_EQ(games.Games(false, told).size(), 1u) << "the game before F2, kept";
 }
 
 // FailingStore: a store that stops keeping the game at the third text added.

@@ -4,6 +4,7 @@
 // event log after the takeback's line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "app/common/move_list.h"
 #include "app/common/session.h"
 #include "app/desktop/game_file.h"
+#include "app/desktop/recent_games.h"
 #include "backends/headless/headless_backend.h"
 #include "platform/graphics.h"
 #include "state/position.h"
@@ -77,6 +79,25 @@ Played Plainly(const std::vector<PlayerInput>& inputs) {
     played.Shown.assign(&p[0][0], &p[0][0] + sizeof p);
     played.Final = State;
     return played;
+}
+
+// GoOnWith goes on with the game in the file at `path`, as torvel
+// --continue does, with these keys after its replay; the screen at the end.
+Screen GoOnWith(const std::string& path, const std::string& keys) {
+    GameFile file;
+    std::string problem;
+    EXPECT_TRUE(file.OpenToGoOn(path, problem)) << problem;
+    HeadlessBackend machine;
+    SilentFront front;
+    Session session(machine, front);
+    session.Keep(&file);
+    session.Replay(file.Replay());
+    machine.SetInputs(ScriptInputs(keys));
+    session.Use();
+    PlayFromStartUp();
+    EXPECT_TRUE(front.Told.empty()) << keys << ": " << front.Told[0];
+    const auto& p = Graphics().Pixels;
+    return Screen(&p[0][0], &p[0][0] + sizeof p);
 }
 
 bool SameState(const ProgramState& a, const ProgramState& b) {
@@ -209,20 +230,7 @@ TEST(TakeBack, TheRecordingHoldsTheGameAsItThenStands) {
     EXPECT_EQ(ReadWholeFile((folder / "long").string()), afterTwo);
 
     const Played shown = OnSession(ScriptInputs(FirstLines(moves, 4) + "takeback takeback"));
-    {
-        GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;  // two moves
-        HeadlessBackend machine;
-        SilentFront front;
-        Session session(machine, front);
-        session.Keep(&file);
-        session.Replay(file.Replay());
-        machine.SetInputs(ScriptInputs(moves[2] + " " + moves[3] + " takeback takeback"));
-        session.Use();
-        PlayFromStartUp();
-        EXPECT_TRUE(front.Told.empty());
-    }
+    GoOnWith(path, moves[2] + " " + moves[3] + " takeback takeback");  // two moves read back
     const std::string retaken = ReadWholeFile(path);
     const Played replayed = Plainly(ScriptInputs(retaken));
     EXPECT_TRUE(replayed.Shown == shown.Shown) << retaken;
@@ -245,20 +253,7 @@ TEST(TakeBack, IntoAGameReadBackTheFileHoldsWhatIsLeft) {
         ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
         OnSession(ScriptInputs(FirstLines(moves, 3)), &file);
     }
-    {
-        GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenToGoOn(path, problem)) << problem;
-        HeadlessBackend machine;
-        SilentFront front;
-        Session session(machine, front);
-        session.Keep(&file);
-        session.Replay(file.Replay());
-        machine.SetInputs(ScriptInputs("takeback takeback up"));
-        session.Use();
-        PlayFromStartUp();
-        EXPECT_TRUE(front.Told.empty());
-    }
+    GoOnWith(path, "takeback takeback up");
     const std::string left = ReadWholeFile(path);
     EXPECT_TRUE(Plainly(ScriptInputs(left)).Shown ==
                 Plainly(ScriptInputs(FirstLines(moves, 1) + "up")).Shown)
@@ -266,33 +261,96 @@ TEST(TakeBack, IntoAGameReadBackTheFileHoldsWhatIsLeft) {
     RemoveTempFolder(folder);
 }
 
-// The window's kept game stays as it is until a new game's first move; the
-// keys before it are written with it, before the next key is read.
-TEST(TakeBack, TheKeptGameStaysUntilANewGamesFirstMove) {
-    const fs::path folder = MakeTempFolder("torvel-kept");
+// A takeback into a game read back cuts its file just after the token where
+// the game then stands: the player's comments, clicks and blanks before it
+// stay as written, and the cut game replays to the screen shown.
+TEST(TakeBack, IntoAGameReadBackKeepsWhatThePlayerWrote) {
+    const fs::path folder = MakeTempFolder("torvel-takeback");
     ASSERT_FALSE(folder.empty());
-    const std::string path = (folder / "game").string();
     const Lines moves = GameOneMoves();
-    const std::string old = std::string(GameFileHeader) + "enter\n";
-    std::ofstream(path) << old;
+    const std::string second = "# the second move\nclick d2\nclick   d4";
+    const std::string written =
+        "# my game, by hand\n\n" + moves[0] + "\n" + second + "\n# a third\n" + moves[2] + "\n";
+    const std::string path = (folder / "game").string();
+    std::ofstream(path) << written;
+    const struct {
+        const char* Keys;      // typed after the replay
+        std::string Kept;      // what the file then holds
+        std::string Replayed;  // the game it stands for
+    } cases[] = {
+        {"takeback", "# my game, by hand\n\n" + moves[0] + "\n" + second,
+         moves[0] + " click d2 click d4"},
+        {"takeback takeback", "# my game, by hand\n\n" + moves[0], moves[0]},
+        {"takeback takeback takeback", "# my game, by hand\n\n", ""},
+        {"takeback takeback up", "# my game, by hand\n\n" + moves[0] + "\nup\n", moves[0] + " up"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::trunc) << written;
+        const Screen shown = GoOnWith(path, c.Keys);
+        const std::string kept = ReadWholeFile(path);
+        EXPECT_EQ(kept, c.Kept) << c.Keys;
+        EXPECT_TRUE(Plainly(ScriptInputs(kept)).Shown == shown) << c.Keys;
+        EXPECT_TRUE(Plainly(ScriptInputs(c.Replayed)).Shown == shown) << c.Keys;
+    }
+    RemoveTempFolder(folder);
+}
+
+// A new game is held until its first move: the recent game before it stays
+// as it was, and a takeback before that move goes back to it, to its screen,
+// its later keys added to its own file; the first move begins a new recent
+// game, and the one before is still there as it was.
+TEST(TakeBack, ANewGameKeepsTheGameBeforeAndGoesBackToIt) {
+    const fs::path state = MakeTempFolder("torvel-kept");
+    ASSERT_FALSE(state.empty());
+    const Lines moves = GameOneMoves();
+    GamesFolder folder;
+    std::string problem;
+    ASSERT_TRUE(folder.Open(state.string(), problem)) << problem;
+    const std::string before = "# my game\n" + moves[0] + "\n";
+    std::ofstream(state / "games" / "1999-01-01-000000.torvel") << before;
+    auto names = [&] {
+        Lines found;
+        for (const auto& entry : fs::directory_iterator(state / "games")) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
     {
         GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenKept(path, problem)) << problem;
+        file.KeepGamesIn(&folder);
+        ASSERT_TRUE(file.StartRecent("1999-01-01-000000.torvel", problem)) << problem;
         OnSession(ScriptInputs("up up right enter"), &file);  // no move
     }
-    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(ReadWholeFile(state / "games" / "1999-01-01-000000.torvel"), before);
+    EXPECT_EQ(names(), Lines{"1999-01-01-000000.torvel"});
     {
         GameFile file;
-        std::string problem;
-        ASSERT_TRUE(file.OpenKept(path, problem)) << problem;
+        file.KeepGamesIn(&folder);
+        ASSERT_TRUE(file.StartRecent("1999-01-01-000000.torvel", problem)) << problem;
+        const Played back = OnSession(ScriptInputs("up takeback " + moves[1]), &file);
+        EXPECT_TRUE(back.Shown == Plainly(ScriptInputs(moves[0] + " " + moves[1])).Shown);
+    }
+    const std::string goneOn = ReadWholeFile(state / "games" / "1999-01-01-000000.torvel");
+    EXPECT_EQ(goneOn.rfind(before, 0), 0u) << goneOn;
+    EXPECT_TRUE(Plainly(ScriptInputs(goneOn)).Shown ==
+                Plainly(ScriptInputs(moves[0] + " " + moves[1])).Shown)
+        << goneOn;
+    EXPECT_EQ(names(), Lines{"1999-01-01-000000.torvel"});
+    {
+        GameFile file;
+        file.KeepGamesIn(&folder);
+        ASSERT_TRUE(file.StartRecent("1999-01-01-000000.torvel", problem)) << problem;
         OnSession(ScriptInputs(moves[0] + " up"), &file);
     }
-    const std::string kept = ReadWholeFile(path);
+    EXPECT_EQ(ReadWholeFile(state / "games" / "1999-01-01-000000.torvel"), goneOn);
+    const Lines now = names();
+    ASSERT_EQ(now.size(), 2u);
+    const std::string kept = ReadWholeFile(state / "games" / now[1]);
     EXPECT_EQ(kept.rfind(GameFileHeader, 0), 0u) << kept;
     EXPECT_TRUE(Plainly(ScriptInputs(kept)).Shown == Plainly(ScriptInputs(moves[0] + " up")).Shown)
         << kept;
-    RemoveTempFolder(folder);
+    RemoveTempFolder(state);
 }
 
 // The list of moves, from the texts drawn, as the panel writes them.

@@ -2,7 +2,10 @@
 // prints, where, and its exit code. None of these runs opens a window.
 #include "app/desktop/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,9 +60,19 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         {{"--fullscreenx"}, "unknown option --fullscreenx"},
         {{"-h"}, "unknown option -h"},
         {{"--"}, "unknown option --"},
-        {{"game.pgn"}, "unexpected argument game.pgn"},
+        {{"a.torvel", "b.torvel"}, "unexpected argument b.torvel (one FILE at most)"},
         {{""}, "unexpected argument "},
-        {{"--help", "extra"}, "unexpected argument extra"},
+        {{"--record", "a", "b"}, "--record and a FILE cannot go together"},
+        {{"a", "--continue", "b"}, "--continue and a FILE cannot go together"},
+        {{"--continue", "0"},
+         "--continue 0: the recent games are numbered from 1 (torvel --games lists them)"},
+        {{"--forget"}, "--forget needs the number N of a recent game (torvel --games lists them)"},
+        {{"--forget", "x"},
+         "--forget needs the number N of a recent game (torvel --games lists them)"},
+        {{"--forget", "1", "--forget", "2"}, "--forget given twice"},
+        {{"--games", "--forget", "1"}, "--games and --forget cannot go together"},
+        {{"--games", "--record", "a"}, "--games plays no game: it cannot go with --record"},
+        {{"--forget", "2", "a"}, "--forget plays no game: it cannot go with a FILE"},
         {{"--fullscreen", "--version", "--bad"}, "unknown option --bad"},
         {{"--\x1b[2J"}, "unknown option --\\x1B[2J"},  // shown safely on a terminal
         {{"--record"}, "--record needs a FILE"},
@@ -78,12 +91,7 @@ TEST(TorvelCommandLine, AnythingElsePrintsTheUsageToStandardErrorAndExits2) {
         const std::string args = c.Args.empty() ? "" : c.Args.back();
         EXPECT_EQ(o.Status, 2) << args;
         EXPECT_EQ(o.Out, "") << args;
-        EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named +
-                             "\nusage: torvel [--fullscreen] [--integer-scale] [--speak] "
-                             "[--record FILE | --continue [FILE]]\n"
-                             "       torvel --help | --version\n"
-                             "Try 'torvel --help' for the options and keys.\n")
-            << args;
+        EXPECT_EQ(o.Err, std::string("torvel: ") + c.Named + "\n" + TorvelShortUsage) << args;
     }
 }
 
@@ -135,6 +143,86 @@ TEST(TorvelCommandLine, AFileThatCannotBeUsedIsRefusedBeforeTheWindowOpens) {
     RemoveTempFolder(folder);
 }
 
+// The recent games from the command line: listed newest first, one line
+// each, numbered; one forgotten by its number; a number or a file that
+// cannot be gone on with refused before the window would open.
+TEST(TorvelCommandLine, TheRecentGamesAreListedGoneOnWithAndForgotten) {
+    const fs::path state = MakeTempFolder("torvel-games");
+    ASSERT_FALSE(state.empty());
+    fs::create_directories(state / "torvel" / "games");
+    auto game = [&](const char* name, const std::string& text, time_t played) {
+        const fs::path path = state / "torvel" / "games" / name;
+        std::ofstream(path) << text;
+        const timespec times[2] = {{played, 0}, {played, 0}};
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    game("a.torvel", "right right right right enter up up enter\n", 1700000000);
+    game("b.torvel", "click e2 click e4 click e1 click e2 click e2 click e3\n", 1700000600);
+    const std::string newer = "# torvel-format: 3\nenter\n";
+    std::ofstream(state / "newer") << newer;
+    auto run = [&](const std::vector<std::string>& args) {
+        ChildOptions options;
+        options.ReplaceEnvironment = true;
+        options.Environment = {"SDL_VIDEODRIVER=offscreen-not-there", "SDL_AUDIODRIVER=dummy",
+                               "TZ=UTC", "XDG_STATE_HOME=" + state.string()};
+        return RunChild(TORVEL_GAME_BIN, args, options);
+    };
+    ChildRun o = run({"--games"});
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out,
+              " 1  2023-11-14 22:23  3 moves, your king taken\n"
+              " 2  2023-11-14 22:13  1 move, playing\n");
+    EXPECT_EQ(o.Err, "");
+    const struct {
+        std::vector<std::string> Args;
+        std::string Says;
+    } refused[] = {
+        {{"--continue", "3"},
+         "torvel: there is no game 3: 2 games are kept (torvel --games lists them)\n"},
+        {{"--continue", (state / "newer").string()},
+         "torvel: cannot use " + (state / "newer").string() +
+             ": it was made by a newer Torvel; this one reads format 1\n"},
+        {{(state / "newer").string()},
+         "torvel: cannot open " + (state / "newer").string() +
+             ": it was made by a newer Torvel; this one reads format 1\n"},
+        {{"--forget", "3"},
+         "torvel: there is no game 3: 2 games are kept (torvel --games lists them)\n"},
+    };
+    for (const auto& c : refused) {
+        o = run(c.Args);
+        EXPECT_NE(o.Status, 0) << c.Args[0];
+        EXPECT_EQ(o.Err, c.Says);
+    }
+    EXPECT_EQ(ReadWholeFile(state / "newer"), newer);
+    {
+        // The last game, played in another torvel: listed so, and refused.
+        const fs::path last = state / "torvel" / "games" / "b.torvel";
+        const int held = open(last.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        o = run({"--games"});
+        EXPECT_EQ(o.Out.substr(0, o.Out.find('\n')),
+                  " 1  2023-11-14 22:23  being played in another torvel");
+        o = run({"--continue"});
+        EXPECT_EQ(o.Status, 2);
+        EXPECT_EQ(o.Err, "torvel: cannot use " + last.string() +
+                             ": its game is open elsewhere, in another torvel\n");
+        close(held);
+    }
+    o = run({"--forget", "1"});
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(o.Out, "Game 1 (b.torvel) is forgotten.\n");
+    o = run({"--games"});
+    EXPECT_EQ(o.Out, " 1  2023-11-14 22:13  1 move, playing\n");
+    o = run({"--forget", "1"});
+    o = run({"--games"});
+    EXPECT_EQ(o.Out, "No game is kept yet.\n");
+    o = run({"--continue", "1"});
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_EQ(o.Err, "torvel: no game is kept\n");
+    RemoveTempFolder(state);
+}
+
 TEST(CommandLine, OptionsRead) {
     const struct {
         std::vector<const char*> Args;
@@ -144,6 +232,8 @@ TEST(CommandLine, OptionsRead) {
         bool IntegerScale = false;
         bool Kept = false;
         bool Speak = false;
+        int Number = 0, Forget = 0;
+        std::string Open = "";
     } cases[] = {
         {{}, CommandAction::Play, false},
         {{"--fullscreen"}, CommandAction::Play, true},
@@ -158,6 +248,23 @@ TEST(CommandLine, OptionsRead) {
         {{"--fullscreen", "--continue"}, CommandAction::Play, true, "", "", false, true},
         {{"--continue", "--integer-scale"}, CommandAction::Play, false, "", "", true, true},
         {{"--integer-scale"}, CommandAction::Play, false, "", "", true},
+        // digits alone: a recent game's number; ./N: a file of that name
+        {{"--continue", "12"}, CommandAction::Play, false, "", "", false, false, false, 12},
+        {{"--continue", "./12"}, CommandAction::Play, false, "", "./12"},
+        {{"--games", "--fullscreen"}, CommandAction::ListGames, true},
+        {{"--forget", "3"}, CommandAction::ForgetGame, false, "", "", false, false, false, 0, 3},
+        {{"--help", "--games"}, CommandAction::ShowHelp, false},
+        {{"saved.torvel", "--fullscreen"},
+         CommandAction::Play,
+         true,
+         "",
+         "",
+         false,
+         false,
+         false,
+         0,
+         0,
+         "saved.torvel"},
         {{"--speak", "--continue"}, CommandAction::Play, false, "", "", false, true, true},
         {{"--integer-scale", "--fullscreen", "--record", "g"},
          CommandAction::Play,
@@ -176,6 +283,9 @@ TEST(CommandLine, OptionsRead) {
         EXPECT_EQ(line.RecordFile, c.Record) << c.Args.size();
         EXPECT_EQ(line.ContinueFile, c.Continue) << c.Args.size();
         EXPECT_EQ(line.ContinueKept, c.Kept) << c.Args.size();
+        EXPECT_EQ(line.ContinueNumber, c.Number) << c.Args.size();
+        EXPECT_EQ(line.ForgetNumber, c.Forget) << c.Args.size();
+        EXPECT_EQ(line.OpenFile, c.Open) << c.Args.size();
         EXPECT_EQ(line.Speak, c.Speak) << c.Args.size();
         EXPECT_EQ(line.Problem, "");
     }

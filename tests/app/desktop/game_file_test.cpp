@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/whole_file.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
@@ -77,16 +79,32 @@ TEST_F(GameFileTest, EachKeyIsOnDiskBeforeTheNext) {
     }
 }
 
-TEST_F(GameFileTest, ANewGameStartsTheFileAfresh) {
+// A new game keeps the file's game among the recent games at once, and
+// leaves the file as it is until its first move, which replaces it whole.
+TEST_F(GameFileTest, ANewGameKeepsTheGameBeforeAndStartsTheFileAfreshAtItsFirstMove) {
     const fs::path path = folder / "game";
-    GameFile file;
+    fs::create_directory(folder / "state");
+    GamesFolder games;
     std::string problem;
+    ASSERT_TRUE(games.Open((folder / "state").string(), problem)) << problem;
+    GameFile file;
+    file.KeepGamesIn(&games);
     ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
     for (uint8_t code : {13, 0, 72, 13, 0}) file.KeyRead(code);
+    const std::string before = ReadWholeFile(path);
     file.StartAfresh();
-    EXPECT_EQ(ReadWholeFile(path), GameFileHeader);
     file.KeyRead(72);  // the 0 before the new game is forgotten
+    EXPECT_EQ(ReadWholeFile(path), before);
+    std::vector<std::string> told;
+    const std::vector<RecentGame> kept = games.Games(false, told);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(folder / "state" / "games" / kept[0].Name), before);
+    EXPECT_TRUE(told.empty());
+    file.MovePlayed();
     EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "72\n");
+    file.KeyRead(13);
+    EXPECT_EQ(ReadWholeFile(path), std::string(GameFileHeader) + "72\nenter\n");
+    EXPECT_FALSE(file.TakeProblem(problem)) << problem;
 }
 
 // A file that is there already, with anything in it, is not a new game's.
@@ -201,6 +219,7 @@ TEST_F(GameFileTest, GoingOnRefusesWhatIsNoGameAndTouchesNothing) {
     const std::string bad = "enter\nup up\nenter jump\nesc\n";
     const std::string esc = "# c\nenter\nup 027 enter\n";
     const std::string cut = "up\nenter\nclick";
+    const std::string newer = "# Torvel\n# torvel-format: 2\nundo\n";
     const fs::path readOnly = Write("read-only", "enter\n");
     chmod(readOnly.c_str(), 0400);
     mkfifo((folder / "fifo").c_str(), 0600);
@@ -212,6 +231,8 @@ TEST_F(GameFileTest, GoingOnRefusesWhatIsNoGameAndTouchesNothing) {
         {Write("bad", bad), bad, "bad line 3: bad token \"jump\" (expected up, down"},
         {Write("esc", esc), esc, "esc line 3: an Esc (key code 27) ends the game there"},
         {Write("cut", cut), cut, "cut line 3: bad token \"click\" (expected a square a1 .. h8"},
+        {Write("newer", newer), newer,
+         "newer: it was made by a newer Torvel; this one reads format 1"},
         {folder / "missing", "", "cannot open"},
         {folder, "", "it is a folder"},
         {folder / "fifo", "", "it is not a regular file"},
@@ -346,3 +367,143 @@ TEST_F(GameFileTest, AFullDiskIsToldAsSuch) {
 }
 
 }  // namespace
+
+namespace {
+
+int crashAt = -1;  // the step of a rewrite at which the child is killed
+
+void CrashAt(int step) {
+    if (step == crashAt) raise(SIGKILL);
+}
+
+}  // namespace
+
+// A rewrite killed at any of its steps leaves under the game's name either
+// the game before or the new one, whole, never less: a player's file made
+// to hold a new game at its first move, and a new recent game begun.
+TEST_F(GameFileTest, AKillAtAnyStepOfARewriteLeavesTheOldGameOrTheNewWhole) {
+    std::string old = GameFileHeader;
+    for (int i = 0; i < 200; ++i) old += "right\nleft\n";
+    const std::string fresh = std::string(GameFileHeader) + "enter\n";
+    for (bool recent : {false, true}) {
+        for (int step = 0; step <= 5; ++step) {  // 5: not killed
+            const fs::path state =
+                folder / ("state-" + std::to_string(recent) + std::to_string(step));
+            fs::create_directory(state);
+            fs::create_directory(state / "games");
+            const fs::path path = recent ? state / "games" / "2000-01-01-000000.torvel"
+                                         : folder / ("game-" + std::to_string(step));
+            std::ofstream(path, std::ios::binary) << old;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                GamesFolder games;
+                std::string problem;
+                GameFile file;
+                if (!games.Open(state.string(), problem)) _exit(3);
+                file.KeepGamesIn(&games);
+                const bool opened = recent ? file.StartRecent(path.filename(), problem)
+                                           : file.OpenToGoOn(path, problem);
+                if (!opened) _exit(4);
+                if (!recent) file.StartAfresh();
+                file.KeyRead(13);
+                crashAt = step;
+                RewriteStep = CrashAt;
+                file.MovePlayed();
+                _exit(file.TakeProblem(problem) ? 5 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            const std::string at = (recent ? "a new recent game" : "the player's file") +
+                                   std::string(", killed at step ") + std::to_string(step);
+            if (step < 5) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << at;
+            }
+            std::vector<std::string> games;
+            for (const auto& entry : fs::directory_iterator(state / "games")) {
+                const std::string name = entry.path().filename().string();
+                if (name[0] != '.' && name != path.filename()) games.push_back(name);
+            }
+            if (recent) {
+                // The game before stays as it was; the new one is there whole
+                // once it has its name, or not at all.
+                EXPECT_EQ(ReadWholeFile(path), old) << at;
+                ASSERT_EQ(games.size(), step >= 3 ? 1u : 0u) << at;
+                if (!games.empty()) {
+                    EXPECT_EQ(ReadWholeFile(state / "games" / games[0]), fresh) << at;
+                }
+            } else {
+                EXPECT_EQ(ReadWholeFile(path), step >= 3 ? fresh : old) << at;
+                ASSERT_EQ(games.size(), 1u) << at;  // its game kept at the new game
+                EXPECT_EQ(ReadWholeFile(state / "games" / games[0]), old) << at;
+            }
+        }
+    }
+}
+
+// Another program writing the file (adding to it, cutting it, saving another
+// file in its place) stops the recording, told once; what it wrote stays,
+// by a key or a takeback alike.
+TEST_F(GameFileTest, AFileChangedByAnotherProgramIsWrittenNoMore) {
+    for (const char* change : {"appended", "cut", "replaced"}) {
+        const fs::path path = folder / change;
+        const std::string how = change;
+        GameFile file;
+        std::string problem;
+        ASSERT_TRUE(file.OpenNew(path, problem)) << problem;
+        const size_t start = file.Length();
+        file.KeyRead(13);
+        file.KeyRead(13);
+        if (how == "appended") {
+            std::ofstream(path, std::ios::app) << "# theirs\nup\n";
+        } else if (how == "cut") {
+            fs::resize_file(path, start + 3);
+        } else {
+            const std::string same = ReadWholeFile(path);  // as long, but another file
+            std::ofstream(folder / "saved", std::ios::binary) << same;
+            fs::rename(folder / "saved", path);
+        }
+        const std::string theirs = ReadWholeFile(path);
+        file.KeyRead(13);
+        ASSERT_TRUE(file.TakeProblem(problem)) << how;
+        EXPECT_EQ(problem, "the game is no longer recorded: " + path.string() +
+                               " was changed by another program, and is left as it is");
+        file.CutTo(start);
+        file.KeyRead(13);
+        EXPECT_EQ(ReadWholeFile(path), theirs) << how;
+        EXPECT_FALSE(file.TakeProblem(problem)) << problem;
+    }
+}
+
+// A player's file that is a link: its game is rewritten where the link
+// points, with the file's permissions, and the link stays a link.
+TEST_F(GameFileTest, ALinkedFileIsRewrittenWhereItPoints) {
+    fs::create_directory(folder / "state");
+    const fs::path target = Write("saved.torvel", "# saved\nclick e2\nclick e4\n");
+    chmod(target.c_str(), 0640);
+    fs::create_symlink(target, folder / "link");
+    GamesFolder games;
+    std::string problem;
+    ASSERT_TRUE(games.Open((folder / "state").string(), problem)) << problem;
+    GameFile file;
+    file.KeepGamesIn(&games);
+    ASSERT_TRUE(file.OpenToGoOn(folder / "link", problem)) << problem;
+    Replayed(file);
+    file.StartAfresh();
+    file.KeyRead(13);
+    file.MovePlayed();
+    file.KeyRead(13);
+    EXPECT_FALSE(file.TakeProblem(problem)) << problem;
+    EXPECT_TRUE(fs::is_symlink(folder / "link"));
+    EXPECT_EQ(ReadWholeFile(target), std::string(GameFileHeader) + "enter\nenter\n");
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    std::vector<std::string> told;
+    const std::vector<RecentGame> kept = games.Games(false, told);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(folder / "state" / "games" / kept[0].Name),
+              "# saved\nclick e2\nclick e4\n");
+}

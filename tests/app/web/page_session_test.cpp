@@ -312,14 +312,16 @@ TEST_F(PageSessionTest, AGameTooLongToKeepIsToldAndNoneOfItStays) {
     EXPECT_EQ(Page().Log, Reference(Script("right right right")));
 }
 
-// The notices are the window's: a refusal for 3 s, a king taken until a new
-// game, which is also said; none of them while a kept game is replayed.
+// The notices are the window's: a refusal for 3 s (the page told it was one,
+// to be felt), a king taken until a new game, which is also said; none of
+// them while a kept game is replayed.
 TEST_F(PageSessionTest, NoticesAreShownAndAKingTakenIsSaid) {
     // e2-e4, Ke1-e2, Ke2-e3: Black's queen takes the king on e3; then a refusal.
     const auto losing = Script("click e2 click e4 click e1 click e2 click e2 click e3");
     Open("", Joined(losing, Script("click a2 click a2")));
     const std::string king = "your king has been taken (F2: new game)";
-    EXPECT_EQ(Page().Notices, (Lines{"notice " + king, "flash 3000 Cant Take your Own"}));
+    EXPECT_EQ(Page().Notices,
+              (Lines{"notice " + king, "flash 3000 Cant Take your Own", "refused"}));
     EXPECT_TRUE(Has(Page().Said, king));
 
     const std::string kept = Page().Kept;

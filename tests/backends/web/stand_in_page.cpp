@@ -82,6 +82,10 @@ void TorvelPageSay(const char* text) {
     Page().Said.emplace_back(text);
 }
 
+void TorvelPageRefused() {
+    Page().Notices.emplace_back("refused");
+}
+
 namespace {
 
 int GameText(const std::string& text, char* buffer, int size) {
