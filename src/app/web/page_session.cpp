@@ -109,13 +109,6 @@ void PageSession::Start() {
     front_.Tell("the game kept in this browser could not be read back, so a new game starts");
 }
 
-// A refusal is said as it is shown: the game's own message, on its screen
-// only while its tone sounds.
-void PageSession::Front::FlashNotice(const char* text, int ms) {
-    page_.FlashNotice(text, ms);
-    if (text[0] != '\0') page_.Say(text);
-}
-
 PlayerInput PageSession::Machine::NextInput() {
     kept_.GameWaits({MoveNumber, KingsTaken()});
     const PlayerInput input = page_.WebBackend::NextInput();
@@ -136,10 +129,13 @@ void PageSession::Front::ShowNotice(const char* text) {
     if (text[0] != '\0') page_.Say(text);
 }
 
-// A brief notice of the game's is a refused move.
+// A brief notice of the game's is a refused move, said as it is shown: the
+// game's own message, on its screen only while its tone sounds.
 void PageSession::Front::FlashNotice(const char* text, int ms) {
     page_.FlashNotice(text, ms);
-    if (text[0] != '\0') page_.Refused();
+    if (text[0] == '\0') return;
+    page_.Refused();
+    page_.Say(text);
 }
 
 // Tell shows a message of the page's own under the screen for a while, and
