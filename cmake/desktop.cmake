@@ -60,6 +60,10 @@ file(CREATE_LINK torvel.6 ${CMAKE_BINARY_DIR}/generated/torvel-headless.6 SYMBOL
 install(FILES ${CMAKE_BINARY_DIR}/generated/torvel.6 ${CMAKE_BINARY_DIR}/generated/torvel-headless.6
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# Torvel's rules as a Fairy-Stockfish variant file, for playing them in xboard
+# (README: "Torvel in other chess programs").
+install(FILES docs/fairy-stockfish-torvel.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/torvel)
+
 # The Debian changelog dates its entry in RFC 2822 form, whose weekday is
 # reckoned here from the ISO date: days since 1970-01-01 (a Thursday) counted
 # in years that begin on 1 March, so that the leap day ends a year.

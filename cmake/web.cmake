@@ -143,7 +143,8 @@ add_custom_target(torvel_page ALL DEPENDS ${copied} ${TORVEL_ICONS} ${TORVEL_SIT
 # ends (the script ran out, Esc) are exceptions, which need catching on.
 add_executable(torvel_headless tools/torvel_headless.cpp)
 set_target_properties(torvel_headless PROPERTIES OUTPUT_NAME torvel-headless)
-target_link_libraries(torvel_headless PRIVATE torvel_app_common torvel_headless_backend)
+target_link_libraries(torvel_headless PRIVATE torvel_app_common torvel_headless_backend
+    torvel_xboard)
 target_compile_definitions(torvel_headless PRIVATE TORVEL_NO_PNG TORVEL_VERSION="${PROJECT_VERSION}")
 target_compile_options(torvel_headless PRIVATE -fexceptions)
 target_link_options(torvel_headless PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1

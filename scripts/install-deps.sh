@@ -31,7 +31,8 @@ case "${1:-}" in
         # the manual page; clang-format checks the code's formatting; lintian
         # and appstream check the Debian package and its metainfo), and the
         # page's tests in Debian's Chromium, Firefox ESR and WebKitGTK (its
-        # WebDriver brings the MiniBrowser it drives, under xvfb).
+        # WebDriver brings the MiniBrowser it drives, under xvfb); fairy-stockfish
+        # and xboard for the xboard engine's perft, match and GUI tests.
         # googletest and Google Benchmark: the tests' and benchmarks' libraries;
         # speech-dispatcher: a real daemon for the window's speech test.
         packages+=(googletest libgtest-dev libbenchmark-dev
@@ -39,7 +40,7 @@ case "${1:-}" in
                    clang libclang-rt-14-dev desktop-file-utils libx11-dev
                    openbox groff-base man-db clang-format dpkg-dev lintian appstream time
                    speech-dispatcher xdg-utils shared-mime-info libglib2.0-bin
-                   "${web[@]}" chromium firefox-esr webkit2gtk-driver)
+                   "${web[@]}" chromium firefox-esr webkit2gtk-driver fairy-stockfish xboard)
         ;;
     *)
         echo "install-deps.sh: unknown option '$1' (usage: scripts/install-deps.sh [--package | --web | --test])" >&2

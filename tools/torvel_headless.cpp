@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "app/common/move_list.h"
 #include "app/common/session.h"
+#include "app/common/turn_reasoning.h"
 #include "backends/headless/headless_backend.h"
 #ifndef TORVEL_NO_PNG
 #include "files/gif_writer.h"
@@ -25,10 +27,14 @@
 #endif
 #include "platform/backend.h"
 #include "play/program.h"
+#include "screen/layout.h"
 #include "script/game_link.h"
 #include "script/key_script.h"
 #include "script/script_file.h"
 #include "state/position.h"
+#include "xboard/cecp_engine.h"
+#include "xboard/perft.h"
+#include "xboard/position_fen.h"
 
 namespace {
 
@@ -37,7 +43,10 @@ constexpr int BadUsage = 2;
 const char Usage[] =
     "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
     "       torvel-headless [--png FILE] [--gif FILE [--scale N]] --moves SCRIPT\n"
+    "       torvel-headless [--png FILE] --explain SCRIPT\n"
     "       torvel-headless --link URL [SCRIPT]\n"
+    "       torvel-headless --xboard\n"
+    "       torvel-headless --perft DEPTH [FEN]\n"
     "       torvel-headless --help | --version\n"
     "Plays Torvel with the keys of SCRIPT (a file; standard input when absent or -)\n"
     "and writes the event log to standard output.\n"
@@ -50,6 +59,14 @@ const char Usage[] =
     "                 moves after #) instead of the log\n"
     "  --moves SCRIPT write the game's moves instead of the log, one numbered line\n"
     "                 per move pair as the panel writes them (1. E2-E4 E7-E6)\n"
+    "  --explain SCRIPT  write the computer's reasoning instead of the log: a line\n"
+    "                 of JSON per computer turn, every Black move it weighed with\n"
+    "                 its value, White's reply and Black's follow-up behind it\n"
+    "  --xboard       be an engine for xboard (CECP v2) on standard input and\n"
+    "                 output, playing Black with the computer's search\n"
+    "  --perft DEPTH [FEN]  count the positions DEPTH moves ahead (0..8) of FEN\n"
+    "                 (the start when absent; castling and en passant -) by the\n"
+    "                 game's rules, move by move\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "SCRIPT: whitespace-separated tokens: up down left right enter esc, a key code\n"
@@ -63,11 +80,19 @@ struct Options {
     int Scale = 0;               // 0: not given
     const char* Link = nullptr;  // the page's address: the link, not the log
     bool Moves = false;          // the moves, not the log
+    bool Explain = false;        // the computer's reasoning, not the log
+    bool Xboard = false;         // the engine, not the game
+    int PerftDepth = -1;         // perft, not the game, when 0 or more
+    const char* PerftFen = nullptr;
 };
+
+// The deepest perft asked for: depth 8 from the start is already many hours.
+constexpr int DeepestPerft = 8;
 
 // A bad command line prints its problem, then this.
 const char ShortUsage[] =
     "usage: torvel-headless [--png FILE] [--gif FILE [--scale N]] [SCRIPT]\n"
+    "       torvel-headless --xboard | --perft DEPTH [FEN]\n"
     "       torvel-headless --help | --version\n"
     "Try 'torvel-headless --help' for more.\n";
 
@@ -152,18 +177,40 @@ int ParseArguments(int argc, char** argv, Options& options) {
                              options.Link);
                 return BadUsage;
             }
-        } else if (!optionsEnded && std::strcmp(arg, "--moves") == 0) {
-            if (i + 1 >= argc || options.Moves || scriptGiven) {
-                std::fputs(i + 1 >= argc   ? "torvel-headless: --moves needs a SCRIPT\n"
-                           : options.Moves ? "torvel-headless: --moves given twice\n"
-                                           : "torvel-headless: more than one SCRIPT given\n",
-                           stderr);
+        } else if (!optionsEnded &&
+                   (std::strcmp(arg, "--moves") == 0 || std::strcmp(arg, "--explain") == 0)) {
+            const bool moves = std::strcmp(arg, "--moves") == 0;
+            if (i + 1 >= argc || options.Moves || options.Explain || scriptGiven) {
+                if (i + 1 >= argc)
+                    std::fprintf(stderr, "torvel-headless: %s needs a SCRIPT\n", arg);
+                else if (options.Moves || options.Explain)
+                    std::fputs("torvel-headless: --moves and --explain are one at a time\n",
+                               stderr);
+                else
+                    std::fputs("torvel-headless: more than one SCRIPT given\n", stderr);
                 return BadUsage;
             }
-            options.Moves = true;
+            (moves ? options.Moves : options.Explain) = true;
             scriptGiven = true;
             ++i;
             if (std::strcmp(argv[i], "-") != 0) options.Script = argv[i];
+        } else if (!optionsEnded && std::strcmp(arg, "--xboard") == 0) {
+            options.Xboard = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--perft") == 0) {
+            char* end = nullptr;
+            const long depth = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || depth < 0 ||
+                depth > DeepestPerft || options.PerftDepth >= 0) {
+                std::fprintf(stderr,
+                             options.PerftDepth >= 0 ? "torvel-headless: --perft given twice\n"
+                                                     : "torvel-headless: --perft needs a DEPTH "
+                                                       "of 0 to %d\n",
+                             DeepestPerft);
+                return BadUsage;
+            }
+            options.PerftDepth = static_cast<int>(depth);
+            ++i;
+            if (i + 1 < argc && argv[i + 1][0] != '-') options.PerftFen = argv[++i];
         } else if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
@@ -177,14 +224,85 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (std::strcmp(arg, "-") != 0) options.Script = arg;
         }
     }
-    if (options.Link != nullptr && options.Moves) {
-        std::fputs("torvel-headless: --link and --moves each replace the log: give one\n", stderr);
+    if (options.Link != nullptr && (options.Moves || options.Explain)) {
+        std::fputs(options.Moves
+                       ? "torvel-headless: --link and --moves each replace the log: give one\n"
+                       : "torvel-headless: --link and --explain each replace the log: give one\n",
+                   stderr);
+        return BadUsage;
+    }
+    const bool scriptMode = options.Moves || options.Explain || options.Link != nullptr;
+    const int modes =
+        (options.Xboard ? 1 : 0) + (options.PerftDepth >= 0 ? 1 : 0) + (scriptMode ? 1 : 0);
+    if ((options.Xboard || options.PerftDepth >= 0) &&
+        (modes > 1 || scriptGiven || options.Png != nullptr || options.Gif != nullptr)) {
+        std::fputs("torvel-headless: --xboard and --perft take no SCRIPT, --png or other mode\n",
+                   stderr);
         return BadUsage;
     }
     if (options.Scale != 0 && options.Gif == nullptr) {
         std::fputs("torvel-headless: --scale is for --gif\n", stderr);
         return BadUsage;
     }
+    return 0;
+}
+
+// RunPerft prints the positions after each first move and their sum.
+int RunPerft(const Options& options) {
+    FenPosition position;
+    std::string problem;
+    const char* fen = options.PerftFen != nullptr ? options.PerftFen : StartFen;
+    if (!ReadFen(fen, position, problem)) {
+        std::fprintf(stderr, "torvel-headless: --perft: not a position of these rules: %s\n",
+                     problem.c_str());
+        return BadUsage;
+    }
+    GamePieces = position.Pieces;
+    uint64_t total = 1;
+    if (options.PerftDepth > 0) {
+        total = 0;
+        for (const PerftBranch& branch : PerftDivide(position.SideToMove, options.PerftDepth)) {
+            std::printf("%s: %llu\n", branch.Move.c_str(),
+                        static_cast<unsigned long long>(branch.Nodes));
+            total += branch.Nodes;
+        }
+        std::printf("\n");
+    }
+    std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));
+    return std::fflush(stdout) == 0 ? 0 : BadUsage;
+}
+
+// RunXboard is the engine: a line of the GUI's at a time, each answer
+// written at once. A line longer than any command is answered as an error
+// and read to its end.
+int RunXboard() {
+    std::signal(SIGINT, SIG_IGN);  // the GUI's interrupts are for engines that think on its time
+    CecpEngine engine([](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    constexpr size_t LongestLine = 4096;
+    std::string line;
+    bool tooLong = false;
+    for (int c; (c = std::getchar()) != EOF;) {
+        if (c != '\n') {
+            if (line.size() < LongestLine) {
+                line += static_cast<char>(c);
+            } else {
+                tooLong = true;
+            }
+            continue;
+        }
+        if (tooLong) {
+            engine.HearTooLong(line);
+        } else if (!engine.Hear(line)) {
+            return 0;
+        }
+        line.clear();
+        tooLong = false;
+    }
+    if (!line.empty() && !tooLong) engine.Hear(line);
     return 0;
 }
 
@@ -443,6 +561,28 @@ class DrawnTexts : public GameObserver {
     std::vector<DrawnText> Texts;
 };
 
+// TurnsExplained prints the computer's reasoning at the end of each of its
+// turns: a turn starts when "My Move...Thinking" is shown and ends when the
+// "Black:" line is written anew. (A takeback's replay plays its turns again,
+// and they are printed again.)
+class TurnsExplained : public GameObserver {
+  public:
+    void TextDrawn(int x, int y, int colour, int, const char* text) override {
+        if (colour == Blue && x == ThinkingMessage.X && y == MessageRowY &&
+            std::strcmp(text, ThinkingMessage.Text) == 0) {
+            listener_.StartTurn();
+            open_ = true;
+        } else if (open_ && colour == Blue && x == MoveLineX && y == BlackLineY) {
+            std::printf("%s\n", ReasoningJson(listener_.EndTurn()).c_str());
+            open_ = false;
+        }
+    }
+
+  private:
+    ReasoningListener listener_;
+    bool open_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -453,6 +593,9 @@ int main(int argc, char** argv) {
         std::fputs(ShortUsage, stderr);
         return BadUsage;
     }
+
+    if (options.PerftDepth >= 0) return RunPerft(options);
+    if (options.Xboard) return RunXboard();
 
     const std::unique_ptr<FileBytes> script = OpenScript(options.Script);
     if (script == nullptr) return BadUsage;
@@ -472,8 +615,12 @@ int main(int argc, char** argv) {
     if (options.Gif != nullptr) watch.KeepScreens();
     static Session session(watch, front);
     static DrawnTexts drawn;
+    static std::unique_ptr<TurnsExplained> explained;
     if (options.Moves) {
         session.Watch(&drawn);
+    } else if (options.Explain) {
+        explained = std::make_unique<TurnsExplained>();
+        session.Watch(explained.get());
     } else if (options.Link == nullptr) {
         session.LogEvents(&sink);
     }

@@ -1,5 +1,6 @@
 // The move generation shared by the root search (Black) and the reply search
-// (White) for every kind but the pawn, whose tables differ between the sides.
+// (White) for every kind but the pawn, whose tables differ between the sides;
+// and the root search's whole table of Black moves.
 //
 // Each candidate is handed to the caller at once, before the next square is
 // tested; the caller searches it and rebuilds Board, so every test below
@@ -54,5 +55,21 @@ void OfficerMoves(int kind, int x, int y, IsEnemy isEnemy, TryMove tryMove) {
                 break;  // an occupied square or the edge ends the walk
             }
         }
+    }
+}
+
+// BlackRootMoves produces the candidates the root search tries for the Black
+// piece of kind `kind` on (x, y), in its order: a pawn steps one square
+// towards rank 1 (no double step) or takes diagonally, first towards the
+// higher file; the other kinds as OfficerMoves gives them.
+template <typename TryMove>
+void BlackRootMoves(int kind, int x, int y, TryMove tryMove) {
+    auto isWhite = [](BoardCode code) { return code >= 1 && code <= 9; };
+    if (kind == Pawn) {
+        if (Board[x][y - 1] == 0) tryMove(x, y - 1);
+        if (isWhite(Board[x + 1][y - 1])) tryMove(x + 1, y - 1);
+        if (isWhite(Board[x - 1][y - 1])) tryMove(x - 1, y - 1);
+    } else {
+        OfficerMoves(kind, x, y, isWhite, tryMove);
     }
 }

@@ -401,15 +401,8 @@ RootTurn SearchEveryRootMove() {
         const PieceRecord piece = SearchPieces[BlackSide][slot];
         if (piece.Kind == Captured) continue;
         const int x = piece.X, y = piece.Y;
-        auto tryMove = [&](int tx, int ty) { TryRootMove(turn, counted, slot, x, y, tx, ty); };
-        if (piece.Kind == Pawn) {
-            // Towards rank 1, one square only: no double step at the root.
-            if (Board[x][y - 1] == 0) tryMove(x, y - 1);
-            if (IsWhiteCode(Board[x + 1][y - 1])) tryMove(x + 1, y - 1);
-            if (IsWhiteCode(Board[x - 1][y - 1])) tryMove(x - 1, y - 1);
-        } else {
-            OfficerMoves(piece.Kind, x, y, IsWhiteCode, tryMove);
-        }
+        BlackRootMoves(piece.Kind, x, y,
+                       [&](int tx, int ty) { TryRootMove(turn, counted, slot, x, y, tx, ty); });
     }
     if (!turn.Recorded && turn.Tried) {
         // Search the fallback again so that the panel shows its own line.

@@ -26,33 +26,34 @@ bool PathClear(int fromX, int fromY, int toX, int toY) {
     return true;
 }
 
-bool RookRule(int fromX, int fromY, int dx, int dy) {
-    return (dx == 0 || dy == 0) && PathClear(fromX, fromY, CursorX, CursorY);
+bool RookRule(const PieceRecord& piece, int toX, int toY) {
+    return (toX == piece.X || toY == piece.Y) && PathClear(piece.X, piece.Y, toX, toY);
 }
 
-bool BishopRule(int fromX, int fromY, int dx, int dy) {
-    return std::abs(dx) == std::abs(dy) && PathClear(fromX, fromY, CursorX, CursorY);
+bool BishopRule(const PieceRecord& piece, int toX, int toY) {
+    return std::abs(toX - piece.X) == std::abs(toY - piece.Y) &&
+           PathClear(piece.X, piece.Y, toX, toY);
 }
 
-// Legal decides the move of the selected piece to the cursor square by its kind's rule.
-bool Legal(const PieceRecord& piece) {
-    const int dx = CursorX - piece.X, dy = CursorY - piece.Y;
+// Legal decides the move of `piece` to (toX, toY) by its kind's rule.
+bool Legal(const PieceRecord& piece, int toX, int toY) {
+    const int dx = toX - piece.X, dy = toY - piece.Y;
     switch (piece.Kind) {
         case Pawn:
             BuildGameBoard();
-            return (dx == 0 && dy == 1 && Board[CursorX][CursorY] == 0) ||
+            return (dx == 0 && dy == 1 && Board[toX][toY] == 0) ||
                    (dx == 0 && dy == 2 && piece.Y == 2 && Board[piece.X][3] == 0 &&
                     Board[piece.X][4] == 0) ||
-                   ((dx == 1 || dx == -1) && dy == 1 && Board[CursorX][CursorY] > 10);
+                   ((dx == 1 || dx == -1) && dy == 1 && Board[toX][toY] > 10);
         case Knight:
             return (std::abs(dx) == 2 && std::abs(dy) == 1) ||
                    (std::abs(dx) == 1 && std::abs(dy) == 2);
         case Rook:
-            return RookRule(piece.X, piece.Y, dx, dy);
+            return RookRule(piece, toX, toY);
         case Bishop:
-            return BishopRule(piece.X, piece.Y, dx, dy);
+            return BishopRule(piece, toX, toY);
         case Queen:
-            return RookRule(piece.X, piece.Y, dx, dy) || BishopRule(piece.X, piece.Y, dx, dy);
+            return RookRule(piece, toX, toY) || BishopRule(piece, toX, toY);
         case King:
             return std::abs(dx) <= 1 && std::abs(dy) <= 1;
         default:
@@ -104,6 +105,10 @@ void PlayLegalMove(PieceRecord& piece) {
 
 }  // namespace
 
+bool WhiteMoveAllowed(int slot, int toX, int toY) {
+    return FindGameSlot(WhiteSide, toX, toY) == 17 && Legal(GamePieces[WhiteSide][slot], toX, toY);
+}
+
 void PlayerMove() {
     SetColor(Black);
     DrawMessage(ChooseFieldMessage);
@@ -117,7 +122,7 @@ void PlayerMove() {
     } else {
         PlayerFromX = piece.X;
         PlayerFromY = piece.Y;
-        if (Legal(piece)) {
+        if (Legal(piece, CursorX, CursorY)) {
             PlayLegalMove(piece);
             ComputerMove();
         } else {

@@ -30,6 +30,7 @@ def expected_files(app_id):
         "bin/torvel",
         "bin/torvel-headless",
         f"share/applications/{app_id}.desktop",
+        "share/doc/torvel/fairy-stockfish-torvel.ini",
         "share/icons/hicolor/128x128/apps/torvel.png",
         "share/man/man6/torvel-headless.6",
         "share/man/man6/torvel.6",

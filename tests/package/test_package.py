@@ -120,6 +120,7 @@ def expected_contents(app_id):
         f"usr/share/applications/{app_id}.desktop": "-rw-r--r--",
         "usr/share/doc/torvel/changelog.gz": "-rw-r--r--",
         "usr/share/doc/torvel/copyright": "-rw-r--r--",
+        "usr/share/doc/torvel/fairy-stockfish-torvel.ini": "-rw-r--r--",
         "usr/share/icons/hicolor/128x128/apps/torvel.png": "-rw-r--r--",
         "usr/share/man/man6/torvel-headless.6.gz": "lrwxrwxrwx -> torvel.6.gz",
         "usr/share/man/man6/torvel.6.gz": "-rw-r--r--",
@@ -155,7 +156,8 @@ def check_contents(args, deb, root, work):
     checked([args.cmake, "--install", args.build_dir, "--prefix", prefix])
     installed = tree_of(prefix)
     placed = {re.sub(r"^bin/", "games/", re.sub(r"(\.6)$", r"\1.gz", p)): p for p in installed}
-    packaged = {p[len("usr/"):] for p in expected if not p.startswith("usr/share/doc/")}
+    packaged = {p[len("usr/"):] for p in expected
+                if p not in ("usr/share/doc/torvel/changelog.gz", "usr/share/doc/torvel/copyright")}
     if set(placed) != packaged:
         raise Failure(f"cmake --install puts {installed}, which in Debian's places are "
                       f"{sorted(placed)}, but the package holds {sorted(packaged)}")

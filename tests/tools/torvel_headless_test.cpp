@@ -13,6 +13,8 @@
 
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "xboard/perft.h"
+#include "xboard/position_fen.h"
 
 namespace {
 
@@ -338,6 +340,94 @@ TEST_F(TorvelHeadlessTest, ARecordingCutAtAnyByteIsPlayedOrRefused) {
     }
     EXPECT_GT(played, 0);
     EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TorvelHeadlessTest, PerftListsEachFirstMoveAndTheSum) {
+    // The runner prints what the library counts, move by move, with their sum.
+    const std::string fen = "4k3/8/8/8/8/8/3q4/4K3 b - - 0 1";
+    FenPosition position;
+    std::string problem;
+    ASSERT_TRUE(ReadFen(fen, position, problem)) << problem;
+    ResetProgramState();
+    GamePieces = position.Pieces;
+    std::string expected;
+    uint64_t total = 0;
+    for (const PerftBranch& branch : PerftDivide(BlackSide, 3)) {
+        expected += branch.Move + ": " + std::to_string(branch.Nodes) + "\n";
+        total += branch.Nodes;
+    }
+    expected += "\nNodes searched: " + std::to_string(total) + "\n";
+    ChildRun r = Run({"--perft", "3", fen});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, expected);
+    EXPECT_EQ(Run({"--perft", "3"}).OutLines().back(), "Nodes searched: 5340");
+    EXPECT_EQ(Run({"--perft", "0"}).Out, "Nodes searched: 1\n");
+}
+
+TEST_F(TorvelHeadlessTest, XboardEndsAtQuitOrEndOfInputAndSurvivesLongLines) {
+    // The last line may lack its line end; a line longer than any command is
+    // refused and the engine goes on.
+    ChildRun r = Run({"--xboard"}, "new\n" + std::string(100000, 'x') + "\nping 1\nusermove e2e4");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::vector<std::string> lines = r.OutLines();
+    ASSERT_EQ(lines.size(), 3u) << r.Out;
+    EXPECT_EQ(lines[0].rfind("Error (line too long): xxxx", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "pong 1");
+    EXPECT_EQ(lines[2].rfind("move ", 0), 0u) << lines[2];
+    EXPECT_EQ(r.Err, "");
+    ChildRun quit = Run({"--xboard"}, "quit\nping 2\n");
+    EXPECT_EQ(quit.Status, 0);
+    EXPECT_EQ(quit.Out, "") << "nothing is read after quit";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TorvelHeadlessTest, ExplainWritesAJsonLineForEachComputerTurn) {
+    const std::string script = TORVEL_SOURCE_DIR "/tests/data/game1.script";
+    ChildRun explained = Run({"--explain", script});
+    ASSERT_EQ(explained.Status, 0) << explained.Err;
+    EXPECT_EQ(explained.Err, "");
+    ChildRun moves = Run({"--moves", script});
+    ASSERT_EQ(moves.Status, 0) << moves.Err;
+    // Python's json reads each line and checks its shape; it prints each
+    // turn's number and chosen move as the panel's list writes Black's.
+    const std::string check = R"(
+import json, sys
+for line in sys.stdin:
+    turn = json.loads(line)
+    assert set(turn) == {"turn", "chosen", "candidates"}, turn.keys()
+    assert turn["candidates"], "no candidates"
+    for c in turn["candidates"]:
+        assert set(c) == {"move", "value", "reply", "followup"}, c.keys()
+        assert len(c["move"]) == 4 and isinstance(c["value"], float), c
+        assert c["reply"] is None or len(c["reply"]) == 4, c
+        assert c["followup"] is None or len(c["followup"]) == 4, c
+    assert turn["chosen"] in [c["move"] for c in turn["candidates"]], turn["chosen"]
+    m = turn["chosen"].upper()
+    print(f'{turn["turn"]}. {m[0:2]}-{m[2:4]}')
+)";
+    ChildOptions options;
+    options.Input = explained.Out;
+    ChildRun parsed = RunChild("/usr/bin/python3", {"-c", check}, options);
+    ASSERT_EQ(parsed.Status, 0) << parsed.Err;
+    const std::vector<std::string> turns = parsed.OutLines();
+    const std::vector<std::string> pairs = moves.OutLines();
+    ASSERT_EQ(turns.size(), pairs.size()) << "one line per computer turn";
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        // "3. BF1-B5 HB8-C6": the number and Black's squares.
+        const std::string& pair = pairs[i];
+        const std::string number = pair.substr(0, pair.find(' '));
+        const std::string black = pair.substr(pair.size() - 5);
+        std::string squares = black;
+        squares[2] = '-';
+        EXPECT_EQ(turns[i], number + " " + squares) << pair;
+    }
 }
 
 }  // namespace
