@@ -16,10 +16,11 @@ itself, drawing and erasing the panel's messages: the slowest keys to replay.
 import os
 import random
 import signal
-import statistics
 import subprocess
 import sys
 import time
+
+from figure_support import FigureTable, peak_kb
 
 HEADER = ("# Torvel: the keys of one game. torvel-headless FILE replays it;\n"
           "# torvel --continue FILE goes on with it.\n")
@@ -34,14 +35,6 @@ def write_keys(path, count, enters_only=False):
             f.write("enter\n" * count)
         else:
             f.write("\n".join(rng.choice(names) for _ in range(count)) + "\n")
-
-
-def peak_kb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
 
 
 def headless_peak(binary, path, pipe):
@@ -134,11 +127,8 @@ def main():
                 runner_peak[(count, pipe)].append(headless_peak(headless, path, pipe))
         replay["enters"].append(go_on(game, enters, work)[0])
 
-    rows = []
-
-    def add(label, values, show, target):
-        rows.append([label, show(statistics.median(values)),
-                     f"{show(min(values))} .. {show(max(values))}", target])
+    table = FigureTable()
+    add = table.add
 
     def seconds(v):
         return f"{v * 1000:.0f} ms" if v < 1 else f"{v:.2f} s"
@@ -158,16 +148,7 @@ def main():
             how = "through a pipe" if pipe else "from a file"
             add(f"torvel-headless, {count:,} keys {how}: peak resident memory",
                 runner_peak[(count, pipe)], mb, "the same for all")
-    widths = [max(len(r[i]) for r in rows + [["Figure", "Median", "Range", "Target"]])
-              for i in range(4)]
-
-    def line(cells):
-        return "| " + " | ".join(c.ljust(w) for c, w in zip(cells, widths)) + " |"
-    print(f"Long scripts and games gone on with ({runs} runs each):")
-    print(line(["Figure", "Median", "Range", "Target"]))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print(line(r))
+    table.print(f"Long scripts and games gone on with ({runs} runs each):")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The window's frame: the start-up screen scaled into a window surface's
 // pixels, as large as fits or by whole multiples, at a laptop's and a 4K
-// screen's size, with a notice in the border.
+// screen's size, with a notice in the border: what a whole frame costs, drawn
+// when the window's surface is new (a cursor move draws only what changed).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "backends/sdl/window_picture.h"
 #include "bench_support.h"
 #include "platform/palette.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ void WindowFrame(benchmark::State& state) {
     const Picture p = PlacePicture(width, height, scaling);
     ScreenScaler scaler;
     BorderNotice notice;
+    notice.SetMessageRow(MessageRowY);
     for (auto _ : state) {
         // The border's bands, as the window clears them.
         for (int y = 0; y < height; ++y) {

@@ -8,7 +8,9 @@
 # whole program under Xvfb: time from start to the first presented frame,
 # CPU used while it waits 10 s for a key, peak resident memory; last, long
 # scripts and long games gone on with (bench/replay_figures.py): the time
-# to replay 1,000,000 keys, and the peak memory for 10,000 to 1,000,000.
+# to replay 1,000,000 keys, and the peak memory for 10,000 to 1,000,000; and
+# what a cursor move costs the game and the X server in fullscreen at
+# 3840 x 2160 and 1366 x 768, with the peak memory (bench/window_frames.py).
 #   REPETITIONS  benchmark repetitions (default 10)
 #   RUNS         runs of the whole program (default 5)
 #   JOBS, TORVEL_BENCH_BUILD (default build-bench)
@@ -110,5 +112,8 @@ python3 bench/print_figures.py "$work/bench.json" "$work/process"
 echo
 echo "Long scripts and games gone on with: $runs runs..." >&2
 python3 bench/replay_figures.py "$build" "$work" "$runs"
+echo
+echo "The window's cursor moves, fullscreen at 3840 x 2160 and 1366 x 768: $runs runs each..." >&2
+python3 bench/window_frames.py "$build" "$work" "$runs"
 echo
 echo "Reproduce with: scripts/bench.sh (REPETITIONS=$repetitions RUNS=$runs)"

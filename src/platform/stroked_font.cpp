@@ -1,7 +1,7 @@
 // OutTextXY: text in the stroked triplex font, drawn with the line primitive.
 //
-// Font units become pixels at TextScaleNumerator / TextScaleDenominator
-// (0.275) pixels per unit per size step. Every stroke point is placed from
+// Font units become pixels at the face's scale, TriplexFace::ScaleNumerator /
+// ScaleDenominator (0.275) pixels per unit per size step. Every stroke point is placed from
 // the text's own origin, rounded once, so the same text at the same place is
 // always the same pixels and drawing it again in colour 0 removes it.
 //
@@ -23,47 +23,23 @@
 
 namespace {
 
-constexpr int64_t TextScaleNumerator = 11;
-constexpr int64_t TextScaleDenominator = 40;
-constexpr int CellTop = -16;  // a glyph's cell runs from -16 to 16 units
+using TriplexFace::CellTop;
 
 // ToPixels: font units to pixels at a size, rounded half up.
 int64_t ToPixels(int64_t units, int size) {
-    int64_t num = 2 * units * TextScaleNumerator * size + TextScaleDenominator;
-    int64_t den = 2 * TextScaleDenominator;
+    int64_t num = 2 * units * TriplexFace::ScaleNumerator * size + TriplexFace::ScaleDenominator;
+    int64_t den = 2 * TriplexFace::ScaleDenominator;
     return num >= 0 ? num / den : -((-num + den - 1) / den);
-}
-
-// GlyphFor: the glyph of a character; those outside 32..127 are spaces.
-const StrokedGlyph& GlyphFor(char c) {
-    auto code = static_cast<unsigned char>(c);
-    return TriplexGlyphs[code >= 32 && code <= 127 ? code - 32 : 0];
 }
 
 // DrawStrokes draws the text's strokes with their origin at (x, y) on a
 // picture of `width` x `height` values.
 void DrawStrokes(uint8_t* pixels, int64_t width, int64_t height, int64_t x, int64_t y,
                  const char* text, int size, uint8_t value) {
-    int64_t pen = 0;  // font units from the text's left edge
-    for (const char* c = text; *c != '\0'; ++c) {
-        const StrokedGlyph& glyph = GlyphFor(*c);
-        bool penDown = false;
-        int64_t lastX = 0, lastY = 0;
-        for (int i = 0; i < glyph.Count; ++i) {
-            const StrokePoint& p = TriplexPoints[glyph.First + i];
-            if (p.X == PenUp) {
-                penDown = false;
-                continue;
-            }
-            int64_t px = x + ToPixels(pen + p.X - glyph.Left, size);
-            int64_t py = y + ToPixels(p.Y - CellTop, size);
-            if (penDown) RasterLineOn(pixels, width, height, lastX, lastY, px, py, value);
-            penDown = true;
-            lastX = px;
-            lastY = py;
-        }
-        pen += glyph.Right - glyph.Left;
-    }
+    TriplexFace::WalkStrokes(text, [&](int ax, int ay, int bx, int by) {
+        RasterLineOn(pixels, width, height, x + ToPixels(ax, size), y + ToPixels(ay, size),
+                     x + ToPixels(bx, size), y + ToPixels(by, size), value);
+    });
 }
 
 // ---- The texts drawn last, as runs of pixels ---------------------------------
@@ -133,10 +109,9 @@ bool Rasterise(CachedText& entry, const char* text, int size, int64_t width, int
 // entry used longest ago); null for a text that is not kept.
 const CachedText* CachedFor(const char* text, int size) {
     size_t length = 0;
-    int64_t advance = 0;
+    const int64_t advance = TriplexFace::Advance(text);
     uint32_t hash = 2166136261u ^ static_cast<uint32_t>(size);  // FNV-1a
     for (const char* c = text; *c != '\0'; ++c, ++length) {
-        advance += GlyphFor(*c).Right - GlyphFor(*c).Left;
         hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
     }
     if (length > LongestCachedText) return nullptr;

@@ -143,7 +143,7 @@ void ReleaseComments() {
 }
 
 void DrawComments() {
-    PanelTexts t;
+    PanelTexts t{};  // whole: the texts go into the game's state, past their ends too
     SetNumber(t.FirstRow, MoveNumber);
     Append(t.FirstRow, ".    ...");
     BuildRootMoveText(t.RootMove);

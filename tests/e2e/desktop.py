@@ -66,11 +66,29 @@ class XServer:
         return done.returncode, done.stdout.decode(errors="replace").strip()
 
 
+# Where the window opens in the tests unless one asks for the player's first
+# run: at twice the screen's size, as a player may have left it, so that the
+# pictures are whole multiples to compare pixel for pixel (the first size is
+# test_window_place's).
+TEST_PLACE = "torvel-window 1 320 120 1280 960 windowed\n"
+
+
+def keep_place(state_home, place):
+    """keep_place leaves the window's place in a state folder, unless one is
+    there already."""
+    folder = os.path.join(state_home, "torvel")
+    os.makedirs(folder, mode=0o700, exist_ok=True)
+    path = os.path.join(folder, "window")
+    if not os.path.lexists(path):
+        with open(path, "w") as f:
+            f.write(place)
+
+
 class Game:
     """One run of torvel with its standard output and error in files; the
     signals in `ignored` start out ignored, as a shell can hand them on."""
 
-    def __init__(self, binary, workdir, name, env, args=(), ignored=()):
+    def __init__(self, binary, workdir, name, env, args=(), ignored=(), place=TEST_PLACE):
         self.name = name
         self.out_path = os.path.join(workdir, f"{name}.stdout")
         self.err_path = os.path.join(workdir, f"{name}.stderr")
@@ -80,6 +98,8 @@ class Game:
         if "XDG_STATE_HOME" not in env:
             env = dict(env, XDG_STATE_HOME=os.path.join(workdir, f"{name}.state"))
         self.state_home = env["XDG_STATE_HOME"]
+        if place:
+            keep_place(self.state_home, place)
 
         def prepare():
             die_with_harness()
@@ -282,13 +302,13 @@ def game_env(base, **extra):
 
 
 @contextmanager
-def started(args, xserver, name, game_args=(), title=None, **extra_env):
+def started(args, xserver, name, game_args=(), place=TEST_PLACE, title=None, **extra_env):
     """started runs torvel on the server and yields it with its window, found
     by its title (a regular expression; None: whatever its title)."""
     # The x11 video driver by name: SDL otherwise falls back to a window-less
     # driver without a word.
     env = game_env(xserver.env, SDL_VIDEODRIVER="x11", **extra_env)
-    game = Game(args.game, args.work_dir, name, env, game_args)
+    game = Game(args.game, args.work_dir, name, env, game_args, place=place)
     try:
         yield game, Window(xserver, game, title=title)
     finally:

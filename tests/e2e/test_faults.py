@@ -418,12 +418,13 @@ def audio_removed(args, name):
         seen = len(run.frames())
         drain.close_on_sound()
         run.window.press(["up", "right", "enter"])  # a2-b3: "Illegal Move"
-        # Each arrow key is read as two key codes, each read showing a frame:
-        # four frames, then the refusal's tone, then the frame after it.
+        # Each arrow key moves the cursor, a frame each (the read of its
+        # first code changes nothing, and no frame is sent for it); then the
+        # refusal's tone with its frame, then the frame after it.
         frames = wait_for("torvel to present the frames of the refusal and after it",
-                          lambda: run.frames()[seen:] if len(run.frames()) >= seen + 6 else None,
+                          lambda: run.frames()[seen:] if len(run.frames()) >= seen + 4 else None,
                           10)
-        before, tone, after = frames[3], frames[4], frames[5]
+        before, tone, after = frames[1], frames[2], frames[3]
         closed = drain.closed_at.wait(5) and drain.closed_time
         if not closed:
             raise Failure("the refusal's tone never reached the audio pipe")

@@ -50,6 +50,46 @@ TEST(StrokedFontData, CapitalsRunFromMinusTwelveToNine) {
     }
 }
 
+// The face's walk goes along every stroke of each glyph in turn, the pen
+// moved by each advance; characters outside 32..127 are spaces.
+TEST(StrokedFontFace, WalkFollowsEachGlyphAndAdvance) {
+    struct Segment {
+        int Ax, Ay, Bx, By;
+        bool operator==(const Segment&) const = default;
+    };
+    auto walk = [](const char* text) {
+        std::vector<Segment> segments;
+        TriplexFace::WalkStrokes(text, [&](int ax, int ay, int bx, int by) {
+            segments.push_back({ax, ay, bx, by});
+        });
+        return segments;
+    };
+    const std::vector<Segment> a = walk("A"), h = walk("H"), ah = walk("AH");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(h.empty());
+    const int advanceA = TriplexFace::Advance("A");
+    EXPECT_EQ(advanceA, TriplexGlyphs['A' - 32].Right - TriplexGlyphs['A' - 32].Left);
+    EXPECT_EQ(TriplexFace::Advance("AH"), advanceA + TriplexFace::Advance("H"));
+    std::vector<Segment> shifted = a;
+    for (Segment s : h) shifted.push_back({s.Ax + advanceA, s.Ay, s.Bx + advanceA, s.By});
+    EXPECT_EQ(ah, shifted);
+    for (const Segment& s : ah) {
+        for (int y : {s.Ay, s.By}) {
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y, TriplexFace::CellHeight);
+        }
+        for (int x : {s.Ax, s.Bx}) {
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x, TriplexFace::Advance("AH"));
+        }
+    }
+    // Outside 32..127: a space, with its advance and no strokes.
+    EXPECT_EQ(&TriplexFace::GlyphFor('\x80'), &TriplexFace::GlyphFor(' '));
+    EXPECT_EQ(&TriplexFace::GlyphFor('\n'), &TriplexFace::GlyphFor(' '));
+    EXPECT_EQ(walk("A\xc3\xa9H").size(), ah.size());
+    EXPECT_EQ(TriplexFace::Advance("A\x80"), advanceA + TriplexFace::Advance(" "));
+}
+
 class TextFitTest : public HeadlessTest {
   protected:
     void SetUp() override {

@@ -121,6 +121,29 @@ TEST_F(HeldPanelTest, TellsEveryDrawingAndDrawsOnlyTheLastWhenReleased) {
     EXPECT_NE(std::memcmp(Graphics().Pixels, all.Pixels, sizeof all.Pixels), 0);
 }
 
+// DirtyStack leaves a pattern where the next call's frame will be.
+[[gnu::noinline]] void DirtyStack() {
+    volatile unsigned char junk[16384];
+    for (auto& byte : junk) byte = 0xA5;
+}
+
+// The panel's texts go into the game's state whole, past their ends too:
+// what lay on the stack must not, or two runs of one game would hold
+// states that differ (and a takeback's copies with them).
+TEST_F(HeldPanelTest, TheTextsKeptAreWholeWhateverLayOnTheStack) {
+    for (bool held : {false, true}) {
+        if (held) HoldComments();
+        DirtyStack();
+        Show(PawnStep);
+        if (held) ReleaseComments();
+        for (const ShortText* text : {&PerfectMoveText, &ScratchText}) {
+            const size_t end = std::strlen(text->Chars);
+            for (size_t i = end; i < sizeof text->Chars; ++i)
+                EXPECT_EQ(text->Chars[i], '\0') << "byte " << i << " of \"" << text->Chars << "\"";
+        }
+    }
+}
+
 // A value longer than the held ones are known to be is drawn at once, after
 // the drawing held before it; the screen ends the same.
 TEST_F(HeldPanelTest, ALongerValueIsDrawnAtOnce) {

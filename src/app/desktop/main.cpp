@@ -24,6 +24,7 @@
 #include "platform/backend.h"
 #include "platform/printable_text.h"
 #include "play/program.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
     static SdlWindow window;
     window.StartInFullscreen(command.Fullscreen);
     window.ScaleByWholeMultiples(command.IntegerScale);
+    window.SetMessageRow(MessageRowY);
     static DesktopSpeech speech;
     static TitleFront front(window, speech);
     static Session session(window, front);

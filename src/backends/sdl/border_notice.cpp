@@ -13,24 +13,16 @@
 
 namespace {
 
-constexpr double PanelUnits = 11.0 / 40 * 2;  // the panel's texts: size 2, in screen pixels
-constexpr double SmallestUnits = 0.5;         // pixels per unit, the smallest size written
-constexpr int CellUnits = 32;                 // a glyph's cell, -16 .. 16 units
-constexpr int LineGapUnits = 8;               // between the cells of two lines
-constexpr int MessageLine = 173;              // the top of the game's message line on its screen
-constexpr int SmallestSideBand = 96;          // the band right of the picture, in pixels
+// The panel's texts: size 2, in screen pixels a unit.
+constexpr double PanelUnits = 2.0 * TriplexFace::ScaleNumerator / TriplexFace::ScaleDenominator;
+constexpr double SmallestUnits = 0.5;  // pixels per unit, the smallest size written
+constexpr int CellUnits = TriplexFace::CellHeight;
+constexpr int LineGapUnits = 8;       // between the cells of two lines
+constexpr int SmallestSideBand = 96;  // the band right of the picture, in pixels
 const char Ellipsis[] = "...";
 
-const StrokedGlyph& GlyphFor(char c) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code > 127) code = '?';
-    return TriplexGlyphs[code - 32];
-}
-
 int AdvanceUnits(const std::string& text) {
-    int units = 0;
-    for (char c : text) units += GlyphFor(c).Right - GlyphFor(c).Left;
-    return units;
+    return TriplexFace::Advance(text.c_str());
 }
 
 // Wrap breaks `text` into lines at most `units` wide, at spaces where it can.
@@ -103,7 +95,8 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 
 }  // namespace
 
-NoticeLayout LayOutNotice(const std::string& text, const Picture& p, int width, int height) {
+NoticeLayout LayOutNotice(const std::string& text, const Picture& p, int width, int height,
+                          int messageRow) {
     NoticeLayout layout;
     if (text.empty() || p.Width <= 0) return layout;
     const double scale = static_cast<double>(p.Width) / ScreenWidth;
@@ -117,7 +110,7 @@ NoticeLayout LayOutNotice(const std::string& text, const Picture& p, int width, 
         right = width - margin;
         top = std::max(0, p.Top) + margin;
         bottom = std::min(height, p.Top + p.Height) - margin;
-        want = p.Top + static_cast<int>(std::lround(MessageLine * scale));
+        want = p.Top + static_cast<int>(std::lround(messageRow * scale));
     } else {
         left = margin;
         right = width - margin;
@@ -178,26 +171,9 @@ void BorderNotice::Render() {
     };
     for (size_t n = 0; n < l.Lines.size(); ++n) {
         const double top = static_cast<double>(n) * (CellUnits + LineGapUnits) * l.Units;
-        int pen = 0;
-        for (char c : l.Lines[n]) {
-            const StrokedGlyph& glyph = GlyphFor(c);
-            bool down = false;
-            double lastX = 0, lastY = 0;
-            for (int i = 0; i < glyph.Count; ++i) {
-                const StrokePoint& point = TriplexPoints[glyph.First + i];
-                if (point.X == PenUp) {
-                    down = false;
-                    continue;
-                }
-                const double x = (pen + point.X - glyph.Left) * l.Units;
-                const double y = top + (point.Y + CellUnits / 2) * l.Units;
-                if (down) stroke(lastX, lastY, x, y);
-                down = true;
-                lastX = x;
-                lastY = y;
-            }
-            pen += glyph.Right - glyph.Left;
-        }
+        TriplexFace::WalkStrokes(l.Lines[n].c_str(), [&](int ax, int ay, int bx, int by) {
+            stroke(ax * l.Units, top + ay * l.Units, bx * l.Units, top + by * l.Units);
+        });
     }
 }
 
@@ -210,7 +186,7 @@ const NoticeLayout& BorderNotice::Draw(const std::string& text, const Picture& p
         picture_ = p;
         width_ = width;
         height_ = height;
-        layout_ = LayOutNotice(text, p, width, height);
+        layout_ = LayOutNotice(text, p, width, height, messageRow_);
         if (!layout_.Lines.empty()) Render();
     }
     const NoticeLayout& l = layout_;

@@ -21,14 +21,23 @@ struct NoticeLayout {
 
 // LayOutNotice places `text` in the border of a drawable of width x height
 // pixels around picture `p`: in the band right of the picture, from the
-// height of the game's own message line down, when that band is wide
-// enough, else under the picture. The text is as large as the panel's,
-// shrunk to fit where needed, wrapped at spaces (a word too long for a line
-// is broken) and cut with "..." when even the smallest size does not fit.
-NoticeLayout LayOutNotice(const std::string& text, const Picture& p, int width, int height);
+// height of the game's own message row down (`messageRow`, in screen
+// pixels), when that band is wide enough, else under the picture. The text is as large as the
+// panel's, shrunk to fit where needed, wrapped at spaces (a word too long for a line is broken) and
+// cut with "..." when even the smallest size does not fit.
+NoticeLayout LayOutNotice(const std::string& text, const Picture& p, int width, int height,
+                          int messageRow);
 
 class BorderNotice {
   public:
+    // The top of the game's message row on its screen, which the side
+    // band's notice starts level with (the screen's layout is the game's:
+    // the program tells it).
+    void SetMessageRow(int y) {
+        messageRow_ = y;
+        width_ = -1;  // laid out anew
+    }
+
     // Draw writes `text` in colour `ink` over black `black` (pixels of four
     // 8-bit channels) into a surface of width x height pixels, `pitch` bytes
     // a row, around picture `p`, whose border is black already. Returns the
@@ -43,6 +52,7 @@ class BorderNotice {
     std::string text_;
     Picture picture_ = {0, 0, 0, 0};
     int width_ = -1, height_ = -1;
+    int messageRow_ = 0;
     NoticeLayout layout_;
     std::vector<uint8_t> coverage_;  // layout_.Width x layout_.Height, 0..255
 };

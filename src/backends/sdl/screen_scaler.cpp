@@ -36,18 +36,29 @@ void ScreenScaler::Taps(int shown, int size, std::vector<Tap>& taps) {
     }
 }
 
-void ScreenScaler::ScaleRow(const uint8_t* source, const uint32_t colours[16],
+void ScreenScaler::Showing(const std::vector<Tap>& taps, int from, int to, int& first, int& last) {
+    // The taps run in order: a pixel shows screen pixel First, and First + 1
+    // when blended.
+    const auto reaches = [](const Tap& t) { return t.First + (t.Weight != 0 ? 1 : 0); };
+    first = 0;
+    const int count = static_cast<int>(taps.size());
+    while (first < count && reaches(taps[static_cast<size_t>(first)]) < from) ++first;
+    last = first;
+    while (last < count && taps[static_cast<size_t>(last)].First < to) ++last;
+}
+
+void ScreenScaler::ScaleRow(const uint8_t* source, const uint32_t colours[16], int from, int to,
                             uint32_t* out) const {
-    const Tap* tap = columns_.data();
-    for (int x = 0; x < width_; ++x, ++tap) {
+    const Tap* tap = columns_.data() + from;
+    for (int x = from; x < to; ++x, ++tap) {
         const uint32_t colour = colours[source[tap->First] & 15];
         out[x] = tap->Weight == 0 ? colour
                                   : Mix(colour, colours[source[tap->First + 1] & 15], tap->Weight);
     }
 }
 
-void ScreenScaler::Draw(const uint8_t (*screen)[640], const uint32_t colours[16], const Picture& p,
-                        uint32_t* pixels, int pitch, int width, int height) {
+Area ScreenScaler::Draw(const uint8_t (*screen)[640], const uint32_t colours[16], const Picture& p,
+                        uint32_t* pixels, int pitch, int width, int height, const Area& part) {
     if (p.Width != width_ || p.Height != height_) {
         width_ = p.Width;
         height_ = p.Height;
@@ -56,20 +67,25 @@ void ScreenScaler::Draw(const uint8_t (*screen)[640], const uint32_t colours[16]
         for (auto& row : scaled_) row.resize(static_cast<size_t>(width_));
     }
     scaledRow_[0] = scaledRow_[1] = -1;  // the screen may have changed since
-    // The part of the picture inside the surface.
-    const int x0 = std::max(0, p.Left), x1 = std::min(width, p.Left + p.Width);
-    const int y0 = std::max(0, p.Top), y1 = std::min(height, p.Top + p.Height);
-    if (x0 >= x1) return;
+    if (part.Empty()) return {};
+    // The picture's pixels that show the part, within the surface.
+    int px0, px1, py0, py1;
+    Showing(columns_, part.Left, part.Right, px0, px1);
+    Showing(rows_, part.Top, part.Bottom, py0, py1);
+    const int x0 = std::max({0, p.Left, p.Left + px0}), x1 = std::min(width, p.Left + px1);
+    const int y0 = std::max({0, p.Top, p.Top + py0}), y1 = std::min(height, p.Top + py1);
+    if (x0 >= x1 || y0 >= y1) return {};
+    const int from = x0 - p.Left, to = x1 - p.Left;
     const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
     // The screen row scaled across, from the two kept (screen row r in
     // slot r % 2, so that rows r and r + 1 are both at hand).
     auto scaled = [&](int r) -> const uint32_t* {
         std::vector<uint32_t>& row = scaled_[r & 1];
         if (scaledRow_[r & 1] != r) {
-            ScaleRow(screen[r], colours, row.data());
+            ScaleRow(screen[r], colours, from, to, row.data());
             scaledRow_[r & 1] = r;
         }
-        return row.data() + (x0 - p.Left);
+        return row.data() + from;
     };
     for (int y = y0; y < y1; ++y) {
         const Tap& tap = rows_[static_cast<size_t>(y - p.Top)];
@@ -86,4 +102,5 @@ void ScreenScaler::Draw(const uint8_t (*screen)[640], const uint32_t colours[16]
             out[x] = upper[x] == lower[x] ? upper[x] : Mix(upper[x], lower[x], tap.Weight);
         }
     }
+    return {x0, y0, x1, y1};
 }

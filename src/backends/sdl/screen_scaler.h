@@ -12,14 +12,25 @@
 
 #include "backends/sdl/window_picture.h"
 
+// Area: a rectangle of pixels, Left and Top inclusive, Right and Bottom
+// not; empty when Right <= Left or Bottom <= Top.
+struct Area {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const Area&) const = default;
+};
+constexpr Area WholeScreen = {0, 0, 640, 480};
+
 class ScreenScaler {
   public:
     // Draw paints `screen` (640 x 480 colour values, 0..15, each shown as
     // `colours`[value]) as Picture `p` into a surface of width x height
-    // pixels, `pitch` bytes a row. Only the picture's part inside the surface
-    // is drawn; the rest is left as it is.
-    void Draw(const uint8_t (*screen)[640], const uint32_t colours[16], const Picture& p,
-              uint32_t* pixels, int pitch, int width, int height);
+    // pixels, `pitch` bytes a row: the surface pixels that show any of the
+    // screen pixels of `part` (a pixel blended across its edge too). Only
+    // the picture's part inside the surface is drawn; the rest is left as it
+    // is. Returns the surface pixels drawn.
+    Area Draw(const uint8_t (*screen)[640], const uint32_t colours[16], const Picture& p,
+              uint32_t* pixels, int pitch, int width, int height, const Area& part = WholeScreen);
 
     // Mix: a blend of two such pixels, `weight` (0..256) parts of `b` in 256.
     static uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
@@ -38,7 +49,11 @@ class ScreenScaler {
         uint16_t Weight;
     };
     static void Taps(int shown, int size, std::vector<Tap>& taps);
-    void ScaleRow(const uint8_t* source, const uint32_t colours[16], uint32_t* out) const;
+    // Showing: the pixels [first, last) along an axis whose taps show any
+    // of screen pixels [from, to).
+    static void Showing(const std::vector<Tap>& taps, int from, int to, int& first, int& last);
+    void ScaleRow(const uint8_t* source, const uint32_t colours[16], int from, int to,
+                  uint32_t* out) const;
 
     int width_ = 0, height_ = 0;  // the picture size the taps are for
     std::vector<Tap> columns_, rows_;

@@ -96,17 +96,23 @@ void SdlWindow::Run(DesktopCommand command) {
 // The keys still waiting were typed for the game being left: they go.
 void SdlWindow::StartNewGame() {
     keys_.Clear();
+    keys_.TakeDropped();
     keys_.Push(PlayerInput::NewGame());
 }
 
-// ToggleFullscreen switches between the window and desktop fullscreen; the
-// size change that follows repaints the screen at the new scale.
+// ToggleFullscreen switches between the window and desktop fullscreen, each
+// press from the state the last one asked for (the window manager may not
+// have answered it yet); leaving fullscreen, a window maximised before is
+// maximised again. The size change that follows repaints the screen.
 void SdlWindow::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool enter = !fullscreen_;
+    if (enter) maximisedBefore_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (SDL_SetWindowFullscreen(window_, enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         ShowMessage(std::string("fullscreen failed: ") + SDL_GetError());
         return;
     }
+    fullscreen_ = enter;
+    if (!enter && maximisedBefore_) SDL_MaximizeWindow(window_);
     Show();
 }
 
@@ -132,6 +138,14 @@ void SdlWindow::SaveScreen() {
     } else {
         ShowMessage("screenshot not saved: " + error);
     }
+}
+
+// TellDroppedKeys says, once all that was typed ahead has been read, how
+// many keys (and clicks) the queue had no room for.
+void SdlWindow::TellDroppedKeys() {
+    const int dropped = keys_.TakeDropped();
+    if (dropped == 0) return;
+    ShowMessage(DroppedKeysMessage(dropped));
 }
 
 // ToggleSound shows the sound's new state at once: a desktop message goes.

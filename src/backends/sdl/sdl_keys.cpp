@@ -1,27 +1,54 @@
 // Key codes of the SDL window.
 #include "backends/sdl/sdl_keys.h"
 
+void KeyQueue::Put(const PlayerInput& input, bool second) {
+    entries_[tail_] = {input, second};
+    tail_ = (tail_ + 1) % Capacity;
+}
+
 bool KeyQueue::Push(const uint8_t* codes, int count) {
-    int used = (tail_ - head_ + Capacity) % Capacity;
-    if (count <= 0 || used + count > Capacity - 1) return false;
-    for (int i = 0; i < count; ++i) {
-        inputs_[tail_] = PlayerInput::Key(codes[i]);
-        tail_ = (tail_ + 1) % Capacity;
+    if (count <= 0) return false;
+    if (Used() + count > Capacity - 1) {
+        ++dropped_;
+        return false;
     }
+    for (int i = 0; i < count; ++i) Put(PlayerInput::Key(codes[i]), i > 0);
     return true;
 }
 
 bool KeyQueue::Push(const PlayerInput& input) {
-    int used = (tail_ - head_ + Capacity) % Capacity;
-    if (used + 1 > Capacity - 1) return false;
-    inputs_[tail_] = input;
-    tail_ = (tail_ + 1) % Capacity;
+    const bool command =
+        input.What == PlayerInput::Kind::NewGame || input.What == PlayerInput::Kind::TakeBack;
+    if (Used() + 1 > Capacity - 1 && !(command && DropNewestKey())) {
+        ++dropped_;
+        return false;
+    }
+    Put(input, false);
     return true;
+}
+
+bool KeyQueue::DropNewestKey() {
+    for (int at = tail_; at != head_;) {
+        at = (at - 1 + Capacity) % Capacity;
+        const PlayerInput::Kind kind = entries_[at].Input.What;
+        if (kind != PlayerInput::Kind::Key && kind != PlayerInput::Kind::Click) continue;
+        int first = at;
+        if (entries_[at].Second) first = (at - 1 + Capacity) % Capacity;
+        // The entries after it close up.
+        const int width = first == at ? 1 : 2;
+        for (int from = (at + 1) % Capacity; from != tail_; from = (from + 1) % Capacity) {
+            entries_[(from - width + Capacity) % Capacity] = entries_[from];
+        }
+        tail_ = (tail_ - width + Capacity) % Capacity;
+        ++dropped_;
+        return true;
+    }
+    return false;
 }
 
 bool KeyQueue::Pop(PlayerInput& input) {
     if (Empty()) return false;
-    input = inputs_[head_];
+    input = entries_[head_].Input;
     head_ = (head_ + 1) % Capacity;
     return true;
 }

@@ -9,21 +9,41 @@
 
 #include "platform/backend.h"
 
-// KeyQueue: a fixed ring of key codes, clicks and new-game requests, in the
-// order made. A key of two codes goes in whole or, when the ring is full, not
-// at all (as a full PC keyboard buffer drops keys).
+// KeyQueue: a fixed ring of key codes, clicks and the window's commands (a
+// new game, a takeback), in the order made. It holds far more than a person
+// types during any wait of the game (minutes of a held key's repeat), so it
+// fills only when the window has had no chance to pass keys on. A key of two
+// codes goes in whole or, when the ring is full, not at all; a key or click
+// that did not fit is counted, for the window to tell. A command is never
+// dropped: when the ring is full, the newest key or click gives up its place.
 class KeyQueue {
   public:
+    static constexpr int Capacity = 8192;
+
     bool Push(const uint8_t* codes, int count);
     bool Push(const PlayerInput& input);
     bool Pop(PlayerInput& input);
     void Clear() { head_ = tail_ = 0; }
     bool Empty() const { return head_ == tail_; }
+    // TakeDropped: how many keys and clicks did not fit since it was last asked.
+    int TakeDropped() {
+        const int n = dropped_;
+        dropped_ = 0;
+        return n;
+    }
 
   private:
-    static constexpr int Capacity = 256;
-    PlayerInput inputs_[Capacity] = {};
-    int head_ = 0, tail_ = 0;  // inputs_[head_ .. tail_) are waiting
+    int Used() const { return (tail_ - head_ + Capacity) % Capacity; }
+    void Put(const PlayerInput& input, bool second);
+    bool DropNewestKey();  // frees the place of the newest key or click
+
+    struct Entry {
+        PlayerInput Input;
+        bool Second;  // the second code of a key of two
+    };
+    Entry entries_[Capacity] = {};
+    int head_ = 0, tail_ = 0;  // entries_[head_ .. tail_) are waiting
+    int dropped_ = 0;
 };
 
 // KeyDownCodes gives the codes of a key press that has no character: Enter

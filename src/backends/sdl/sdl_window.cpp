@@ -11,9 +11,7 @@
 #include <ctime>
 
 #include "backends/sdl/sdl_ending.h"
-#include "backends/sdl/window_picture.h"
 #include "platform/graphics.h"
-#include "platform/palette.h"
 
 namespace {
 
@@ -61,84 +59,6 @@ bool StartVideo(char* cause, int causeSize) {
     return false;
 }
 
-// WindowScale: the largest whole multiple of 640 x 480 that fits the
-// desktop's usable area, at least 1.
-int WindowScale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
-}
-
-void StorePixel(uint8_t* at, int bytes, Uint32 value) {
-    switch (bytes) {
-        case 4:
-            std::memcpy(at, &value, 4);
-            break;
-        case 2: {
-            auto v = static_cast<Uint16>(value);
-            std::memcpy(at, &v, 2);
-            break;
-        }
-        case 3:
-            std::memcpy(at, &value, 3);
-            break;  // the low three bytes, as SDL stores them
-        default:
-            *at = static_cast<uint8_t>(value);
-            break;
-    }
-}
-
-// FourChannels: whether a surface's pixels are 32 bits of four 8-bit
-// channels, which the sharp scaling blends byte by byte.
-bool FourChannels(const SDL_Surface* surface) {
-    const Uint32 format = surface->format->format;
-    return SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32 &&
-           SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888;
-}
-
-// Margins: the parts of the surface around the picture, as up to four bands
-// (those of no size left out); returns how many.
-int Margins(const SDL_Surface* surface, const Picture& p, SDL_Rect bands[4]) {
-    const SDL_Rect all[4] = {
-        {0, 0, surface->w, p.Top},
-        {0, p.Top + p.Height, surface->w, surface->h - p.Top - p.Height},
-        {0, p.Top, p.Left, p.Height},
-        {p.Left + p.Width, p.Top, surface->w - p.Left - p.Width, p.Height},
-    };
-    int n = 0;
-    for (const SDL_Rect& band : all) {
-        if (band.w > 0 && band.h > 0) bands[n++] = band;
-    }
-    return n;
-}
-
-// DrawWhole paints the screen into a surface of any pixel format, each
-// screen pixel a block of p.Multiple() x p.Multiple() pixels. Only the part
-// inside the surface is drawn, for a window smaller than the screen.
-void DrawWhole(SDL_Surface* surface, const Picture& p, const Uint32 colours[16]) {
-    const GraphicsState& screen = Graphics();
-    const int scale = std::max(1, p.Multiple());
-    const int bytes = surface->format->BytesPerPixel;
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    const int x0 = std::max(0, p.Left), x1 = std::min(surface->w, p.Left + p.Width);
-    const int y0 = std::max(0, p.Top), y1 = std::min(surface->h, p.Top + p.Height);
-    for (int y = y0; y < y1;) {
-        const int sy = (y - p.Top) / scale;
-        const uint8_t* source = screen.Pixels[sy];
-        uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * surface->pitch;
-        for (int x = x0; x < x1; ++x) {
-            StorePixel(row + x * bytes, bytes, colours[source[(x - p.Left) / scale] & 15]);
-        }
-        // The other rows of this source row are copies of the first.
-        const int last = std::min(y1, p.Top + (sy + 1) * scale);
-        for (int copy = y + 1; copy < last; ++copy) {
-            std::memcpy(pixels + static_cast<ptrdiff_t>(copy) * surface->pitch + x0 * bytes,
-                        row + x0 * bytes, static_cast<size_t>(x1 - x0) * bytes);
-        }
-        y = last;
-    }
-}
-
 // ReportFrame: with TORVEL_FRAME_TIMES set, one line on standard error for
 // each frame presented, with the wall-clock time it went to the window, so
 // that scripts/bench.sh can time the start-up without changing the game.
@@ -162,13 +82,18 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
     PrepareEnding();
     if (!StartVideo(cause, std::max(causeSize, 0))) Fail(cause);
     OpenEndingEvents();
-    const int scale = WindowScale();
+    EnableX11KeyEvents();
+    SDL_Rect place;
+    bool maximised = false;
+    OpeningPlace(place, maximised);
+    fullscreen_ = startFullscreen_;
+    maximisedBefore_ = fullscreen_ && maximised;
     // With ALLOW_HIGHDPI the surface has the display's real pixels, which
     // the picture is scaled to, so it stays sharp on a high-density screen.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (startFullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Torvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               ScreenWidth * scale, ScreenHeight * scale, flags);
+                         (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                         (maximised && !fullscreen_ ? SDL_WINDOW_MAXIMIZED : 0);
+    window_ = SDL_CreateWindow("Torvel", place.x, place.y, place.w, place.h, flags);
     if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
         Fail((std::string("cannot open the window: ") + SDL_GetError()).c_str());
     }
@@ -187,70 +112,7 @@ bool SdlWindow::OpenDisplay(char* cause, int causeSize) {
 
 void SdlWindow::Present() {
     presentedAt_ = SDL_GetPerformanceCounter();
-    Show();
-    ReportFrame();
-}
-
-void SdlWindow::Show() {
-    if (window_ == nullptr) return;
-    // The surface is fetched anew each time: a resize replaces it.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    Paint(surface);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
-}
-
-// ShowBorder repaints the border alone, over the picture last shown, so that
-// a notice that comes or goes while the game draws shows no half-drawn screen.
-void SdlWindow::ShowBorder() {
-    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
-    if (surface == nullptr) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const Picture p = PlacePicture(surface->w, surface->h, ScalingFor(surface));
-    PaintBorder(surface, p);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_Rect bands[4];
-    const int n = Margins(surface, p, bands);
-    if (n > 0) SDL_UpdateWindowSurfaceRects(window_, bands, n);
-}
-
-Scaling SdlWindow::ScalingFor(const SDL_Surface* surface) const {
-    return FourChannels(surface) ? scaling_ : Scaling::WholeMultiples;
-}
-
-// Paint paints the screen and the border into the (locked) surface.
-void SdlWindow::Paint(SDL_Surface* surface) {
-    const GraphicsState& screen = Graphics();
-    const Picture p = PlacePicture(surface->w, surface->h, ScalingFor(surface));
-    Uint32 colours[16];
-    for (int v = 0; v < 16; ++v) {
-        Rgb c = ShownColour(v, screen.BackgroundColour);
-        colours[v] = SDL_MapRGB(surface->format, c.R, c.G, c.B);
-    }
-    if (FourChannels(surface)) {
-        scaler_.Draw(screen.Pixels, colours, p, static_cast<Uint32*>(surface->pixels),
-                     surface->pitch, surface->w, surface->h);
-    } else {
-        DrawWhole(surface, p, colours);
-    }
-    PaintBorder(surface, p);
-}
-
-// PaintBorder paints black the parts of the surface around the picture, with
-// the notice, if any, where there is room for it.
-void SdlWindow::PaintBorder(SDL_Surface* surface, const Picture& p) {
-    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    SDL_Rect bands[4];
-    for (int i = 0, n = Margins(surface, p, bands); i < n; ++i) {
-        SDL_FillRect(surface, &bands[i], black);
-    }
-    const std::string text = BorderText();
-    if (text.empty() || !FourChannels(surface)) return;
-    const Uint32 ink = SDL_MapRGB(surface->format, 255, 255, 255);
-    border_.Draw(text, p, ink, black, static_cast<Uint32*>(surface->pixels), surface->pitch,
-                 surface->w, surface->h);
+    if (Show()) ReportFrame();  // a frame that changed nothing is not sent
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
@@ -262,23 +124,36 @@ void SdlWindow::Handle(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     Quit(0);
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    xKeys_.Forget();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowedPlace(false);
+                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    NoteWindowedPlace(true);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    NoteWindowedPlace(false);
+                    shown_.Valid = false;  // a new surface, to be drawn whole
+                    Show();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    Show();
+                    Resend();
                     break;
                 default:
                     break;
             }
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keysym& key = event.key.keysym;
-            dropText_ = DesktopCommandFor(key.sym, key.mod) != DesktopCommand::None;
-            // A desktop key held down acts once.
-            if (!dropText_ || event.key.repeat == 0) PressKey(key.sym, key.mod);
+        case SDL_KEYDOWN:
+            KeyDown(event.key);
             break;
-        }
+        case SDL_SYSWMEVENT:
+            xKeys_.Saw(ReadX11KeyEvent(event));
+            break;
         case SDL_KEYUP:
             dropText_ = false;
             break;
@@ -301,6 +176,22 @@ void SdlWindow::Handle(const SDL_Event& event) {
     }
 }
 
+// KeyDown takes a key press with the modifiers it was typed with: a
+// desktop command, nothing with Super held (the desktop's own keys), else
+// the game's key codes.
+void SdlWindow::KeyDown(const SDL_KeyboardEvent& key) {
+    Uint16 modifiers = key.keysym.mod;
+    bool newPress = key.repeat == 0;
+    xKeys_.Take(modifiers, newPress);
+    if ((modifiers & KMOD_GUI) != 0) {
+        dropText_ = true;
+        return;
+    }
+    dropText_ = DesktopCommandFor(key.keysym.sym, modifiers) != DesktopCommand::None;
+    // A desktop key held down acts once.
+    if (!dropText_ || newPress) PressKey(key.keysym.sym, modifiers);
+}
+
 // Click queues the screen pixel under a point of the window, if the picture
 // shows there. The mouse reports window points, which are fewer than the
 // drawable's pixels on a high-density display.
@@ -319,6 +210,7 @@ PlayerInput SdlWindow::NextInput() {
     presentedAt_ = 0;
     PlayerInput input;
     while (!keys_.Pop(input)) {
+        TellDroppedKeys();
         SDL_Event event;
         // A message in the title wakes the wait once, when it is to go, and a
         // held direction when it repeats.
@@ -379,6 +271,7 @@ void SdlWindow::LookAtEvents() {
 void SdlWindow::Close() {
     if (closed_) return;
     closed_ = true;
+    KeepPlace();
     speaker_.Close();
     pads_.Stop();
     CloseEndingEvents();

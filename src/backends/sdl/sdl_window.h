@@ -23,6 +23,8 @@
 #include "backends/sdl/sdl_gamepad.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_picture.h"
+#include "backends/sdl/x11_key_state.h"
+#include "files/window_place_file.h"
 #include "platform/backend.h"
 
 class SdlWindow : public Backend {
@@ -31,6 +33,9 @@ class SdlWindow : public Backend {
 
     // Whether the window opens in desktop fullscreen; set before OpenDisplay.
     void StartInFullscreen(bool on) { startFullscreen_ = on; }
+    // The top of the game's message row on its screen, which a notice in
+    // the border beside the picture starts level with.
+    void SetMessageRow(int y) { border_.SetMessageRow(y); }
     // Whether the screen is scaled by whole multiples only.
     void ScaleByWholeMultiples(bool on) { scaling_ = on ? Scaling::WholeMultiples : Scaling::Fit; }
 
@@ -55,14 +60,27 @@ class SdlWindow : public Backend {
 
   private:
     void Handle(const SDL_Event& event);
+    void KeyDown(const SDL_KeyboardEvent& key);
+    // Where the window opens (from the place last kept, else as large as the
+    // desktop allows), and the place kept as it closes.
+    void OpeningPlace(SDL_Rect& place, bool& maximised);
+    void NoteWindowedPlace(bool maximisedNow);
+    void KeepPlace();
     void Click(int x, int y);  // a left click at this point of the window
-    void Show();               // paints the screen into the window
-    void ShowBorder();         // paints the border and its notice alone
+    // The window's surface (sdl_surface.cpp): Show sends what changed of
+    // the screen, Resend what it shows already, ShowBorder the border's
+    // notice alone.
+    static constexpr int MaxParts = 16;
+    bool Show();
+    void Resend();
+    void ShowBorder();
+    bool ShowsOn(const SDL_Surface* surface, const Picture& p) const;
+    int ChangedParts(Area parts[MaxParts]) const;
     // How the screen is scaled on this surface: a surface whose pixels are
     // not of four 8-bit channels is not blended, and shows whole multiples.
     Scaling ScalingFor(const SDL_Surface* surface) const;
-    void Paint(SDL_Surface* surface);
     void PaintBorder(SDL_Surface* surface, const Picture& p);
+    void WriteNotice(SDL_Surface* surface, const Picture& p);
     void Close();
     [[noreturn]] void Quit(int code);           // closes audio and SDL, then exits
     [[noreturn]] void Fail(const char* cause);  // the window cannot open: says why, exits 1
@@ -78,6 +96,7 @@ class SdlWindow : public Backend {
     void SaveScreen();
     void StartNewGame();
     void ToggleSound();
+    void TellDroppedKeys();
     // A message shows in the title (after "Torvel - ") and in the border
     // for a few seconds: MessageTimeLeft gives the ms until it goes (-1:
     // none), EndMessage puts the title and border back then.
@@ -100,7 +119,27 @@ class SdlWindow : public Backend {
     Scaling scaling_ = Scaling::Fit;
     ScreenScaler scaler_;
     BorderNotice border_;
+    // What the window shows, so that a frame sends only what changed: the
+    // screen as last drawn, on which surface, where, in which colours.
+    struct Shown {
+        const SDL_Surface* Surface = nullptr;
+        int Width = 0, Height = 0;
+        Uint32 Format = 0;
+        Picture Place = {0, 0, 0, 0};
+        int Background = -1;
+        bool Valid = false;  // false: nothing shown, or the surface replaced since
+        uint8_t Screen[480][640] = {};
+    } shown_;
+    Area noticeBox_;         // where the border's notice was last written
     bool dropText_ = false;  // a desktop key was pressed: its text is not the game's
+    X11KeyPresses xKeys_;    // how each key press was typed, where X tells
+    // Fullscreen as last asked (SDL's flag can lag behind the window
+    // manager), and whether the window was maximised before.
+    bool fullscreen_ = false;
+    bool maximisedBefore_ = false;
+    // The window's last places while neither maximised nor fullscreen (the
+    // one before too, as a maximising can be reported after its new size).
+    WindowPlace windowed_, windowedBefore_;
     // What shows for a while (a desktop message, the title's after "Torvel - ", or a brief
     // notice) until messageUntil_ (SDL_GetTicks64; 0: nothing), and the
     // standing notice.

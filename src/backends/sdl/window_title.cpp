@@ -9,3 +9,8 @@ std::string ComposeTitle(bool muted, const std::string& standing, const std::str
     if (!notice.empty()) title += TitleDash + notice;
     return title;
 }
+
+std::string DroppedKeysMessage(int count) {
+    return count == 1 ? "1 key typed ahead was dropped (too many waiting)"
+                      : std::to_string(count) + " keys typed ahead were dropped (too many waiting)";
+}

@@ -14,3 +14,7 @@ inline constexpr char TitleDash[] = " \xE2\x80\x94 ";
 // notice.
 std::string ComposeTitle(bool muted, const std::string& standing, const std::string& message,
                          bool messageIsTitle);
+
+// DroppedKeysMessage: the desktop message telling that `count` (at least 1)
+// keys or clicks typed ahead found the window's queue full and were dropped.
+std::string DroppedKeysMessage(int count);

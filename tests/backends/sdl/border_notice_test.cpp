@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/layout.h"
+
 namespace {
 
 const char King[] = "your king has been taken (F2: new game)";
@@ -47,7 +49,7 @@ TEST(BorderNotice, PlacedInTheBorder) {
         {"no border at all", 1280, 960, {1280, 960, 0, 0}, King, false, false},
     };
     for (const Case& c : cases) {
-        const NoticeLayout l = LayOutNotice(c.Text, c.P, c.Width, c.Height);
+        const NoticeLayout l = LayOutNotice(c.Text, c.P, c.Width, c.Height, MessageRowY);
         if (!c.Right && !c.Below) {
             EXPECT_TRUE(l.Lines.empty()) << c.Name;
             continue;
@@ -77,18 +79,18 @@ TEST(BorderNotice, LongWordsBrokenAndTooMuchCut) {
     // A path wider than the band goes over several lines, broken before its
     // slashes where they fit.
     const Picture p{1024, 768, 171, 0};
-    const NoticeLayout l = LayOutNotice(Saved, p, 1366, 768);
+    const NoticeLayout l = LayOutNotice(Saved, p, 1366, 768, MessageRowY);
     ASSERT_GE(l.Lines.size(), 3u);
     EXPECT_EQ(Letters(l.Lines), Letters(Saved));
     EXPECT_EQ(l.Lines[0], "saved");
     EXPECT_EQ(l.Lines[1], "/home");
     // Far too much for a band 32 pixels high: one line, ending in "...".
     const std::string lots(400, 'x');
-    const NoticeLayout cut = LayOutNotice("a " + lots, {1280, 960, 0, 32}, 1280, 1024);
+    const NoticeLayout cut = LayOutNotice("a " + lots, {1280, 960, 0, 32}, 1280, 1024, MessageRowY);
     ASSERT_EQ(cut.Lines.size(), 1u);
     EXPECT_EQ(cut.Lines[0].substr(cut.Lines[0].size() - 3), "...");
     EXPECT_LE(cut.Left + cut.Width, 1280);
-    EXPECT_TRUE(LayOutNotice("", p, 1366, 768).Lines.empty());
+    EXPECT_TRUE(LayOutNotice("", p, 1366, 768, MessageRowY).Lines.empty());
 }
 
 // Drawn, the notice lights pixels of the border only, in shades of its ink.
@@ -102,6 +104,7 @@ TEST(BorderNotice, DrawnBesideThePictureOnly) {
             pixels[static_cast<size_t>(y) * width + x] = picture;
     }
     BorderNotice notice;
+    notice.SetMessageRow(MessageRowY);
     const NoticeLayout& l =
         notice.Draw(King, p, ink, black, pixels.data(), width * 4, width, height);
     ASSERT_FALSE(l.Lines.empty());

@@ -237,4 +237,73 @@ TEST(ScreenScaler, ClicksFindThePixelShown) {
     }
 }
 
+// Drawing only the part of the screen that changed leaves the surface as
+// drawing it all again would, at whole multiples and fractions, with the
+// picture inside the surface or cut by it, for changes anywhere: the
+// blends at the part's edges come out as a whole drawing makes them, and
+// what is drawn is the least that holds them.
+TEST(ScreenScaler, PartDrawnAsTheWhole) {
+    const struct {
+        Picture P;
+        int Width, Height;
+    } places[] = {
+        {{640, 480, 0, 0}, 640, 480},
+        {{1280, 960, 40, 20}, 1360, 1000},
+        {{960, 720, 0, 0}, 960, 720},       // 1.5x
+        {{1468, 1101, 16, 1}, 1500, 1103},  // an odd window
+        {{2880, 2160, 480, 0}, 3840, 2160},
+        {{1280, 960, -320, -240}, 640, 480},  // whole multiples, cut by a small window
+    };
+    const Area parts[] = {
+        {0, 0, 1, 1},         {639, 479, 640, 480}, {70, 290, 110, 330},  // a square
+        {405, 173, 640, 190},                                             // the message row
+        {0, 100, 640, 101},   {333, 0, 334, 480},   {5, 7, 6, 479},
+    };
+    Scene before, after;
+    before.Random(3);
+    after.Random(4);
+    for (const auto& place : places) {
+        for (const Area& part : parts) {
+            Scene changed = before;
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                for (int x = part.Left; x < part.Right; ++x)
+                    changed.Screen[y][x] = after.Screen[y][x];
+            }
+            Surface s = before.Draw(place.P, place.Width, place.Height);
+            ScreenScaler scaler;
+            const Area drawn =
+                scaler.Draw(changed.Screen, changed.Colours, place.P, s.Pixels.data(),
+                            place.Width * 4, place.Width, place.Height, part);
+            const Surface whole = changed.Draw(place.P, place.Width, place.Height);
+            const std::string name = std::to_string(place.P.Width) + " x " +
+                                     std::to_string(place.P.Height) + ", part at " +
+                                     std::to_string(part.Left) + ", " + std::to_string(part.Top);
+            const Surface old = before.Draw(place.P, place.Width, place.Height);
+            for (int y = 0; y < place.Height; ++y) {
+                for (int x = 0; x < place.Width; ++x) {
+                    ASSERT_EQ(s.At(x, y), whole.At(x, y)) << name << " at " << x << ", " << y;
+                    const bool inDrawn =
+                        x >= drawn.Left && x < drawn.Right && y >= drawn.Top && y < drawn.Bottom;
+                    if (!inDrawn) {
+                        ASSERT_EQ(s.At(x, y), old.At(x, y))
+                            << name << ": drawn outside " << x << ", " << y;
+                    }
+                }
+            }
+            // No more than the part's pixels and a pixel's blend each side.
+            const double f = static_cast<double>(place.P.Width) / ScreenWidth;
+            EXPECT_LE(drawn.Right - drawn.Left, (part.Right - part.Left) * f + 3) << name;
+            EXPECT_LE(drawn.Bottom - drawn.Top, (part.Bottom - part.Top) * f + 3) << name;
+        }
+    }
+    // Nothing to draw: nothing drawn.
+    ScreenScaler scaler;
+    Surface s(640, 480);
+    EXPECT_TRUE(scaler
+                    .Draw(before.Screen, before.Colours, {640, 480, 0, 0}, s.Pixels.data(), 640 * 4,
+                          640, 480, Area{})
+                    .Empty());
+    EXPECT_EQ(s.At(0, 0), Surface::Untouched);
+}
+
 }  // namespace

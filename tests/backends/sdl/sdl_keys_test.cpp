@@ -100,18 +100,70 @@ TEST(SdlKeys, QueueKeepsOrderAndWholeKeys) {
     while (queue.Pop(input)) got.push_back(input.Code);
     EXPECT_EQ(got, (Codes{0, 72, 13}));
     EXPECT_TRUE(queue.Empty());
+}
 
-    // Fill it up: a two-code key that no longer fits is dropped whole.
+// Fill fills a queue with Enters until one no longer fits; returns how many went in.
+int Fill(KeyQueue& queue) {
+    const uint8_t enter = 13;
     int pushed = 0;
     while (queue.Push(&enter, 1)) ++pushed;
-    EXPECT_GT(pushed, 100);
-    ASSERT_TRUE(queue.Pop(input));
+    return pushed;
+}
+
+std::vector<PlayerInput> Drain(KeyQueue& queue) {
+    std::vector<PlayerInput> got;
+    PlayerInput input;
+    while (queue.Pop(input)) got.push_back(input);
+    return got;
+}
+
+// A full queue drops whole keys and clicks and counts each; the count is
+// told once and starts again.
+TEST(SdlKeys, FullQueueCountsWhatItDrops) {
+    KeyQueue queue;
+    const uint8_t up[2] = {0, 72}, enter = 13;
+    const int pushed = Fill(queue);
+    EXPECT_EQ(pushed, KeyQueue::Capacity - 1);
+    PlayerInput input;
+    ASSERT_TRUE(queue.Pop(input));  // room for one code: an arrow still does not fit
     EXPECT_FALSE(queue.Push(up, 2));
     EXPECT_TRUE(queue.Push(&enter, 1));
     EXPECT_FALSE(queue.Push(PlayerInput::Click(50, 420)));
-    got.clear();
-    while (queue.Pop(input)) got.push_back(input.Code);
-    EXPECT_EQ(got, Codes(pushed, 13));
+    EXPECT_EQ(queue.TakeDropped(), 3);  // the Enter that ended Fill, the arrow, the click
+    EXPECT_EQ(queue.TakeDropped(), 0);
+    const std::vector<PlayerInput> got = Drain(queue);
+    EXPECT_EQ(got, std::vector<PlayerInput>(pushed, PlayerInput::Key(13)));
+}
+
+// The window's commands are never dropped: the newest key or click (an
+// arrow's two codes together) gives up its place, and is counted.
+TEST(SdlKeys, FullQueueKeepsCommands) {
+    const uint8_t up[2] = {0, 72}, enter = 13;
+    const struct {
+        const char* Name;
+        int Newest;  // 0: an Enter, 1: an arrow, 2: a click
+        int Popped;  // to make room for it
+    } cases[] = {{"after an Enter", 0, 1}, {"after an arrow", 1, 2}, {"after a click", 2, 1}};
+    for (const auto& c : cases) {
+        KeyQueue queue;
+        const int pushed = Fill(queue);
+        PlayerInput input;
+        for (int i = 0; i < c.Popped; ++i) ASSERT_TRUE(queue.Pop(input));
+        const bool made = c.Newest == 0   ? queue.Push(&enter, 1)
+                          : c.Newest == 1 ? queue.Push(up, 2)
+                                          : queue.Push(PlayerInput::Click(1, 2));
+        ASSERT_TRUE(made) << c.Name;
+        queue.TakeDropped();
+        ASSERT_TRUE(queue.Push(PlayerInput::TakeBack())) << c.Name;
+        EXPECT_EQ(queue.TakeDropped(), 1) << c.Name;
+        std::vector<PlayerInput> got = Drain(queue);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), PlayerInput::TakeBack()) << c.Name;
+        got.pop_back();
+        // What stays is the Enters typed before it.
+        const auto enters = static_cast<size_t>(pushed - c.Popped);
+        EXPECT_EQ(got, std::vector<PlayerInput>(enters, PlayerInput::Key(13))) << c.Name;
+    }
 }
 
 TEST(SdlKeys, QueueKeepsClicksAmongTheKeys) {
