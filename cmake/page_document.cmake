@@ -36,6 +36,11 @@ function(put_in marker text)
     string(REPLACE "${marker}" "${text}" page "${page}")
     set(page "${page}" PARENT_SCOPE)
 endfunction()
+# The style goes in without its comments and indents, which the first visit
+# would otherwise load (the scripts come minified).
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" style "${style}")
+string(REGEX REPLACE "[ \n]*([{};,>]|\n)[ \n]*" "\\1" style "${style}")
+string(REGEX REPLACE ": " ":" style "${style}")
 string(STRIP "${style}" style)
 string(STRIP "${script}" script)
 put_in("<link rel=\"stylesheet\" href=\"torvel.css\">" "<style>\n${style}\n</style>")

@@ -40,7 +40,8 @@ list(JOIN TORVEL_WAITING_CALLS "," TORVEL_WAITING_CALLS)
 # (src/app/web/game_view.h), its game files (src/app/web/page_session.h) and
 # the game's record (src/app/web/record_view.h).
 set(TORVEL_PAGE_EXPORTS _main _TorvelViewSquare _TorvelViewCursor _TorvelViewChosen
-    _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelOpenGame _TorvelSaveGame _TorvelHoldsGameBefore
+    _TorvelViewMoveNumber _TorvelViewBlackMove _TorvelViewWhiteMove _TorvelViewValue
+    _TorvelViewExpectedValue _TorvelOpenGame _TorvelSaveGame _TorvelHoldsGameBefore
     _TorvelRecordMoves _TorvelRecordUntouched _TorvelRecordList _TorvelRecordPgn _TorvelRecordFen)
 list(JOIN TORVEL_PAGE_EXPORTS "," TORVEL_PAGE_EXPORTS)
 set(TORVEL_PAGE_LINK -sEXPORTED_FUNCTIONS=${TORVEL_PAGE_EXPORTS}

@@ -122,7 +122,9 @@ test('the page asks for every file it runs at once, and shows the knight as its 
     await page.close();
 });
 
-test('on a touch screen the page says "Tap to play", and a tap plays', async () => {
+// On a touch screen the page names what to tap, and the buttons have no key
+// names: those are for a keyboard.
+test('on a touch screen the page says "Tap to play", and a tap plays; its notices name the buttons', async () => {
     const context = await shared.browser.newContext({ hasTouch: true, isMobile: true,
         viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
     const page = await context.newPage();
@@ -132,9 +134,24 @@ test('on a touch screen the page says "Tap to play", and a tap plays', async () 
     assert.equal(await page.locator('#notice-text').innerText(), 'Tap to play');
     await page.touchscreen.tap(195, 300);
     await h.waitForState(page, 'waiting');
+    // e2-e4, Ke1-e2, Ke2-e3, tapped: Black's queen takes the king on e3.
+    for (const square of ['e2', 'e4', 'e1', 'e2', 'e2', 'e3']) {
+        const [file, rank] = [square.charCodeAt(0) - 96, Number(square[1])];
+        const point = await page.evaluate(([x, y]) => window.torvelPointOf(x, y), [40 * file + 10, 470 - 40 * rank]);
+        await page.touchscreen.tap(point.x, point.y);
+        await h.settle(page);
+    }
+    await page.waitForFunction(() => document.getElementById('line').textContent !== '');
+    assert.equal(await page.locator('#line').innerText(), 'your king has been taken (tap New game)');
+    assert.ok(await page.evaluate(() => [...document.querySelectorAll('#said p')].some(
+        (p) => p.textContent === 'your king has been taken (tap New game)')));
+    for (const name of ['Save game', 'Open game', 'New game']) {
+        assert.equal(await page.getByRole('button', { name, exact: true }).count() >= 1, true, name);
+    }
     await page.keyboard.press('Escape');
     await h.waitForState(page, 'ended');
-    assert.equal(await page.locator('#notice-text').innerText(), 'The game has ended. Tap for a new game.');
+    assert.equal(await page.locator('#notice-text').innerText(), 'The game has ended.');
+    assert.ok(await page.getByRole('button', { name: 'Back to the game', exact: true }).isVisible());
     assert.deepEqual(errors, []);
     await context.close();
 });

@@ -61,7 +61,7 @@ test('a browser that refuses offline play still plays, and the line says why', a
             });
         },
     });
-    assert.equal(await page.text('#line'), 'Torvel \u2014 no offline play: The operation is insecure.');
+    assert.equal(await page.text('#line'), 'no offline play: The operation is insecure.');
     await page.key('Space');
     await d.waitForState(page, 'waiting');
     const moves = h.scriptTokens('right right right right enter up up enter');

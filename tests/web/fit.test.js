@@ -288,12 +288,12 @@ for (const screen of [Screens[1], ...Screens.filter((s) => s.touch)]) {
         const page = await d.openGame(shared, '?log&fast', options(screen));
         await d.type(page, Refused);
         await d.settle(page);
-        await noticeNextToBoard(page, 'Torvel \u2014 Cant Take your Own');
+        await noticeNextToBoard(page, 'Cant Take your Own');
         await page.key('F11');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
         await d.type(page, h.scriptTokens('enter right enter left enter'));  // given back, then refused again
         await d.settle(page);
-        await noticeNextToBoard(page, 'Torvel \u2014 Cant Take your Own');
+        await noticeNextToBoard(page, 'Cant Take your Own');
         await d.assertClean(page);
         await page.close();
     });
@@ -307,10 +307,13 @@ for (const screen of ButtonScreens) {
     const skip = (screen.touch && d.cannot('taps')) || unable(screen);
     test(`${screen.name}: the buttons are in reach, named, and do what F2, Ctrl+M, F11 and Esc do`, { skip }, async () => {
         const page = await d.openGame(shared, '?log&fast', options(screen));
-        const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Fullscreen': null, 'End game': null,
+        const named = { 'New game': null, 'Take back': null, 'Sound': null, 'Full screen': null, 'End game': null,
             'Save game': null, 'Open game': null, 'Recent games': null };
+        // The files' buttons name their keys, but on a touch screen.
+        const coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+        const keys = coarse ? {} : { 'Save game': ' (Ctrl+S)', 'Open game': ' (Ctrl+O)' };
         for (const name of Object.keys(named)) {
-            const box = await page.button(name);
+            const box = await page.button(name + (keys[name] ?? ''));
             if (screen.touch) assert.ok(box.width >= 44 && box.height >= 44, `${name}: ${box.width} x ${box.height}`);
             assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width && box.y + box.height <= screen.height,
                 `${name} inside the window`);
@@ -343,11 +346,11 @@ for (const screen of ButtonScreens) {
         assert.equal(await page.title(), 'Torvel');
         assert.equal((await page.button('Sound')).pressed, 'true');
 
-        await press('Fullscreen');
+        await press('Full screen');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
         // In fullscreen the stage fills the display, and the buttons move with it.
-        named.Fullscreen = await page.button('Fullscreen');
-        await press('Fullscreen');
+        named['Full screen'] = await page.button('Full screen');
+        await press('Full screen');
         await page.waitForFunction(() => document.fullscreenElement === null);
 
         // The game still has the keys: the buttons gave the focus back.

@@ -15,7 +15,6 @@ const h = require('./harness.js');
 
 const shared = h.sharedSite();
 
-const Dash = ' \u2014 ';
 const First = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 const Played = h.readScript('game1.script').slice(0, 40);
 // The header of the desktop's files (torvel --record).
@@ -74,7 +73,8 @@ test('the moves listed after a long game are the runner\'s, in standard notation
     await page.close();
 });
 
-for (const how of ['Backspace', 'the button']) {
+// After Esc the focus is on "Back to the game": Enter (or Space) presses it.
+for (const how of ['Backspace', 'the button', 'Enter', 'Space']) {
     test(`Esc, then Back to the game by ${how}: the same screen, pixel for pixel, and it plays on`, async () => {
         const { page, errors } = await h.openGame(shared.browser, shared.server);
         await h.type(page, Played);
@@ -85,11 +85,12 @@ for (const how of ['Backspace', 'the button']) {
         await h.waitForState(page, 'ended');
         const back = page.getByRole('button', { name: 'Back to the game (Backspace)' });
         assert.ok(await back.isVisible());
-        assert.ok(await page.getByRole('button', { name: 'New game (Enter)' }).isVisible());
-        if (how === 'Backspace') {
-            await page.keyboard.press('Backspace');
-        } else {
+        assert.ok(await page.getByRole('button', { name: 'New game (F2)' }).isVisible());
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Back to the game (Backspace)');
+        if (how === 'the button') {
             await back.click();
+        } else {
+            await page.keyboard.press(how);
         }
         await h.waitForState(page, 'waiting');
         assert.equal(await page.locator('#notice').isVisible(), false);
@@ -110,7 +111,7 @@ test('Esc, then a new game: the old game stays kept until the new game\'s first 
     const old = await kept(page);
     await page.keyboard.press('Escape');
     await h.waitForState(page, 'ended');
-    await page.keyboard.press('Enter');  // the new game's start, not its key
+    await page.keyboard.press('F2');  // the new game's start, not its key
     await h.waitForState(page, 'waiting');
     assert.equal(h.differentPixels(await h.canvasPixels(page), h.runnerResult([]).pixels), 0);
     assert.deepEqual(await movesShown(page), []);
@@ -120,7 +121,7 @@ test('Esc, then a new game: the old game stays kept until the new game\'s first 
     await page.keyboard.press('Escape');  // the old game is still there to go back to
     await h.waitForState(page, 'ended');
     assert.ok(await page.getByRole('button', { name: 'Back to the game (Backspace)' }).isVisible());
-    await page.keyboard.press('Enter');
+    await page.keyboard.press('F2');
     await h.waitForState(page, 'waiting');
     await h.type(page, First);
     await h.settle(page);
@@ -296,9 +297,18 @@ for (const c of Corrupted) {
         const [shown, keptBefore, log] = [await h.canvasPixels(page), await kept(page), await h.pageLog(page)];
         await openFile(page, c.text);
         const line = page.locator('#line');
-        await page.waitForFunction(() => document.getElementById('line').textContent.includes('could not be opened'));
-        const said = await line.innerText();
-        assert.ok(said.startsWith(`Torvel${Dash}the file could not be opened, and the game goes on: ${c.why}`), said);
+        const warned = page.waitForEvent('console', (message) => message.text().includes('could not be opened'));
+        await page.waitForFunction(() => document.getElementById('line').textContent.includes('not a game'));
+        // A short line that fits its box, the details in the console.
+        assert.equal(await line.innerText(), `the file is not a game Torvel can open (${c.why.split(':')[0]}); the game goes on`);
+        assert.ok((await warned).text().endsWith(`the file could not be opened: ${c.why}`) ||
+            (await warned).text().includes(`the file could not be opened: ${c.why}`), (await warned).text());
+        assert.ok(await page.evaluate(() => {
+            const box = document.getElementById('line'), range = document.createRange();
+            range.selectNodeContents(box);
+            const text = range.getBoundingClientRect(), outer = box.getBoundingClientRect();
+            return text.top >= outer.top && text.bottom <= outer.bottom;
+        }), 'the line fits its box');
         assert.equal(await page.evaluate(() => window.torvelState), 'waiting');
         assert.equal(await kept(page), keptBefore);
         assert.deepEqual(await h.pageLog(page), log);

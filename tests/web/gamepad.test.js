@@ -152,7 +152,12 @@ test('game1 played on a controller (another plugged in half way) gives the runne
 test('A starts a game as Enter does; B, Back and Start are Backspace, Ctrl+M and F2', async () => {
     const page = await d.open(shared, '?log&fast', { init: StandIn });
     await page.evaluate(() => window.testPads.connect(0));
-    const press = (button) => page.evaluate((b) => window.testPads.play([{ button: b, codes: 0 }], 0), button);
+    // A press, and its release, before anything else is played: a new play
+    // would leave the button held.
+    const press = async (button) => {
+        await page.evaluate((b) => window.testPads.play([{ button: b, codes: 0 }], 0), button);
+        await page.waitForFunction(() => window.testPads.done());
+    };
     await press(0);
     await d.waitForState(page, 'waiting');
     const tokens = h.scriptTokens('enter up up enter');

@@ -13,7 +13,6 @@ const h = require('./harness.js');
 
 const shared = d.sharedSite();
 
-const Dash = ' \u2014 ';
 const Before = h.scriptTokens('right right right right enter up up enter right right down down down enter left up up enter');
 const After = h.scriptTokens('left left left down enter up up enter');
 const Header = '# Torvel: the keys of the game kept by the page, as a torvel-headless script.\n';
@@ -52,8 +51,8 @@ const Endings = [
     { name: 'F2 (the game stays until the new game\'s first move)', keys: ['F2'], goesOn: Before },
     { name: 'F2, then the new game\'s first move', keys: ['F2', ...NewFirstMove], goesOn: h.scriptTokens('enter up up enter') },
     { name: 'Esc alone (the game can go on)', keys: ['Escape'], goesOn: Before },
-    { name: 'Esc, then a new game not yet played', keys: ['Escape', 'Space', 'ArrowUp'], goesOn: Before },
-    { name: 'Esc, then a new game\'s first move', keys: ['Escape', 'Space', ...NewFirstMove],
+    { name: 'Esc, then a new game not yet played', keys: ['Escape', 'F2', 'ArrowUp'], goesOn: Before },
+    { name: 'Esc, then a new game\'s first move', keys: ['Escape', 'F2', ...NewFirstMove],
         goesOn: h.scriptTokens('enter up up enter') },
 ];
 
@@ -93,7 +92,7 @@ for (const c of Corrupted) {
         // The player reads a player's words; why, in the recording's terms, goes to the
         // console (held by the page session's own test).
         assert.equal(await page.text('#line'),
-            `Torvel${Dash}the game kept in this browser could not be read back, so a new game starts`);
+            `the game kept in this browser could not be read back, so a new game starts`);
         assert.equal(await kept(page), null);
         const startUp = h.runnerResult([]);
         h.assertSameLog(await d.pageLog(page), startUp.lines);
@@ -132,7 +131,7 @@ for (const r of Refusing) {
         await d.type(page, Before);
         await d.settle(page);
         h.assertSameLog(await d.pageLog(page), h.runnerResult(Before).lines);
-        assert.equal(await page.text('#line'), `Torvel${Dash}${r.told}: ` +
+        assert.equal(await page.text('#line'), `${r.told}: ` +
             'it goes on, but a reload of the page starts a new one; Save game keeps it as a file');
         await d.assertClean(page);
         await page.close();

@@ -13,7 +13,7 @@ const h = require('./harness.js');
 const shared = d.sharedSite();
 
 const FirstMove = h.scriptTokens('right right right right enter up up enter');  // e2-e4
-const Dash = ' \u2014 ';
+
 // e2-e4, Ke1-e2, Ke2-e3: Black's queen takes the king on e3.
 const KingLosing = h.scriptTokens('click e2 click e4 click e1 click e2 click e2 click e3');
 
@@ -95,12 +95,12 @@ test('a king taken is told under the screen until F2; the title keeps the sound\
     assert.equal(await noticeLine(page), '');
     const lineBox = await page.box('#line');
     await click(page, KingLosing.filter((t) => t !== 'click'));
-    assert.equal(await noticeLine(page), `Torvel${Dash}your king has been taken (F2: new game)`);
+    assert.equal(await noticeLine(page), `your king has been taken (F2: new game)`);
     assert.deepEqual(await page.box('#line'), lineBox, 'the line keeps its place and size');
     h.assertSameLog(h.withoutClicks(await d.pageLog(page)), h.withoutClicks(h.runnerResult(KingLosing).lines));
     await page.key('Control+m');
     assert.equal(await page.title(), 'Torvel (sound off)');
-    assert.equal(await noticeLine(page), `Torvel${Dash}your king has been taken (F2: new game)`);
+    assert.equal(await noticeLine(page), `your king has been taken (F2: new game)`);
     await page.key('F2');
     await d.settle(page);
     assert.equal(await noticeLine(page), '');
@@ -120,7 +120,7 @@ for (const refusal of Refusals) {
         await d.type(page, h.scriptTokens(refusal.tokens));
         await d.settle(page);
         const shownAt = Date.now();
-        assert.equal(await noticeLine(page), `Torvel${Dash}${refusal.text}`);
+        assert.equal(await noticeLine(page), `${refusal.text}`);
         await page.waitForFunction(() => document.getElementById('line').textContent === '', null, { timeout: 8000 });
         const shown = Date.now() - shownAt;
         assert.ok(shown >= 2000 && shown <= 4500, `shown for about ${shown} ms`);

@@ -46,6 +46,38 @@ test('without ?log the page keeps no log, and the screen is the same', async () 
     await page.close();
 });
 
+// Counts the tones started, from before the page's scripts.
+function countTones() {
+    window.tonesStarted = 0;
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) {
+        ++window.tonesStarted;
+        return start.apply(this, args);
+    };
+}
+
+// Before the first key or tap the page shows the start-up screen, not black,
+// and runs nothing of the game: no tone, no line of its log; the game then
+// starts from start-up, with its tone.
+test('before the start: the start-up screen shown, and nothing of the game run', async () => {
+    const page = await d.open(shared, '?log', { init: countTones });
+    const startUp = h.runnerResult([]);
+    await page.waitForFunction(() => {
+        const canvas = document.getElementById('screen');
+        return canvas.getContext('2d').getImageData(0, 0, 1, 1).data[0] !== 0;
+    });
+    assert.equal(h.differentPixels(await d.canvasPixels(page), startUp.pixels), 0);
+    assert.deepEqual(await page.evaluate(() => [(window.torvelLog ?? []).length, window.tonesStarted]), [0, 0]);
+    assert.equal(await page.evaluate(() => window.torvelState), 'ready');
+    await page.key('Space');
+    await d.waitForState(page, 'waiting');
+    h.assertSameLog(await d.pageLog(page), startUp.lines);
+    assert.equal(startUp.lines[0], 'sound 600');
+    assert.ok(await page.evaluate(() => window.tonesStarted) >= 1, 'the start-up tone, after the key');
+    await d.assertClean(page);
+    await page.close();
+});
+
 test('the page before the start: title, start line, a canvas of the game\'s size', async () => {
     const page = await d.open(shared, '');
     assert.equal(await page.title(), 'Torvel');

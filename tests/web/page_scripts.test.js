@@ -38,6 +38,9 @@ test('pageCommand: the page\'s own keys, and no others', () => {
         [key('m', { ctrlKey: true, altKey: true }), null], [key('m'), null], [key('F3'), null],
         [key('Backspace'), 'takeback'], [key('z', { ctrlKey: true }), 'takeback'], [key('Z', { ctrlKey: true }), 'takeback'],
         [key('z'), null], [key('z', { ctrlKey: true, altKey: true }), null],
+        [key('s', { ctrlKey: true }), 'save'], [key('O', { ctrlKey: true }), 'open'], [key('s'), null],
+        [key('o', { ctrlKey: true, metaKey: true }), null],
+        [key('v'), 'panel'], [key('V'), null], [key('v', { ctrlKey: true }), null], [key('c'), null], [key('?'), 'position'],
     ];
     for (const [event, command] of cases) assert.equal(input.pageCommand(event), command, JSON.stringify(event));
 });
@@ -91,7 +94,7 @@ test('the key queue holds 255 codes, and drops a key that does not fit whole, ne
     for (let i = 0; i < 254; ++i) reader.onKey(key('a'));
     reader.onKey(key('ArrowUp'));  // two codes, one place left: dropped
     reader.onKey(key('b'));        // fits
-    reader.onKey(key('c'));        // full
+    reader.onKey(key('d'));        // full
     assert.deepEqual(asked.dropped, [1, 2], 'told of each key dropped, counted');
     reader.push([input.TakeBack]);  // the page's takeback goes in all the same
     const read = await drain(reader);
@@ -100,6 +103,29 @@ test('the key queue holds 255 codes, and drops a key that does not fit whole, ne
     // Once the queue has emptied, the count begins again.
     for (let i = 0; i < 256; ++i) reader.onKey(key('a'));
     assert.deepEqual(asked.dropped, [1, 2, 1]);
+});
+
+// Keys typed on one of the page's controls are the control's (Enter and
+// Space press it) or the browser's; only the page's own keys act there.
+test('keys on a focused control reach neither the game nor the start of one', async () => {
+    const { reader, asked } = playing();
+    const button = { tagName: 'BUTTON' };
+    let prevented = 0;
+    const on = (target, name, extra = {}) => reader.onKey(key(name, { target, preventDefault: () => ++prevented, ...extra }));
+    for (const name of ['Enter', ' ', 'ArrowUp', 'x', 'Escape']) on(button, name);
+    assert.equal(prevented, 0, 'left to the browser');
+    assert.deepEqual(await drain(reader), []);
+    on(button, 's', { ctrlKey: true });
+    on(button, 'F2');
+    assert.deepEqual(asked.commands, ['save', 'newgame']);
+    on(reader.canvas, 'Enter');
+    on(document.body, 'ArrowUp');
+    assert.deepEqual(await drain(reader), [13, 0, 72]);
+    reader.play(false);
+    on(button, 'Enter');
+    assert.equal(asked.start, 0);
+    on(document.body, 'Enter');
+    assert.equal(asked.start, 1);
 });
 
 test('a press is a click only from the main button of the primary pointer', async () => {
@@ -141,11 +167,11 @@ test('a brief notice lasts its time, then the standing one shows again', () => {
     const { element, notice } = line();
     notice.show('your king has been taken');
     notice.flash('Cant Take your Own', 3000);
-    assert.equal(element.textContent, 'Torvel \u2014 Cant Take your Own');
+    assert.equal(element.textContent, 'Cant Take your Own');
     timers.tick(2999);
-    assert.equal(element.textContent, 'Torvel \u2014 Cant Take your Own');
+    assert.equal(element.textContent, 'Cant Take your Own');
     timers.tick(1);
-    assert.equal(element.textContent, 'Torvel \u2014 your king has been taken');
+    assert.equal(element.textContent, 'your king has been taken');
     notice.clear();
     assert.equal(element.textContent, '');
 });
@@ -156,14 +182,24 @@ test('a brief notice replaced by another lasts the other\'s time, not the first 
     timers.tick(2000);
     notice.flash('second', 3000);
     timers.tick(1500);  // past the first one's end
-    assert.equal(element.textContent, 'Torvel \u2014 second');
+    assert.equal(element.textContent, 'second');
     timers.tick(1500);
     assert.equal(element.textContent, '');
     notice.flash('third', 3000);
     notice.clear();  // a new program: the brief notice goes, and its timer with it
     notice.show('standing');
     timers.tick(5000);
-    assert.equal(element.textContent, 'Torvel \u2014 standing');
+    assert.equal(element.textContent, 'standing');
+});
+
+test('a notice names the control to tap on a touch screen, the key elsewhere', () => {
+    const king = 'your king has been taken (F2: new game)';
+    assert.equal(notices.inPlayersWords(king, false), king);
+    assert.equal(notices.inPlayersWords(king, true), 'your king has been taken (tap New game)');
+    assert.equal(notices.inPlayersWords('Illegal Move', true), 'Illegal Move');
+    const element = { textContent: '' };
+    new notices.NoticeLine(element, true).show(king);
+    assert.equal(element.textContent, 'your king has been taken (tap New game)');
 });
 
 test('the lines said: the last 40 are kept, in order', () => {

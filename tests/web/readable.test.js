@@ -1,8 +1,7 @@
-// The page for a screen reader: the panel's texts as the game draws them
-// are said in a polite live region ("White:" with the move played, "Black:"
-// with the answer, the values, the messages, the refusals), the canvas has a
-// name and a description of the keys in Chromium's accessibility tree, and
-// the focus is on the game once it starts.
+// The page for a screen reader: in a polite live region, the computer's
+// answer once, in words, with the panel's value, the refusals, and the
+// panel when asked; the canvas has a name and a description of the keys in
+// Chromium's accessibility tree, and the focus is on the game once it starts.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -16,15 +15,6 @@ function said(page) {
     return page.evaluate(() => [...document.querySelectorAll('#said p')].map((p) => p.textContent));
 }
 
-// The lines that tell the board rather than the panel (tests/web/speech.test.js):
-// the cursor's square, a piece chosen or given back (or none), the computer's move in words.
-const BoardLine = /^[a-h][1-8], |^white [a-z]+ on [a-h][1-8] (chosen|given back)$|^no white piece on |^Black: [a-z]/;
-
-// panelSaid: the lines said of the panel.
-async function panelSaid(page) {
-    return (await said(page)).filter((line) => !BoardLine.test(line));
-}
-
 // lastDrawn gives the last text the runner's log draws at `at` ("480 238")
 // in a colour other than the background's.
 function lastDrawn(lines, at) {
@@ -33,34 +23,43 @@ function lastDrawn(lines, at) {
     return line.slice(line.indexOf('"') + 1, -1).trim();
 }
 
-test('after e2-e4 and the answer the live region holds the moves, the values and the message', async () => {
+// valueSaid: a value as the panel writes it ("-0.30"), in words ("minus 0.30").
+const valueSaid = (text) => text.replace(/^-/, 'minus ');
+
+test('after e2-e4 the answer is said once, in words with its value; the panel when asked, with C', async () => {
     const page = await d.openGame(shared);
     const tokens = h.scriptTokens('right right right right enter up up enter');
     await d.type(page, tokens);
     await d.settle(page);
     const log = h.runnerResult(tokens).lines;
-    assert.deepEqual(await panelSaid(page), [
-        'Choose a Piece',
-        'Choose a Field to Go',
-        'White: 1.  E2-E4',
-        `Black: ${lastDrawn(log, '480 238')}`,
-        `Value: ${lastDrawn(log, '520 267')}`,
-        `Exp. Value: ${lastDrawn(log, '520 294')}`,
-        `Perfect Move: ${lastDrawn(log, '545 323')}`,
-        'Choose a Piece',
-    ]);
-    assert.match(lastDrawn(log, '480 238'), /^1\. {2}[A-Z]?[A-H][1-8][-:][A-H][1-8]$/);
+    const value = lastDrawn(log, '520 267'), expected = lastDrawn(log, '520 294');
+    assert.equal(lastDrawn(log, '480 238'), '1.  E7-E6');
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('Black:'));
+    // Said once, and none of the panel's rows as they change.
+    const lines = await said(page);
+    assert.equal(lines[0], 'A new game: you play White. Choose a piece.');
+    assert.deepEqual(lines.filter((line) => line.includes('Black')), [`Black: pawn e7 to e6, value ${valueSaid(value)}`]);
+    assert.deepEqual(lines.filter((line) => /^(White|Value|Exp\. Value|Perfect Move|Choose a)/.test(line)), []);
     const region = await page.evaluate(() => {
         const r = document.getElementById('said');
-        return [r.getAttribute('aria-live'), r.getAttribute('role'), r.getBoundingClientRect().width];
+        return [r.getAttribute('aria-live'), r.getAttribute('role'), r.getAttribute('aria-label'),
+            r.getBoundingClientRect().width];
     });
-    assert.deepEqual(region, ['polite', 'log', 1]);
+    assert.deepEqual(region, ['polite', 'log', null, 1], 'a region without a name, which a reader would say each time');
+
+    await page.key('v');
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('Move 1.'));
+    assert.equal((await said(page)).at(-1), `Move 1. White: pawn e2 to e4. Black: pawn e7 to e6. ` +
+        `Value ${valueSaid(value)}, expected value ${valueSaid(expected)}. Choose a piece.`);
+    h.assertSameLog(await d.pageLog(page), log);  // V is the page's: the game reads no key
 
     // A refusal is said too, and no erasure is.
+    const before = (await said(page)).length;
     await d.type(page, h.scriptTokens('left left left left down down enter enter'));
     await d.settle(page);
-    const lines = await panelSaid(page);
-    assert.deepEqual(lines.slice(8), ['Choose a Field to Go', 'Cant Take your Own', 'Choose a Piece']);
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('Cant Take'));
+    assert.deepEqual((await said(page)).slice(before).filter((line) => !/^[a-h][1-8], /.test(line)),
+        ['white pawn on a2 chosen', 'Cant Take your Own', 'white pawn on a2 given back']);
     await d.assertClean(page);
     await page.close();
 });
@@ -83,19 +82,17 @@ test('Chromium\'s accessibility tree names the canvas and describes its keys; th
     await page.close();
 });
 
-test('a game gone on with after a reload says the panel as it stands', async () => {
+test('a game gone on with after a reload says where it stands, not the whole panel', async () => {
     const page = await d.openGame(shared);
     const tokens = h.scriptTokens('right right right right enter up up enter');
     await d.type(page, tokens);
     await d.settle(page);
-    const before = await panelSaid(page);
+    const value = valueSaid(lastDrawn(h.runnerResult(tokens).lines, '520 267'));
     await page.reload();
     await d.waitForState(page, 'waiting');
-    assert.deepEqual(await panelSaid(page), before.slice(2));  // the start's messages were replayed, not said
-    // And where the game stands: the computer's last move, the cursor's square.
     await page.waitForFunction(() => document.getElementById('said').textContent.includes('e4, white pawn'));
-    assert.deepEqual((await said(page)).filter((line) => BoardLine.test(line)),
-        ['Black: pawn e7 to e6', 'e4, white pawn']);
+    assert.deepEqual(await said(page), [`Back to the game at move 1. Black: pawn e7 to e6, value ${value}.`,
+        'e4, white pawn']);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await d.assertClean(page);
     await page.close();

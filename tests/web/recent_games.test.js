@@ -13,7 +13,6 @@ const h = require('./harness.js');
 
 const shared = d.sharedSite();
 
-const Dash = ' \u2014 ';
 // e2-e4 and d2-d4: two moves, each answered.
 const Before = h.scriptTokens('right right right right enter up up enter left down down enter up up enter');
 const After = h.scriptTokens('left left left down enter up up enter');
@@ -81,9 +80,10 @@ async function closed(page) {
 const Ways = [
     { name: 'the New game button', begin: (page) => pressButton(page, 'New game') },
     { name: 'F2', begin: (page) => page.key('F2') },
-    { name: 'Esc, then Enter', begin: async (page) => {
+    { name: 'Esc, then the notice\'s New game', begin: async (page) => {
         await page.key('Escape');
         await d.waitForState(page, 'ended');
+        await page.key('Tab');  // from Back to the game
         await page.key('Enter');
     } },
 ];
@@ -239,12 +239,12 @@ function dropFile(page, text, name = 'game.torvel') {
     }, [text, name]);
 }
 
+// What the line says, in short (the details go to the console).
 const Unusable = [
     { name: 'an empty file', text: '', why: 'the file holds no move' },
     { name: 'comments and blank lines only', text: '# Torvel\n\n   \n# nothing played\n', why: 'the file holds no move' },
-    { name: 'a corrupted file', text: 'up\nrigth\n', why: 'line 2: bad token "rigth"' },
-    { name: 'a file far too long, not read', text: 'up\n'.repeat(700000),
-        why: 'it is 2100000 bytes long, far more than a game may be' },
+    { name: 'a corrupted file', text: 'up\nrigth\n', why: 'the file is not a game Torvel can open (line 2)' },
+    { name: 'a file far too long, not read', text: 'up\n'.repeat(700000), why: 'the file is too long to open' },
 ];
 
 for (const file of Unusable) {
@@ -253,9 +253,8 @@ for (const file of Unusable) {
         const [log, kept] = [await d.pageLog(page),
             await page.evaluate((name) => localStorage.getItem(name), h.KeptName)];
         await dropFile(page, file.text);
-        await page.waitForFunction(() => document.getElementById('line').textContent.includes('could not be opened'));
-        assert.ok((await page.text('#line')).startsWith(
-            `Torvel${Dash}the file could not be opened, and the game goes on: ${file.why}`), await page.text('#line'));
+        await page.waitForFunction(() => document.getElementById('line').textContent.includes('the game goes on'));
+        assert.equal(await page.text('#line'), `${file.why}; the game goes on`);
         assert.equal(await page.evaluate(() => window.torvelState), 'waiting');
         assert.deepEqual(await d.pageLog(page), log);
         assert.equal(await page.evaluate((name) => localStorage.getItem(name), h.KeptName), kept);
@@ -270,7 +269,7 @@ test('Open game of a good file says what was opened, and the game it replaced is
     await dropFile(page, '# a game\nclick e2\nclick e4\n', 'torvel-20270103-101500.torvel');
     const opened = h.scriptTokens('click e2 click e4');
     await page.waitForFunction(() => document.getElementById('line').textContent.includes('opened'));
-    assert.equal(await page.text('#line'), `Torvel${Dash}opened torvel-20270103-101500.torvel: 1 move`);
+    assert.equal(await page.text('#line'), 'opened torvel-20270103-101500.torvel: 1 move');
     assert.equal(h.differentPixels(await d.canvasPixels(page), h.runnerResult(opened).pixels), 0);
     const listed = await openList(page);
     assert.equal(listed.length, 1);

@@ -1,5 +1,7 @@
-// Esc ends the program as on the desktop; the page says so, and a click or
-// key then starts a new game from start-up with all of its state at zero.
+// Esc ends the program as on the desktop; the page says so, with the focus
+// on "Back to the game" and "New game" next in the Tab order; F2, that
+// button or a click then starts a new game from start-up with all of its
+// state at zero.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -9,11 +11,11 @@ const h = require('./harness.js');
 
 const shared = d.sharedSite();
 
-const EndedNotice = 'The game has ended. Backspace: back to the game; another key or a click for a new game.';
+const EndedNotice = 'The game has ended.';
 const FirstMove = h.scriptTokens('right right right right enter up up enter');  // e2-e4
 
-for (const how of ['key', 'click']) {
-    test(`after Esc a ${how} starts a new game, from start-up`, async () => {
+for (const how of ['F2', 'Tab and Enter', 'click']) {
+    test(`after Esc, ${how} starts a new game, from start-up`, async () => {
         const page = await d.openGame(shared);
         await d.type(page, [...h.readScript('game1.script').slice(0, 30), 'esc']);
         await d.settle(page);
@@ -21,10 +23,14 @@ for (const how of ['key', 'click']) {
         assert.equal((await d.pageLog(page)).at(-1), 'exit 0');
         assert.equal(await page.text('#notice-text'), EndedNotice);
 
-        if (how === 'key') {
-            await page.key('Enter');  // not the new game's: it would choose a piece
-        } else {
+        if (how === 'F2') {
+            await page.key('F2');
+        } else if (how === 'click') {
             await page.click(10, 10);
+        } else {
+            await page.key('Tab');  // from Back to the game to New game
+            assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New game (F2)');
+            await page.key('Enter');  // not the new game's: it would choose a piece
         }
         await d.waitForState(page, 'waiting');
         assert.equal(await page.visible('#notice'), false);
@@ -59,7 +65,7 @@ for (const c of TypedAhead) {
         await d.settle(page, 30000);
         assert.equal(await page.evaluate(() => window.torvelState), 'ended');
         h.assertSameLog(await d.pageLog(page), h.runnerResult(c.tokens.slice(0, c.tokens.indexOf('esc') + 1)).lines);
-        await page.key('x');  // typed after the end: a new game, which gets none of them
+        await page.key('F2');  // typed after the end: a new game, which gets none of them
         await d.waitForState(page, 'waiting');
         h.assertSameLog(await d.pageLog(page), h.runnerResult([]).lines);
         await d.assertClean(page);

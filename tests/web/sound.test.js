@@ -151,7 +151,7 @@ test('a closed audio context: the game plays on and the line says there is no so
     const asked = await page.evaluate(() => window.switches.length);
     await d.type(page, h.scriptTokens('enter'));  // a piece chosen: a tone
     await d.settle(page);
-    assert.equal(await page.text('#line'), 'Torvel \u2014 no sound: the browser closed the audio output');
+    assert.equal(await page.text('#line'), 'no sound: the browser closed the audio output');
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.ok(await page.evaluate((n) => window.switches.length - n, asked) <= 1, 'asked the closed context again and again');
     h.assertSameLog(await d.pageLog(page), h.runnerResult(['enter']).lines);
@@ -177,7 +177,7 @@ test('a context the system holds interrupted: the person is told, and it is not 
     await d.type(held, h.scriptTokens('enter'));
     await d.settle(held);
     await held.waitForFunction(() => document.getElementById('line').textContent.includes('no sound'), null, { timeout: 5000 });
-    assert.equal(await held.text('#line'), 'Torvel \u2014 no sound: the audio output is interrupted');
+    assert.equal(await held.text('#line'), 'no sound: the audio output is interrupted');
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.ok(await held.evaluate(() => window.resumes) <= 2, 'asked the held context again and again');
     await d.assertClean(held);

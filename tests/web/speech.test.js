@@ -1,8 +1,10 @@
 // The game told to a player who cannot see the screen, in the page's live
 // region: the cursor's square and what stands there, a run of cursor keys
-// said once where it stops, the piece chosen and given back, the computer's
-// move with what it took, and with `?` the whole position; `?` is the page's
-// own key and never reaches the game.
+// said once where it stops, the piece chosen and given back (or none, for an
+// Enter with nothing to choose), the computer's move once with what it took
+// and its value, where the game stands after a takeback, and with `?` the
+// whole position, with `v` the panel; both are the page's own keys and never
+// reach the game.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -73,7 +75,7 @@ test('in Chromium\'s accessibility tree the cursor\'s square is in the polite lo
 test('the cursor\'s square is said as it moves, a run of keys once, where it stops', async () => {
     const page = await open();
     await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
-    assert.deepEqual(await lines(page), ['Choose a Piece', 'a2, white pawn']);
+    assert.deepEqual(await lines(page), ['A new game: you play White. Choose a piece.', 'a2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowRight'], 'b2, white pawn'), ['b2, white pawn']);
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'b3, empty'), ['b3, empty']);
     // Six keys pressed one after the other, each read as it comes (the game
@@ -85,7 +87,10 @@ test('the cursor\'s square is said as it moves, a run of keys once, where it sto
     // At the edge the cursor stays, and its square is said again.
     assert.deepEqual(await saidAfter(page, ['ArrowUp'], 'e8, black king'), ['e8, black king']);
     // Enter there chooses nothing: the game is silent, the page is not.
-    assert.deepEqual(await saidAfter(page, ['Enter'], 'no white piece on e8'), ['no white piece on e8']);
+    assert.deepEqual(await saidAfter(page, ['Enter'], 'black king on e8 cannot be chosen: choose a white piece'),
+        ['black king on e8 cannot be chosen: choose a white piece']);
+    assert.deepEqual(await saidAfter(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'],
+        'no piece on e5: choose a white piece'), ['no piece on e5: choose a white piece']);
     await d.assertClean(page);
     await page.close();
 });
@@ -98,10 +103,10 @@ test('a piece chosen and given back is said; keys typed during the choice\'s ton
     await d.typeAtOnce(page, ['enter', 'up', 'up', 'right', 'right', 'right', 'up']);
     await d.settle(page);
     await page.waitForFunction((from) => window.saidLines.slice(from).includes('d5, empty'), before);
-    assert.deepEqual(await lines(page, before), ['Choose a Field to Go', 'white pawn on a2 chosen', 'd5, empty']);
+    assert.deepEqual(await lines(page, before), ['white pawn on a2 chosen', 'd5, empty']);
     // Refused, the pawn is given back.
     assert.deepEqual(await saidAfter(page, ['Enter'], 'white pawn on a2 given back'),
-        ['Illegal Move', 'Choose a Piece', 'white pawn on a2 given back']);
+        ['Illegal Move', 'white pawn on a2 given back']);
     await d.assertClean(page);
     await page.close();
 });
@@ -109,7 +114,7 @@ test('a piece chosen and given back is said; keys typed during the choice\'s ton
 test('? says the whole position and whose choice it is; it starts a game too', async () => {
     const page = await open('?log&fast', { startKey: '?' });
     await page.waitForFunction(() => window.saidLines.includes('a2, white pawn'));
-    assert.deepEqual(await lines(page), ['Choose a Piece', StartPosition, 'a2, white pawn']);
+    assert.deepEqual(await lines(page), ['A new game: you play White. Choose a piece.', StartPosition, 'a2, white pawn']);
     const before = await saidCount(page);
     await page.key('?');
     await page.waitForFunction((from) => window.saidLines.length > from, before);
@@ -149,25 +154,29 @@ async function playMove(page, tokens) {
     return lines(page, before);
 }
 
-test('the computer\'s move is said with what it took, a taken king too', async () => {
+// valueAfter: the panel's "Value:" (or, at 294, "Exp. Value:") after
+// `moves`, in words ("value minus 0.30").
+function valueAfter(moves, y = 267, name = 'value') {
+    const drawn = h.runnerResult(moves.flat()).lines.filter((l) => l.startsWith(`text 520 ${y} 12 `));
+    return `${name} ${drawn.at(-1).slice(drawn.at(-1).indexOf('"') + 1, -1).replace(/^-/, 'minus ')}`;
+}
+
+test('the computer\'s move is said once, with what it took and its value, a taken king too', async () => {
     const page = await open();
     const said = [];
     for (const tokens of Game1) said.push(await playMove(page, tokens));
-    const black = said.map((move) => move.filter((l) => /^Black: [a-z]/.test(l)));
-    assert.deepEqual(black, [
-        ['Black: pawn e7 to e6'],
-        ['Black: pawn b7 to b6'],
-        ['Black: knight b8 to c6'],
-        ['Black: pawn d7 takes bishop on c6'],  // after White's bishop took on c6
-        ['Black: queen d8 takes pawn on d4'],
-        ['Black: king e8 takes queen on f7'],   // after White's queen took on f7
-        ['Black: queen d4 takes pawn on e4'],
-        ['Black: queen e4 takes king on e1'],
-    ]);
-    // Beside the panel's own line, after it.
-    const fourth = said[3];
-    assert.ok(fourth.indexOf('White: 4.BB5:C6') >= 0 && fourth.indexOf('Black: 4. D7:C6') >= 0, fourth.join(' | '));
-    assert.ok(fourth.indexOf('Black: 4. D7:C6') < fourth.indexOf('Black: pawn d7 takes bishop on c6'));
+    const black = said.map((move) => move.filter((l) => /Black/.test(l)));
+    const moves = [
+        'pawn e7 to e6',
+        'pawn b7 to b6',
+        'knight b8 to c6',
+        'pawn d7 takes bishop on c6',  // after White's bishop took on c6
+        'queen d8 takes pawn on d4',
+        'king e8 takes queen on f7',   // after White's queen took on f7
+        'queen d4 takes pawn on e4',
+        'queen e4 takes king on e1',
+    ];
+    assert.deepEqual(black, moves.map((move, i) => [`Black: ${move}, ${valueAfter(Game1.slice(0, i + 1))}`]));
     assert.ok(said[7].includes('your king has been taken (F2: new game)'), said[7].join(' | '));
     // The position after it says the king taken.
     const before = await saidCount(page);
@@ -175,6 +184,25 @@ test('the computer\'s move is said with what it took, a taken king too', async (
     await page.waitForFunction((from) => window.saidLines.length > from, before);
     const [position] = await lines(page, before);
     assert.match(position, /^White: king taken; rooks a1, h1; bishop c1; knights c3, f3; pawns a2, b2, c2, f2, g2, h2\. Black: king f7; queen e1; /);
+    await d.assertClean(page);
+    await page.close();
+});
+
+// A takeback says where the game stands again, and the move after it is
+// said as any other: move, takeback, move, the takeback onto a kept copy.
+test('after a takeback the game is said as it stands, and the next answer once', async () => {
+    const page = await open();
+    await playMove(page, Game1[0]);
+    await playMove(page, Game1[1]);
+    const first = valueAfter(Game1.slice(0, 1));
+    assert.deepEqual(await saidAfter(page, ['Backspace'], 'e4, white pawn'),
+        [`Move taken back, to move 1. Black: pawn e7 to e6, ${first}.`, 'e4, white pawn']);
+    const panel = `Move 1. White: pawn e2 to e4. Black: pawn e7 to e6. ${valueAfter(Game1.slice(0, 1), 267, 'Value')}, ` +
+        `${valueAfter(Game1.slice(0, 1), 294, 'expected value')}. Choose a piece.`;
+    assert.deepEqual(await saidAfter(page, ['v'], panel), [panel]);
+    await saidAfter(page, ['Backspace'], 'Move taken back: no move played.');
+    const again = await playMove(page, Game1[0]);
+    assert.deepEqual(again.filter((l) => /Black/.test(l)), [`Black: pawn e7 to e6, ${first}`]);
     await d.assertClean(page);
     await page.close();
 });

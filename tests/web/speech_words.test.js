@@ -60,6 +60,31 @@ test('the computer\'s move: what moved from where to where, and what it took', a
         [{ from: 0, to: 0, kind: 0, taken: 0 }, 'Black: no move'],
     ];
     for (const [move, words] of cases) assert.equal(blackMoveWords(move), words);
+    assert.equal(blackMoveWords(cases[3][0], -30), 'Black: pawn e7 to e6, value minus 0.30');
+});
+
+test('values as the panel writes them, and the panel in words', async () => {
+    const { valueWords, whiteMoveWords, panelWords, NoValue } = await speechModule;
+    const values = [[-30, 'value minus 0.30'], [0, 'value 0.00'], [5, 'value 0.05'], [-1205, 'value minus 12.05'],
+        [14999, 'value 149.99']];
+    for (const [hundredths, words] of values) assert.equal(valueWords(hundredths), words);
+    assert.equal(whiteMoveWords(52 + 100 * 54 + 100000), 'White: pawn e2 to e4');
+    assert.equal(whiteMoveWords(25 + 100 * 36 + 10000 + 400000), 'White: bishop b5 takes on c6');
+    const move = { moveNumber: 1, whiteMove: 52 + 100 * 54 + 100000, blackMove: { from: 57, to: 56, kind: 1, taken: 0 },
+        value: -30, expected: -24, chosen: 0, chosenCode: 0 };
+    assert.equal(panelWords(move), 'Move 1. White: pawn e2 to e4. Black: pawn e7 to e6. ' +
+        'Value minus 0.30, expected value minus 0.24. Choose a piece.');
+    assert.equal(panelWords({ ...move, value: NoValue, blackMove: { from: 0 }, chosen: 54, chosenCode: 1 }),
+        'Move 1. White: pawn e2 to e4. Black: no move. Choose a square for the white pawn on e4.');
+    assert.equal(panelWords({ moveNumber: 0, chosen: 0 }), 'No move yet. Choose a piece.');
+});
+
+test('the square of a click as the program reads it, none off the board', async () => {
+    const { clickedSquare } = await speechModule;
+    const click = (x, y) => 256 + y * 640 + x;
+    const cases = [[click(30, 449), 11], [click(29, 449), 0], [click(349, 130), 88], [click(350, 130), 0],
+        [click(349, 129), 0], [click(30, 450), 0], [click(200, 270), 55], [click(200, 290), 54], [13, 0], [-2, 0]];
+    for (const [input, square] of cases) assert.equal(clickedSquare(input), square, String(input));
 });
 
 test('the cursor\'s square', async () => {
@@ -82,12 +107,14 @@ class FakeProgram {
         this.chosen = 0;
         this.moveNumber = 0;
         this.black = 0;  // from + 100 * to + 10000 * taken
+        this.value = -2147483648;
     }
     _TorvelViewSquare(x, y) { return this.codeAt(10 * x + y); }
     _TorvelViewCursor() { return this.cursor; }
     _TorvelViewChosen() { return this.chosen; }
     _TorvelViewMoveNumber() { return this.moveNumber; }
     _TorvelViewBlackMove() { return this.black; }
+    _TorvelViewValue() { return this.value; }
 }
 
 // Timers run by hand: the cursor's square is said once the game has waited.
@@ -109,9 +136,10 @@ test('each wait says what changed: the cursor, a choice, a move; a run of keys o
         pass();
         return said.splice(0);
     };
-    const read = (...codes) => codes.forEach((code) => speech.inputRead(code));
+    const read = (...codes) => codes.forEach((code) => speech.inputRead(code, game));
 
-    assert.deepEqual(wait(), ['a2, white pawn']);  // the first wait: where the cursor starts
+    // The first wait: a new game, and where the cursor starts.
+    assert.deepEqual(wait(), ['A new game: you play White. Choose a piece.', 'a2, white pawn']);
     read(0, 77);
     game.cursor = 22;
     assert.deepEqual(wait(), ['b2, white pawn']);
@@ -137,8 +165,22 @@ test('each wait says what changed: the cursor, a choice, a move; a run of keys o
     read(0, 72);
     game.cursor = 14;
     assert.deepEqual(wait(), ['a4, empty']);
-    read(13);  // Enter where there is no White piece: the game does nothing, the page says so
-    assert.deepEqual(wait(), ['no white piece on a4']);
+    // Enter, or a click, where there is no White piece: the game does
+    // nothing, the page says so; the square is the one the Enter was read on.
+    read(13);
+    assert.deepEqual(wait(), ['no piece on a4: choose a white piece']);
+    read(13, 0, 72);
+    game.cursor = 15;
+    assert.deepEqual(wait(), ['no piece on a4: choose a white piece', 'a5, empty']);
+    read(256 + 170 * 640 + 110);  // a click on c7: the cursor goes there, and Enter
+    game.cursor = 37;
+    assert.deepEqual(wait(), ['black pawn on c7 cannot be chosen: choose a white piece', 'c7, black pawn']);
+    read(256 + 100 * 640 + 110);  // a click off the board: nothing, and nothing said
+    assert.deepEqual(wait(), []);
+    game.cursor = 14;
+    speech.gameWaits(game);
+    pass();
+    said.splice(0);
 
     // A move played: the computer's answer, not the choice given up.
     game.chosen = 22;
@@ -147,8 +189,9 @@ test('each wait says what changed: the cursor, a choice, a move; a run of keys o
     game.chosen = 0;
     game.moveNumber = 1;
     game.black = 57 + 100 * 56;
+    game.value = -30;
     game.codeAt = board({ ...startBoard(), e7: undefined, e6: 'p' });
-    assert.deepEqual(wait(), ['Black: pawn e7 to e6']);
+    assert.deepEqual(wait(), ['Black: pawn e7 to e6, value minus 0.30']);
 
     // ? says the position at once while the game waits; asked while it
     // runs, at its next wait.
@@ -164,13 +207,28 @@ test('each wait says what changed: the cursor, a choice, a move; a run of keys o
     assert.match(next[0], /^White: .* the cursor on a3\.$/);
     assert.equal(next[1], 'a3, empty');
 
+    // A takeback: where the game stands again, the answer before said anew.
+    read(-2);
+    game.moveNumber = 0;
+    game.black = 0;
+    game.value = -2147483648;
+    game.cursor = 12;
+    assert.deepEqual(wait(), ['Move taken back: no move played.', 'a2, white pawn']);
+    read(-2);
+    game.moveNumber = 3;  // (a longer game) taken back to its third move
+    game.black = 28 + 100 * 36;
+    game.value = 125;
+    game.codeAt = board({ ...startBoard(), b8: undefined, c6: 'n' });
+    speech.last.moveNumber = 4;
+    assert.deepEqual(wait(), ['Move taken back, to move 3. Black: knight b8 to c6, value 1.25.', 'a2, white pawn']);
+
     // A new game: its first wait says where the cursor starts again.
     read(-1);
     speech.forget();
     const fresh = new FakeProgram(startBoard());
     speech.gameWaits(fresh);
     pass();
-    assert.deepEqual(said.splice(0), ['a2, white pawn']);
+    assert.deepEqual(said.splice(0), ['A new game: you play White. Choose a piece.', 'a2, white pawn']);
 });
 
 test('a game gone on with says the computer\'s last move and the piece chosen at its first wait', async (t) => {
@@ -181,9 +239,11 @@ test('a game gone on with says the computer\'s last move and the piece chosen at
     const game = new FakeProgram({ ...startBoard(), b8: undefined, c6: 'n' });
     game.moveNumber = 3;
     game.black = 28 + 100 * 36;
+    game.value = -30;
     game.chosen = 12;
     game.cursor = 14;
     speech.gameWaits(game);
     pass();
-    assert.deepEqual(said, ['Black: knight b8 to c6', 'white pawn on a2 chosen', 'a4, empty']);
+    assert.deepEqual(said, ['Back to the game at move 3. Black: knight b8 to c6, value minus 0.30.',
+        'white pawn on a2 chosen', 'a4, empty']);
 });

@@ -50,6 +50,34 @@ export async function startGame(page) {
     return createTorvel(module);
 }
 
+// showStartUp shows the start-up screen before a game is started: a
+// throwaway instance of the program draws it on a backend that sounds
+// nothing, waits for nothing, keeps and logs nothing, and stops for good at
+// the first wait for a key, so that the game's start-up, with its tone,
+// stays the game's own. `shows()` tells whether its picture is still
+// wanted (no game has begun meanwhile).
+export async function showStartUp(screen, shows) {
+    const program = await loadProgram();
+    const never = () => new Promise(() => {});
+    const none = () => {};
+    const module = {
+        instantiateWasm(imports, receive) {
+            WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program), none);
+            return {};
+        },
+        onAbort: none,
+        // Whatever else the backend asks of the page, the answer is no.
+        torvelPage: new Proxy({
+            open: () => screen.canDraw(),
+            show(rgba, first, count) {
+                if (shows()) screen.show(rgba.slice(), first, count);
+            },
+            nextInput: never, wait: () => Promise.resolve(), keptGame: () => '', openedGame: () => '',
+        }, { get: (calls, name) => (name in calls ? calls[name] : none) }),
+    };
+    await createTorvel(module);
+}
+
 // backendCalls: what the program's backend asks of the page.
 function backendCalls(page, module) {
     // When the picture shown just before a wait was shown, -1 when something
@@ -68,7 +96,7 @@ function backendCalls(page, module) {
             page.state('waiting');
             if (!page.input.hasQueued()) page.speech.gameWaits(module);
             const input = await page.input.next();
-            page.speech.inputRead(input);
+            page.speech.inputRead(input, module);
             page.state('running');
             return input;
         },

@@ -8,10 +8,14 @@
 // Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83).
 // Keys held with Ctrl, Alt or Meta, the function keys and Tab are the
 // browser's and are left to it, but for the page's own: F2 (a new game), F11
-// and Alt+Enter (fullscreen), Ctrl+M (sound off and on), and Backspace and
-// Ctrl+Z (take back a move). `?` (a key the game ignores) is the page's too:
-// it says the whole position; and so are Home, PgUp, PgDn and End, which the
-// game ignores too: they step back through the game and return.
+// and Alt+Enter (fullscreen), Ctrl+M (sound off and on), Backspace and
+// Ctrl+Z (take back a move), Ctrl+S and Ctrl+O (save and open a game). `?`
+// and `v` (keys the game ignores) are the page's too: they say the whole
+// position and the panel's values; and so are Home, PgUp, PgDn and End,
+// which the game ignores too: they step back through the game and return.
+// Only keys typed with the game's screen focused, or nothing, are the
+// game's (or start one): on a focused button, Enter and Space press it, Tab
+// moves on, and the rest are the browser's, but for the page's own keys.
 //
 // A press of the mouse's main button, a pen or a finger on the screen is a
 // click on the pixel of the game's 640 x 480 screen under it (the layout's
@@ -52,13 +56,15 @@ export function pageCommand(event) {
     if (event.key === 'F2' && !event.ctrlKey && !event.altKey && !event.metaKey) return 'newgame';
     if (event.key === 'F11') return 'fullscreen';
     if (event.key === '?' && !byBrowser(event)) return 'position';
+    if (event.key === 'v' && !byBrowser(event)) return 'panel';
     if (event.key === 'Backspace' && !byBrowser(event)) return 'takeback';
     if (event.key.toLowerCase() === 'z' && event.ctrlKey && !event.altKey && !event.metaKey) return 'takeback';
     if (event.key === 'Enter' && event.altKey) return 'fullscreen';
     if (ReviewKeys[event.key] && !byBrowser(event) && !event.shiftKey) return ReviewKeys[event.key];
     // Not with Alt: Ctrl+Alt is AltGr on some keyboards, typing characters.
-    if (event.key.toLowerCase() === 'm' && event.ctrlKey && !event.altKey && !event.metaKey) {
-        return 'mute';
+    if (event.ctrlKey && !event.altKey && !event.metaKey) {
+        const command = { m: 'mute', s: 'save', o: 'open' }[event.key.toLowerCase()];
+        if (command) return command;
     }
     return null;
 }
@@ -171,6 +177,14 @@ export class Input {
         this.push([NewGame]);
     }
 
+    // forGame tells whether a key went to the game's screen (or to nothing
+    // in particular) rather than to one of the page's controls.
+    forGame(event) {
+        const target = event.target;
+        return !target || target === this.canvas || target === document.body || target === document.documentElement ||
+            target === window || target === document;
+    }
+
     onKey(event) {
         // A controller's press, made by the page, is no gesture that lets the browser play sound.
         if (event.isTrusted !== false) this.actions.gesture();
@@ -180,6 +194,7 @@ export class Input {
             if (!event.repeat) this.actions.command(command);
             return;
         }
+        if (!this.forGame(event)) return;  // the control's: Enter and Space press it
         if (!this.playing) {
             if (!startsGame(event)) return;
             event.preventDefault();

@@ -42,7 +42,11 @@ export class MoveList {
                 if (line === '') continue;
                 const [shown, words] = line.split('\t');
                 const item = document.createElement('li');
-                item.textContent = shown;
+                // Each move is kept whole on its line: a pair too wide for the
+                // box breaks between its two moves only.
+                const [, number, white, black] = /^(\S+) (\S+(?:, king taken)?)(?: (.+))?$/.exec(shown) || [, '', shown];
+                const move = (text) => Object.assign(document.createElement('span'), { className: 'move', textContent: text });
+                item.replaceChildren(number ? `${number} ` : '', move(white), ...(black ? [' ', move(black)] : []));
                 item.setAttribute('aria-label', words);
                 this.list.append(item);
             }

@@ -16,13 +16,13 @@
 // ?fast the waits are recorded but not waited out; ?whole shows whole
 // multiples only, as the setting does. window.torvelPointOf(x, y) gives the
 // point of the page at the centre of game pixel (x, y) as shown, or null.
-import { loadProgram, startGame } from './game.js';
+import { loadProgram, showStartUp, startGame } from './game.js';
 import { watchGamepads } from './gamepad.js';
 import { Input, QueueCapacity, ReviewBase, ReviewEnd, TakeBack } from './input.js';
 import { continueRecent, keep, keptAbout, keptGame } from './kept.js';
 import { EventLog } from './log.js';
 import { MoveList } from './moves.js';
-import { NoticeLine, SaidLines } from './notices.js';
+import { inPlayersWords, NoticeLine, SaidLines } from './notices.js';
 import { keepOffline } from './offline.js';
 import { Held, RecentList } from './recent.js';
 import { Speaker } from './sound.js';
@@ -38,11 +38,14 @@ const noticeText = document.getElementById('notice-text');
 const ended = document.getElementById('ended');
 const fileInput = document.getElementById('file');
 const moves = new MoveList(document.getElementById('moves'), (move) => review('review-to', move));
-// On a touch screen a game is started with a tap.
-const asking = matchMedia('(pointer: coarse)').matches ? 'Tap' : 'Click or press a key';
-if (asking === 'Tap') noticeText.textContent = 'Tap to play';
+// On a touch screen the page names the controls to tap, elsewhere the keys
+// (the buttons' key names are shown only there).
+const coarse = matchMedia('(pointer: coarse)').matches;
+document.documentElement.classList.toggle('coarse', coarse);
+const asking = coarse ? 'Tap to play' : 'Click or press a key to play';
+noticeText.textContent = asking;
 const canvas = document.getElementById('screen');
-const line = new NoticeLine(document.getElementById('line'));
+const line = new NoticeLine(document.getElementById('line'), coarse);
 const said = new SaidLines(document.getElementById('said'));
 const screen = new Screen({
     canvas,
@@ -51,6 +54,7 @@ const screen = new Screen({
     line: document.getElementById('line'),
     aside: document.getElementById('aside'),
     moves: document.getElementById('played'),
+    notice,
 });
 let program = null;  // the program of the game shown, once it has waited
 let afresh = false;  // it runs a new game, not the kept one
@@ -74,7 +78,7 @@ const page = {
     end: endGame,
     notice: (text) => line.show(text),
     flash: (text, ms) => line.flash(text, ms),
-    say: (text) => said.say(text),
+    say: (text) => said.say(inPlayersWords(text, coarse)),
     speech: new Speech((text) => said.say(text)),
     report: (text) => page.log.add(text),
     answer(text) {
@@ -144,14 +148,28 @@ const recent = new RecentList(document.getElementById('recent'), {
 // The setting for whole multiples only, kept in the browser.
 const WholeName = 'torvel-whole-pixels';
 const buttons = {};
+const endedNewGame = ended.querySelector('[data-command="newgame"]');
 for (const button of document.querySelectorAll('#controls button, #ended button, #files button')) {
-    buttons[button.dataset.command] = button;
+    if (!buttons[button.dataset.command]) buttons[button.dataset.command] = button;
     button.addEventListener('click', (event) => {
         // The page's command, not a click that starts a game.
         event.stopPropagation();
         page.speaker.unlock();
         runCommand(button.dataset.command);
-        if (window.torvelState !== 'loading') canvas.focus({ preventScroll: true });
+        // Pressed with a pointer, the game's keys go on to the game; pressed
+        // from the keyboard, the focus stays where the player has put it.
+        const pointer = event.detail > 0;
+        if (pointer && window.torvelState !== 'loading' && window.torvelState !== 'ended') {
+            canvas.focus({ preventScroll: true });
+        }
+    });
+    // Enter and Space press a focused button in every engine, the keypad's
+    // Enter too (which some leave out under automation).
+    button.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' && event.key !== ' ') return;
+        if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+        event.preventDefault();
+        if (!event.repeat) button.click();
     });
 }
 buttons.fullscreen.hidden = !document.fullscreenEnabled;
@@ -180,7 +198,11 @@ loadProgram().then(() => {
         beginGame(false);
     } else {
         setState('ready');
-        if (startAsked) beginGame(true);
+        if (startAsked) {
+            beginGame(true);
+        } else {
+            showStartUp(screen, () => window.torvelState === 'ready').catch(() => {});
+        }
     }
     // Everything the page needs is loaded: a new build may take over. A
     // browser that refuses offline play still plays.
@@ -220,6 +242,7 @@ function showNotice(text, back = false) {
     noticeText.textContent = text;
     ended.hidden = !back;
     notice.hidden = false;
+    screen.placeNotice();
 }
 
 function askForGame() {
@@ -254,8 +277,11 @@ function endGame(code, error) {
     page.input.play(false, performance.now());
     const why = error !== null ? `: ${error}` : code !== 0 ? ` (exit code ${code})` : '';
     const back = keptGame() !== '';
-    showNotice(`The game has ended${why}. ${back ? 'Backspace: back to the game; another key or a click' : asking} ` +
-        'for a new game.', back);
+    buttons.back.hidden = !back;
+    showNotice(`The game has ended${why}.`, true);
+    // The notice's buttons are next: Enter goes back to the game, or starts another.
+    (back ? buttons.back : endedNewGame).focus({ preventScroll: true });
+    page.say(back ? 'The game has ended. Back to the game, or a new game.' : 'The game has ended.');
     if (opened !== null) setTimeout(openGame);
     if (goingOn !== null) setTimeout(goOn);
 }
@@ -271,8 +297,8 @@ const FileBytes = 1 << 20;
 
 function readFile(file) {
     if (file.size > FileBytes) {
-        tell(`the file could not be opened, and the game goes on: it is ${file.size} bytes long, far more ` +
-            'than a game may be');
+        console.warn(`Torvel: ${file.name} could not be opened: it is ${file.size} bytes long, far more than a game may be`);
+        tell('the file is too long to open; the game goes on');
         return;
     }
     file.text().then((text) => {
@@ -386,6 +412,9 @@ function runCommand(name) {
     } else if (name === 'position') {
         if (!page.input.playing) askForGame();
         page.speech.askPosition();
+    } else if (name === 'panel') {
+        if (!page.input.playing) askForGame();
+        page.speech.askPanel();
     } else if (name === 'mute') {
         page.speaker.setMuted(!page.speaker.muted);
         document.title = page.speaker.muted ? 'Torvel (sound off)' : 'Torvel';

@@ -20,19 +20,28 @@ const Width = 640, Height = 480;
 // or the board with its frame and labels, and the panel.
 const Whole = { x: 0, y: 0, width: Width, height: Height };
 const Board = { x: 22, y: 122, width: 352, height: 348 };
+// The squares alone, edge to edge, where the board with its frame would
+// leave them too small for a finger: the page writes the files and ranks
+// on them (#ranks).
+const Squares = { x: 30, y: 130, width: 320, height: 320 };
 const Panel = { x: 398, y: 138, width: 225, height: 314 };
 // A whole multiple is used where it fills this much of the size that fits.
 const WholeEnough = 0.95;
 // The smallest square (40 game pixels) for a finger, in CSS pixels: below
 // it a narrow screen shows the board and the panel apart.
 const Square = 40, Finger = 44;
+// On a touch screen the board takes at least this share of the shorter
+// side (a tablet), or the board and the panel go apart.
+const BoardShare = 0.8;
+// The share of the long side the board may take with the panel apart.
+const ApartShare = 0.62;
 // Room for the notice line and the buttons, in CSS pixels.
 const Side = { touch: 140, desk: 240 };
 const Under = { touch: 128, desk: 116 };
 // The notice line: room for two lines of text under the picture, four
 // beside it, three of a touch screen's smaller type between the board and
 // the panel.
-const LineHeight = 40, SplitLineHeight = 48, ButtonsHeight = 64, ButtonsWidth = 104;
+const LineHeight = 40, SplitLineHeight = 48, ButtonsHeight = 64, ButtonsWidth = 112;
 // The moves beside the panel: as wide as a move pair's line, where the
 // panel leaves at least this much.
 const MovesWidth = 136, MovesLeast = 100;
@@ -83,7 +92,9 @@ export function layout({ width, height, ratio, touch, whole }) {
     const fit = beside ? besideFit : underFit;
     // Narrow: squares too small for a finger on a touch screen, or the
     // screen smaller than its own size on another.
-    const narrow = touch ? Square * fit.scale / ratio < Finger : fit.scale / ratio < 1;
+    const narrow = touch
+        ? Square * fit.scale / ratio < Finger || Board.width * fit.scale / ratio < BoardShare * Math.min(width, height)
+        : fit.scale / ratio < 1;
     if (whole || !narrow || !splits(width, height, ratio, fit.scale)) {
         const view = place(Whole, fit.scale, ratio, 0, 0, beside ? width - side : width,
             beside ? height : height - under);
@@ -108,14 +119,22 @@ export function layout({ width, height, ratio, touch, whole }) {
 // splits tells whether the board and the panel apart give bigger squares.
 function splits(width, height, ratio, scale) {
     const apart = height >= width ? upright(width, height, ratio) : onItsSide(width, height, ratio);
-    return apart.views[0].width / Board.width > scale;
+    return apart.views[0].width / apart.views[0].part.width > scale;
+}
+
+// boardPart gives the part of the board to show at most `scale(part)`:
+// with its frame, files and ranks, or the squares alone where the frame
+// would make them too small for a finger.
+function boardPart(scale, ratio) {
+    return Square * scale(Board) / ratio >= Finger ? Board : Squares;
 }
 
 // Upright: the board across the top, the notice line under it, the panel,
 // and a row of buttons at the bottom, in reach of a thumb.
 function upright(width, height, ratio) {
-    const boardScale = Math.min(width * ratio / Board.width, height * ratio * 0.55 / Board.height);
-    const board = place(Board, boardScale, ratio, 0, 0, width, 0);
+    const scale = (part) => Math.min(width * ratio / part.width, height * ratio * ApartShare / part.height);
+    const part = boardPart(scale, ratio), boardScale = scale(part);
+    const board = place(part, boardScale, ratio, 0, 0, width, 0);
     board.top = 0;
     const below = board.height / ratio;
     const room = height - below - SplitLineHeight - ButtonsHeight;
@@ -131,8 +150,9 @@ function upright(width, height, ratio) {
 // On its side: the board at the left, the notice line over the panel, and
 // a column of buttons at the right.
 function onItsSide(width, height, ratio) {
-    const boardScale = Math.min(height * ratio / Board.height, width * ratio * 0.55 / Board.width);
-    const board = place(Board, boardScale, ratio, 0, 0, 0, height);
+    const scale = (part) => Math.min(height * ratio / part.height, width * ratio * ApartShare / part.width);
+    const part = boardPart(scale, ratio), boardScale = scale(part);
+    const board = place(part, boardScale, ratio, 0, 0, 0, height);
     board.left = 0;
     const left = board.width / ratio, room = width - left - ButtonsWidth;
     const panelScale = Math.min(Math.max(room, 1) * ratio / Panel.width, (height - SplitLineHeight) * ratio / Panel.height);
@@ -157,6 +177,23 @@ function besidePanel(scale, ratio, left, top, w, h) {
     ];
 }
 
+// squareNames makes the files' and ranks' names written on the squares
+// where the game's own are not shown, in `parent` (over the views).
+function squareNames(parent) {
+    const names = document.createElement('div');
+    names.id = 'names';
+    names.hidden = true;
+    names.setAttribute('aria-hidden', 'true');
+    for (const text of ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', '1', '2', '3', '4', '5', '6', '7', '8']) {
+        const name = document.createElement('span');
+        name.textContent = text;
+        name.className = /\d/.test(text) ? 'rank' : 'file';
+        names.append(name);
+    }
+    parent.append(names);
+    return names;
+}
+
 function setBox(element, box) {
     const style = element.style;
     style.left = `${box.left}px`;
@@ -169,15 +206,18 @@ export class Screen {
     // `canvas`: #screen; `stage`: what the page shows, and fills; `views`:
     // the canvases that show parts of the screen; `line`, `aside`: the
     // notice line and the box of the buttons and the help; `moves`: the
-    // moves played, in that box or placed by the panel.
-    constructor({ canvas, stage, views, line, aside, moves }) {
+    // moves played, in that box or placed by the panel; `notice`: what is
+    // shown over the picture (the start, the end), placed over its middle.
+    constructor({ canvas, stage, views, line, aside, moves, notice = null }) {
         this.canvas = canvas;
+        this.notice = notice;
         this.moves = moves;
         this.stage = stage;
         this.line = line;
         this.aside = aside;
         this.context = canvas.getContext('2d', { alpha: false });
         this.views = views.map((element) => ({ element, part: null, big: null, times: 0 }));
+        this.names = squareNames(canvas.parentElement);
         this.whole = false;
         this.touch = navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches;
         this.shown = [];        // what shows which part: { element, part }
@@ -331,14 +371,57 @@ export class Screen {
             this.drawView(view, 0, Height);
             this.shown.push({ element: view.element, part: at.part });
         });
+        this.nameSquares(plan.exact ? null : plan.views[0], ratio);
+        this.noticeAt = { x: first.left + first.width / 2, y: first.top + first.height / 2 };
+        this.placeNotice();
         setBox(this.line, plan.line);
         setBox(this.aside, plan.aside);
         this.moves.classList.toggle('placed', Boolean(plan.moves));
+        this.orderMoves(Boolean(plan.moves));
         if (plan.moves) {
             setBox(this.moves, plan.moves);
         } else {
             this.moves.removeAttribute('style');
         }
+    }
+
+    // orderMoves puts the moves' box where the Tab order meets it on the
+    // screen: before the buttons when it is placed by the panel (above them
+    // or to their left), after them in their box.
+    orderMoves(placed) {
+        const controls = this.aside.querySelector('#controls');
+        if (controls === null || (this.moves.nextElementSibling === controls) === placed) return;
+        const focused = this.moves.contains(document.activeElement) ? document.activeElement : null;
+        if (placed) {
+            this.aside.insertBefore(this.moves, controls);
+        } else {
+            controls.after(this.moves);
+        }
+        focused?.focus({ preventScroll: true });
+    }
+
+    // placeNotice puts the notice shown over the picture over the middle of
+    // the board (or of the whole screen), as near as it fits in the stage.
+    placeNotice() {
+        if (this.notice === null || this.notice.hidden) return;
+        const near = (at, size, room) => Math.max(size / 2, Math.min(at, room - size / 2));
+        const style = this.notice.style;
+        style.left = `${near(this.noticeAt.x, this.notice.offsetWidth, this.stage.clientWidth)}px`;
+        style.top = `${near(this.noticeAt.y, this.notice.offsetHeight, this.stage.clientHeight)}px`;
+    }
+
+    // nameSquares writes the files and ranks on the squares of `view` (real
+    // pixels) when it shows them without the game's own, else hides them.
+    nameSquares(view, ratio) {
+        const shown = view !== null && view.part === Squares;
+        this.names.hidden = !shown;
+        if (!shown) return;
+        const left = view.left / ratio, top = view.top / ratio, size = view.width / ratio / 8;
+        this.names.querySelectorAll('span').forEach((name, i) => {
+            // The files along the first rank, the ranks up the a-file.
+            const at = i < 8 ? { x: i, y: 7 } : { x: 0, y: 15 - i };
+            setBox(name, { left: left + at.x * size, top: top + at.y * size, width: size, height: size });
+        });
     }
 
     // pixelAt gives the pixel of the game's screen shown at a point of the

@@ -10,6 +10,10 @@
 // The page's script calls them through the program's exports.
 #pragma once
 
+// What TorvelViewValue and TorvelViewExpectedValue give when there is no
+// value to tell.
+constexpr int TorvelViewNoValue = -2147483647 - 1;
+
 extern "C" {
 // What stands on square (x, y) of the game position, x and y 1..8; -1 off
 // the board.
@@ -26,4 +30,15 @@ int TorvelViewMoveNumber();
 // on c6; 0 when it has made none in this game or had no move to make last
 // time.
 int TorvelViewBlackMove();
+// The player's last move, as origin + 100 * destination, + 10000 when it
+// took a piece, + 100000 * the kind of the piece moved; 0 before the first.
+int TorvelViewWhiteMove();
+// The panel's "Value:" beside the computer's last move, in hundredths, as the
+// panel writes it (-30 for "-0.30"): the position it answered, scored when
+// it last showed its best line. TorvelViewNoValue before its first move and
+// after a turn without one.
+int TorvelViewValue();
+// The panel's "Exp. Value:", the value the computer expects after its best
+// line, in hundredths as written; TorvelViewNoValue as TorvelViewValue.
+int TorvelViewExpectedValue();
 }

@@ -44,26 +44,34 @@ bool PageSession::Open() {
     }
     const bool headed = text.starts_with(KeptGameHeader);
     const size_t kept = headed ? text.size() : text.size() + std::strlen(KeptGameHeader);
-    std::string problem;
+    std::string problem, told;
     bool valid = false;
     if (length > MaxKeptGameBytes || kept > static_cast<size_t>(MaxKeptGameBytes)) {
         problem = KeptGameTooLong(length > MaxKeptGameBytes ? static_cast<size_t>(length) : kept);
+        told = "the file is too long to open";
     } else {
         std::vector<PlayerInput> inputs;
         valid = ReadRecording(text, inputs, problem);
+        // "line 4: bad token ...": the line is enough to find it again.
+        told =
+            "the file is not a game Torvel can open (" + problem.substr(0, problem.find(':')) + ")";
         if (valid && inputs.empty()) {
             valid = false;
-            problem = "the file holds no move";
+            problem = told = "the file holds no move";
         }
     }  // the inputs go before the kept form is made: the program's memory is fixed
     if (valid) {
         if (!headed) text.insert(0, KeptGameHeader);
         const WebBackend::Kept stored = page_.Keep(text, {}, true);
         if (stored == WebBackend::Kept::Yes) return true;
-        problem = stored == WebBackend::Kept::Full ? "the browser's storage is full"
-                                                   : "the browser refused to keep it";
+        problem = told = stored == WebBackend::Kept::Full ? "the browser's storage is full"
+                                                          : "the browser refused to keep the file";
     }
-    front_.Tell("the file could not be opened, and the game goes on: " + problem);
+    // The player is told in a line that fits the notice; why, in the
+    // recording's terms, goes to the browser's console.
+    const std::string why = "torvel: the file could not be opened: " + problem + "\n";
+    (void)!write(STDERR_FILENO, why.data(), why.size());
+    front_.Tell(told + "; the game goes on");
     return false;
 }
 
@@ -136,10 +144,13 @@ void PageSession::Front::ShowNotice(const char* text) {
     if (text[0] != '\0') page_.Say(text);
 }
 
-// A brief notice of the game's is a refused move.
+// A brief notice of the game's is a refused move, said as it is shown: the
+// game's own message, on its screen only while its tone sounds.
 void PageSession::Front::FlashNotice(const char* text, int ms) {
     page_.FlashNotice(text, ms);
-    if (text[0] != '\0') page_.Refused();
+    if (text[0] == '\0') return;
+    page_.Refused();
+    page_.Say(text);
 }
 
 // Tell shows a message of the page's own under the screen for a while, and

@@ -1,7 +1,7 @@
 // PageSession: the session of the page (app/common/session.h) over the
 // page's backend: the game kept in the browser, replayed at once when the
 // page is opened again and kept key by key as it goes on; the notices under
-// the screen; the panel's texts and a king taken said for a screen reader;
+// the screen, a refusal and a king taken also said for a screen reader;
 // the event log to the page.
 #pragma once
 
@@ -69,7 +69,10 @@ class PageSession {
         explicit Front(WebBackend& page) : page_(page) {}
         void ShowNotice(const char* text) override;
         void FlashNotice(const char* text, int ms) override;
-        void Say(const char* text) override { page_.Say(text); }
+        // The panel's lines are not said as they change: the page says the
+        // computer's move once, from the game's state, and the panel when
+        // asked (web/js/speech.js).
+        void Say(const char* /*text*/) override {}
         void Tell(const std::string& message) override;
         void Reviewing(int move, int moves) override;
 

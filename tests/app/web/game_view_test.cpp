@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "play/program.h"
 #include "support/headless_fixture.h"
+#include "support/played_game.h"
 
 namespace {
 
@@ -118,6 +122,77 @@ TEST_F(GameViewTest, ATurnWithoutABlackMoveTellsNone) {
     ASSERT_NE(TorvelViewBlackMove(), 0);
     SearchPieces = GamePieces;
     EXPECT_EQ(TorvelViewBlackMove(), 0);
+}
+
+// LastDrawn: the text last drawn at (x, y) in `colour` in a log, "" if none.
+std::string LastDrawn(const std::vector<std::string>& log, int x, int y, int colour) {
+    const std::string start =
+        "text " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(colour) + " ";
+    std::string found;
+    for (const std::string& line : log) {
+        if (line.starts_with(start)) found = line.substr(line.find('"') + 1, std::string::npos);
+    }
+    if (!found.empty()) found.pop_back();  // the closing quote
+    return found;
+}
+
+// PanelMove writes a move as the view gives it in the panel's notation,
+// "HG1-F3", " E7:D6".
+std::string PanelMove(int move) {
+    const int from = move % 100, to = move / 100 % 100, kind = move / 100000;
+    std::string text = PieceLetters[kind];
+    for (int square : {from, to}) {
+        text += static_cast<char>('A' + square / 10 - 1);
+        text += static_cast<char>('0' + square % 10);
+        if (square == from) text += move / 10000 % 10 == 1 ? ':' : '-';
+    }
+    return text;
+}
+
+std::string LastSix(const std::string& text) {
+    return text.size() < 6 ? text : text.substr(text.size() - 6);
+}
+
+// What the view tells of the panel is what the panel shows after each
+// White move of tests/data/game1.script (its twelfth refused, so nothing
+// changes there; the fourth answered by a capture): White's move, the values as
+// written (the "Value:" worked out again from the position before Black's
+// move).
+TEST_F(GameViewTest, ThePanelsMovesAndValuesAreTheOnesItShows) {
+    std::ifstream file(std::string(TORVEL_SOURCE_DIR) + "/tests/data/game1.script");
+    std::string script;
+    int played = 0;
+    for (std::string line; std::getline(file, line) && played < 14;) {
+        if (line.empty() || line[0] == '#' || line == "esc") continue;
+        script += line + "\n";
+        ++played;
+        const std::vector<std::string> log = RunnerLog(ScriptInputs(script));
+        SCOPED_TRACE("after move line " + std::to_string(played));
+        const auto before = std::make_unique<ProgramState>(State);
+        const std::string value = LastDrawn(log, 520, 267, 12),
+                          expected = LastDrawn(log, 520, 294, 12);
+        ASSERT_FALSE(value.empty());
+        EXPECT_EQ(TorvelViewValue(), std::lround(std::stod(value) * 100)) << value;
+        EXPECT_EQ(TorvelViewExpectedValue(), std::lround(std::stod(expected) * 100)) << expected;
+        EXPECT_EQ(PanelMove(TorvelViewWhiteMove()), LastSix(LastDrawn(log, 480, 207, 15)));
+        EXPECT_EQ(std::memcmp(before.get(), &State, sizeof State), 0)
+            << "the state is put back whole";
+    }
+    EXPECT_EQ(played, 14);
+}
+
+// Before the computer's first move there is nothing to tell; nor a value
+// after a turn without a Black move.
+TEST_F(GameViewTest, NoValuesBeforeTheFirstMoveNorAfterATurnWithoutOne) {
+    Play({Right, Enter, Up});
+    EXPECT_EQ(TorvelViewValue(), TorvelViewNoValue);
+    EXPECT_EQ(TorvelViewExpectedValue(), TorvelViewNoValue);
+    EXPECT_EQ(TorvelViewWhiteMove(), 0);
+    Play(FourMoves);
+    EXPECT_NE(TorvelViewValue(), TorvelViewNoValue);
+    BlackMoveText.Chars[0] = '\0';
+    EXPECT_EQ(TorvelViewValue(), TorvelViewNoValue);
+    EXPECT_EQ(TorvelViewExpectedValue(), TorvelViewNoValue);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The page's session against the stand-in page: the game kept in the
 // browser key by key and replayed at once when the page opens again, a kept
-// game that cannot be used discarded with a message, the notices and the
-// panel's news.
+// game that cannot be used discarded with a message, the notices and what of
+// them is said.
 #include "app/web/page_session.h"
 
 #include <gtest/gtest.h>
@@ -334,38 +334,15 @@ TEST_F(PageSessionTest, NoticesAreShownAndAKingTakenIsSaid) {
         << "the replay shows the king's notice once, the refusal not at all";
 }
 
-// The panel's news after a move and the computer's answer, and a refusal.
-TEST_F(PageSessionTest, ThePanelIsSaidAsTheGameWritesIt) {
+// The panel's lines are not said as the game writes them (the page's script
+// says the computer's move and, on request, the panel, from the game's
+// state); a refusal is, while it is on the screen, and its erasure is not.
+TEST_F(PageSessionTest, OnlyTheRefusalsAreSaidOfWhatTheGameWrites) {
     Open("", Script("right right right right enter up up enter"));
-    const Lines& said = Page().Said;
-    ASSERT_EQ(said.size(), 8u) << ::testing::PrintToString(said);
-    EXPECT_EQ(said[0], "Choose a Piece");        // at start-up
-    EXPECT_EQ(said[1], "Choose a Field to Go");  // e2 chosen
-    EXPECT_EQ(said[2], "White: 1.  E2-E4");
-    // The values as the game drew them last, before it waited.
-    std::string black, value, expected, perfect;
-    for (const std::string& line : Page().Log) {
-        auto text = [&](const char* at) {
-            const size_t quote = line.find('"');
-            return line.rfind(at, 0) == 0 ? line.substr(quote + 1, line.size() - quote - 2) : "";
-        };
-        if (!text("text 480 238 1 2 ").empty()) black = text("text 480 238 1 2 ");
-        if (!text("text 520 267 12 2 ").empty()) value = text("text 520 267 12 2 ");
-        if (!text("text 520 294 12 2 ").empty()) expected = text("text 520 294 12 2 ");
-        if (!text("text 545 323 12 1 ").empty()) perfect = text("text 545 323 12 1 ").substr(1);
-    }
-    EXPECT_EQ(said[3], "Black: " + black);
-    EXPECT_EQ(said[4], "Value: " + value);
-    EXPECT_EQ(said[5], "Exp. Value: " + expected);
-    EXPECT_EQ(said[6], "Perfect Move: " + perfect);
-    EXPECT_EQ(said[7], "Choose a Piece");  // after the answer
-
-    // A refusal is said while it is on the screen; its erasure is no news.
+    EXPECT_EQ(Page().Said, Lines{}) << "a move and the computer's answer";
     Page() = StandInPage{};
     Open("", Script("enter enter enter up up up enter"));
-    EXPECT_EQ(Page().Said,
-              (Lines{"Choose a Piece", "Choose a Field to Go", "Cant Take your Own",
-                     "Choose a Piece", "Choose a Field to Go", "Illegal Move", "Choose a Piece"}));
+    EXPECT_EQ(Page().Said, (Lines{"Cant Take your Own", "Illegal Move"}));
 }
 
 // A game file opened is checked whole, its lines counted as the file has
@@ -383,17 +360,14 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         {desktop, KeptGameHeader + desktop, ""},
         {std::string(KeptGameHeader) + "up\n", std::string(KeptGameHeader) + "up\n", ""},
         {"right\nrigth\n", "old",
-         "flash 10000 the file could not be opened, and the game goes on: line 2: bad token "
-         "\"rigth\""},
+         "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
         {"up\nesc\n", "old",
-         "flash 10000 the file could not be opened, and the game goes on: line 2: an Esc"},
-        {"", "old",
-         "flash 10000 the file could not be opened, and the game goes on: the file holds no move"},
+         "flash 10000 the file is not a game Torvel can open (line 2); the game goes on"},
+        {"", "old", "flash 10000 the file holds no move; the game goes on"},
         {"# a comment\n\n   \n# another\n", "old",
-         "flash 10000 the file could not be opened, and the game goes on: the file holds no move"},
+         "flash 10000 the file holds no move; the game goes on"},
         {std::string(MaxKeptGameBytes, '\n'), "old",
-         "flash 10000 the file could not be opened, and the game goes on: it is " +
-             std::to_string(MaxKeptGameBytes + std::string(KeptGameHeader).size()) + " bytes long"},
+         "flash 10000 the file is too long to open; the game goes on"},
     };
     for (const auto& c : cases) {
         Page() = StandInPage{};
@@ -408,8 +382,7 @@ TEST_F(PageSessionTest, AnOpenedFileIsKeptOnlyWhenValid) {
         if (c.told.empty()) {
             EXPECT_EQ(Page().Notices, Lines{});
         } else {
-            ASSERT_EQ(Page().Notices.size(), 1u);
-            EXPECT_EQ(Page().Notices[0].rfind(c.told, 0), 0u) << Page().Notices[0];
+            EXPECT_EQ(Page().Notices, Lines{c.told});
         }
     }
 }
