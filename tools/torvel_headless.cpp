@@ -523,30 +523,28 @@ bool CheckPngTarget(const char* path) {
 }
 #endif
 
-// MoveWatch: the machine, noting the game each time it waits with another
-// number of moves played than when it last waited (after start-up, after
-// each move and the computer's answer, after a takeback or a new game):
-// White's moves as the game then stands, and, when asked, the screen, for
-// the animation (screen n is the game after n moves).
+// MoveWatch: the machine, keeping the screen, for the animation, each time
+// the game waits with another number of moves played than when it last
+// waited (after start-up, after each move and the computer's answer, after
+// a takeback or a new game): screen n is the game after n moves.
 class MoveWatch : public Backend {
   public:
     explicit MoveWatch(Backend& machine) : machine_(machine) {}
-    void KeepScreens() { keepScreens_ = true; }
-    const std::vector<SquareMove>& Moves() const { return moves_; }
+#ifndef TORVEL_NO_PNG
+    void KeepScreens() {
+        keepScreens_ = true;
+    }
+#endif
 
     bool OpenDisplay(char* cause, int causeSize) override {
         return machine_.OpenDisplay(cause, causeSize);
     }
-    void Present() override { machine_.Present(); }
+    void Present() override {
+        machine_.Present();
+    }
     PlayerInput NextInput() override {
-        const size_t moves = static_cast<size_t>(MoveNumber);
-        if (moves < moves_.size()) moves_.resize(moves);
-        // The move just played ended where the cursor still is.
-        if (moves == moves_.size() + 1) {
-            moves_.push_back({static_cast<int8_t>(PlayerFromX), static_cast<int8_t>(PlayerFromY),
-                              static_cast<int8_t>(CursorX), static_cast<int8_t>(CursorY)});
-        }
 #ifndef TORVEL_NO_PNG
+        const size_t moves = static_cast<size_t>(MoveNumber);
         if (keepScreens_ && screens_.Count() != moves + 1) {
             screens_.CutTo(moves);
             screens_.AddShown(moves == 0 ? FirstCentiseconds : MoveCentiseconds);
@@ -584,9 +582,8 @@ class MoveWatch : public Backend {
 
   private:
     Backend& machine_;
-    std::vector<SquareMove> moves_;
-    bool keepScreens_ = false;
 #ifndef TORVEL_NO_PNG
+    bool keepScreens_ = false;
     ScreenFrames screens_;
 #endif
 };
@@ -606,28 +603,6 @@ class SilentFront : public SessionFront {
     void ShowNotice(const char*) override {}
     void FlashNotice(const char*, int) override {}
     void Tell(const std::string&) override {}
-};
-
-// TurnsExplained prints the computer's reasoning at the end of each of its
-// turns: a turn starts when "My Move...Thinking" is shown and ends when the
-// "Black:" line is written anew. (A takeback's replay plays its turns again,
-// and they are printed again.)
-class TurnsExplained : public GameObserver {
-  public:
-    void TextDrawn(int x, int y, int colour, int, const char* text) override {
-        if (colour == Blue && x == ThinkingMessage.X && y == MessageRowY &&
-            std::strcmp(text, ThinkingMessage.Text) == 0) {
-            listener_.StartTurn();
-            open_ = true;
-        } else if (open_ && colour == Blue && x == MoveLineX && y == BlackLineY) {
-            std::printf("%s\n", ReasoningJson(listener_.EndTurn()).c_str());
-            open_ = false;
-        }
-    }
-
-  private:
-    ReasoningListener listener_;
-    bool open_ = false;
 };
 
 }  // namespace
@@ -674,12 +649,13 @@ int main(int argc, char** argv) {
     static HeadlessBackend machine;
     static SilentFront front;
     static MoveWatch watch(machine);
+#ifndef TORVEL_NO_PNG
     if (options.Gif != nullptr) watch.KeepScreens();
+#endif
     static Session session(watch, front);
-    static std::unique_ptr<TurnsExplained> explained;
+    static ReasoningListener listener;
     if (options.Writes == Output::Explain) {
-        explained = std::make_unique<TurnsExplained>();
-        session.Watch(explained.get());
+        session.Reason(&listener);
     } else if (options.Writes == Output::Log && options.Link == nullptr) {
         session.LogEvents(&sink);
     }
@@ -715,10 +691,20 @@ int main(int argc, char** argv) {
         std::fputs(GamePgn(record, "????.??.??").c_str(), stdout);
     } else if (options.Writes == Output::Fen) {
         std::printf("%s\n", PositionFen(record).c_str());
+    } else if (options.Writes == Output::Explain) {
+        for (size_t i = 0; i < record.Moves(); ++i) {
+            if (const TurnReasoning* turn = record.Reasoning(i))
+                std::printf("%s\n", ReasoningJson(*turn).c_str());
+        }
     }
     if (options.Link != nullptr) {
+        std::vector<SquareMove> moves;
+        for (size_t i = 0; i < record.Moves(); ++i) {
+            const RecordedMove& white = record.Pair(i).White;
+            moves.push_back({white.FromX, white.FromY, white.ToX, white.ToY});
+        }
         const std::string page(options.Link, std::strcspn(options.Link, "#"));
-        std::printf("%s#%s\n", page.c_str(), GameLinkFragment(watch.Moves()).c_str());
+        std::printf("%s#%s\n", page.c_str(), GameLinkFragment(moves).c_str());
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "torvel-headless: cannot write the event log: %s\n",

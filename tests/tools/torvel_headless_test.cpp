@@ -482,4 +482,24 @@ for line in sys.stdin:
     }
 }
 
+// The reasoning is kept with the game: after a takeback the turns of the
+// game as it stands are written, each as it was weighed when played (a
+// turn taken back and played again, by a replay from a kept copy, keeps its
+// own).
+TEST_F(TorvelHeadlessTest, ExplainWritesTheGameAsItStands) {
+    const std::string two = "click e2 click e4\nclick d2 click d4\n";
+    const ChildRun whole = Run({"--explain", Write("two", two)});
+    ASSERT_EQ(whole.Status, 0) << whole.Err;
+    ASSERT_EQ(whole.OutLines().size(), 2u) << whole.Out;
+    const ChildRun taken = Run({"--explain", Write("taken", two + "takeback click g1 click f3\n")});
+    ASSERT_EQ(taken.Status, 0) << taken.Err;
+    ASSERT_EQ(taken.OutLines().size(), 2u) << taken.Out;
+    EXPECT_EQ(taken.OutLines()[0], whole.OutLines()[0]);
+    EXPECT_NE(taken.OutLines()[1], whole.OutLines()[1]);
+    EXPECT_EQ(taken.OutLines()[1].rfind("{\"turn\": 2,", 0), 0u) << taken.OutLines()[1];
+    const ChildRun back = Run({"--explain", Write("back", two + "takeback takeback\n")});
+    ASSERT_EQ(back.Status, 0) << back.Err;
+    EXPECT_EQ(back.Out, "");
+}
+
 }  // namespace

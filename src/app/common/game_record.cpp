@@ -2,6 +2,7 @@
 #include "app/common/game_record.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,7 @@ void GameRecord::MovePlayed() {
 void GameRecord::CutTo(size_t moves) {
     if (moves >= pairs_.size()) return;
     pairs_.resize(moves);
+    if (reasoning_.size() > moves) reasoning_.resize(moves);
     untouched_ = std::min(untouched_, moves);
     positions_.resize(moves + 1);
 }
@@ -98,7 +100,19 @@ void GameRecord::CutTo(size_t moves) {
 void GameRecord::Clear() {
     positions_.clear();
     pairs_.clear();
+    reasoning_.clear();
     untouched_ = 0;
+}
+
+void GameRecord::KeepReasoning(size_t index, TurnReasoning reasoning) {
+    if (index >= pairs_.size()) return;
+    if (reasoning_.size() <= index) reasoning_.resize(index + 1, TurnReasoning{0, {}, -2});
+    reasoning_[index] = std::move(reasoning);
+}
+
+const TurnReasoning* GameRecord::Reasoning(size_t index) const {
+    return index < reasoning_.size() && reasoning_[index].Chosen != -2 ? &reasoning_[index]
+                                                                       : nullptr;
 }
 
 bool GameRecord::KingTaken(int side) const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/common/turn_reasoning.h"
 #include "state/position.h"
 
 struct RecordedPosition {
@@ -79,6 +80,11 @@ class GameRecord {
     }
     // A king taken so far, by side (WhiteSide: White's king).
     bool KingTaken(int side) const;
+    // KeepReasoning keeps what the computer weighed in the turn of pair
+    // `index` (the session does when asked to, heard from the search);
+    // Reasoning gives it, nullptr when none was kept.
+    void KeepReasoning(size_t index, TurnReasoning reasoning);
+    const TurnReasoning* Reasoning(size_t index) const;
 
     // PositionOf the game's pieces now.
     static RecordedPosition PositionOf(const PieceTable& pieces);
@@ -86,5 +92,6 @@ class GameRecord {
   private:
     std::vector<RecordedPosition> positions_;  // positions_[n]: after n pairs
     std::vector<MovePair> pairs_;
+    std::vector<TurnReasoning> reasoning_;  // reasoning_[n]: pair n's turn, where kept
     size_t untouched_ = 0;
 };

@@ -53,6 +53,8 @@ void Session::Present() {
 
 PlayerInput Session::NextInput() {
     MarkMove();
+    // What the computer weighs after this key is its next turn's.
+    if (reasoner_ != nullptr) reasoner_->StartTurn();
     PlayerInput input;
     if (replaying_ && NextReplayed(input)) {
         if (!retaking_ && input.What == PlayerInput::Kind::Key) keys_.push_back(input.Code);
@@ -178,6 +180,7 @@ void Session::MarkMove() {
         record_.Start();
     } else {
         record_.MovePlayed();
+        if (reasoner_ != nullptr) record_.KeepReasoning(record_.Moves() - 1, reasoner_->EndTurn());
     }
     if ((marks_.size() - 1) % copyEvery_ == 0) KeepCopy(marks_.size() - 1);
     if (store_ == nullptr) return;

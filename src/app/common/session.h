@@ -29,6 +29,7 @@
 #include "app/common/narration.h"
 #include "app/common/notices.h"
 #include "app/common/panel_news.h"
+#include "app/common/turn_reasoning.h"
 #include "platform/backend.h"
 #include "platform/event_log.h"
 #include "platform/graphics.h"
@@ -75,6 +76,10 @@ class Session : public Backend, public GameObserver {
     // Record: the game so far, as data (a takeback cuts it back).
     const GameRecord& Record() const { return record_; }
     GameRecord& Record() { return record_; }
+    // Reason keeps, in the record, what the computer weighed in each turn,
+    // heard by `listener` (nullptr: none kept; the search costs a little
+    // more while one listens).
+    void Reason(ReasoningListener* listener) { reasoner_ = listener; }
     // Narrate tells `narrator` of every wait for the player and every input
     // of the player's, so that it says the game in words (nullptr: none).
     void Narrate(Narrator* narrator) { narrator_ = narrator; }
@@ -150,6 +155,7 @@ class Session : public Backend, public GameObserver {
     bool beforeTold_ = false;  // GameBeforeNotice is shown
     GameObserver* watcher_ = nullptr;
     Narrator* narrator_ = nullptr;
+    ReasoningListener* reasoner_ = nullptr;
     int jumpFile_ = 0;               // a file letter typed, awaiting its rank (0: none)
     std::vector<uint8_t> jumpKeys_;  // the cursor keys of a square's name, still to give
     std::vector<uint8_t> keys_;      // every key this game has read, a click's as its keys
