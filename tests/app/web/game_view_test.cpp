@@ -190,7 +190,7 @@ TEST_F(GameViewTest, NoValuesBeforeTheFirstMoveNorAfterATurnWithoutOne) {
     EXPECT_EQ(TorvelViewWhiteMove(), 0);
     Play(FourMoves);
     EXPECT_NE(TorvelViewValue(), TorvelViewNoValue);
-    BlackMoveText.Chars[0] = '\0';
+    SearchPieces = GamePieces;  // as a turn in which Black had no move leaves them
     EXPECT_EQ(TorvelViewValue(), TorvelViewNoValue);
     EXPECT_EQ(TorvelViewExpectedValue(), TorvelViewNoValue);
 }
