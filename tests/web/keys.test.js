@@ -84,7 +84,7 @@ test('keys reach the game as in the window; the page\'s and the browser\'s keys 
     h.assertSameLog(await d.pageLog(page), expected.lines);
     assert.equal(h.differentPixels(await d.canvasPixels(page), expected.pixels), 0);
     assert.deepEqual(await page.evaluate(() => window.prevented), Presses.map((p) => p.prevented));
-    assert.deepEqual(titles.slice(13, 17), ['Torvel', 'Torvel (sound off)', 'Torvel', 'Torvel']);
+    assert.deepEqual(titles.slice(12, 16), ['Torvel', 'Torvel (sound off)', 'Torvel', 'Torvel']);
     await d.assertClean(page);
     await page.close();
 });
@@ -128,6 +128,11 @@ async function tabbed(page) {
             break;
         }
     }
+    // Where each stands in the layout, not where a box Tab scrolled shows
+    // it: a header that sticks over a scrolled list would be read out of place.
+    await page.evaluate(() => {
+        for (const box of document.querySelectorAll('*')) box.scrollTop = 0;
+    });
     const onScreen = await page.evaluate(() => [...document.querySelectorAll('button')]
         .filter((b) => b.getClientRects().length > 0 && !b.closest('[hidden]'))
         .map((b) => ({ name: b.textContent, box: b.getBoundingClientRect() }))

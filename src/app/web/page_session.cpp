@@ -32,21 +32,26 @@ PageSession::PageSession(WebBackend& page)
 bool PageSession::Open() {
     std::string text;
     const int length = page_.OpenedGame(text, MaxKeptGameBytes);
+    std::string problem, told;
+    bool valid = false;
     // A PGN game goes on as the key script of its White moves, once every
     // move of it is found to be the game's.
+    bool refusedPgn = false;
     if (length <= MaxKeptGameBytes && LooksLikePgn(text)) {
-        std::string script, problem;
-        if (!PgnToScript(text, script, problem)) {
-            front_.Tell("the file could not be opened, and the game goes on: " + problem);
-            return false;
+        std::string script;
+        if (PgnToScript(text, script, problem)) {
+            text = std::move(script);
+        } else {
+            refusedPgn = true;
         }
-        text = std::move(script);
     }
     const bool headed = text.starts_with(KeptGameHeader);
     const size_t kept = headed ? text.size() : text.size() + std::strlen(KeptGameHeader);
-    std::string problem, told;
-    bool valid = false;
-    if (length > MaxKeptGameBytes || kept > static_cast<size_t>(MaxKeptGameBytes)) {
+    if (refusedPgn) {
+        // "move 7: the computer plays ...": the move is enough to find it again.
+        told =
+            "the file is not a game Torvel can open (" + problem.substr(0, problem.find(':')) + ")";
+    } else if (length > MaxKeptGameBytes || kept > static_cast<size_t>(MaxKeptGameBytes)) {
         problem = KeptGameTooLong(length > MaxKeptGameBytes ? static_cast<size_t>(length) : kept);
         told = "the file is too long to open";
     } else {
