@@ -16,6 +16,7 @@
 #include "soak/screen_check.h"
 #include "soak/soak_player.h"
 #include "support/child_process.h"
+#include "support/play_from_start_up.h"
 
 namespace {
 
@@ -47,14 +48,7 @@ std::vector<GameMovePair> GameMoves(const std::string& script) {
     Session session(machine, front);
     machine.SetInputs(inputs);
     session.Use();
-    ResetProgramState();
-    ResetGraphics();
-    try {
-        RunProgram();
-    } catch (const ProgramEnded&) {
-    } catch (const KeysRanOut&) {
-    }
-    UseBackend(nullptr);
+    PlayFromStartUp();
     std::vector<GameMovePair> pairs;
     const GameRecord& record = session.Record();
     for (size_t i = 0; i < record.Moves(); ++i) {

@@ -13,6 +13,7 @@
 #include "play/program.h"
 #include "script/key_script.h"
 #include "state/position.h"
+#include "support/play_from_start_up.h"
 #include "support/square_geometry.h"
 
 namespace {
@@ -257,14 +258,7 @@ void PlaySession(const InputPlan& plan, size_t count, bool readBack, MemoryStore
     session.Keep(&store);
     machine.TellEndTo(&session.Log());
     session.Use();
-    ResetProgramState();
-    ResetGraphics();
-    try {
-        RunProgram();
-    } catch (const ProgramEnded&) {
-    } catch (const KeysRanOut&) {
-    }
-    UseBackend(nullptr);
+    PlayFromStartUp();
     for (Checkpoint& point : machine.Checkpoints()) checkpoints.push_back(std::move(point));
 }
 

@@ -12,6 +12,7 @@
 #include "play/program.h"
 #include "script/key_script.h"
 #include "state/position.h"
+#include "support/play_from_start_up.h"
 
 // ScriptInputs: the inputs of a script that must be valid.
 inline std::vector<PlayerInput> ScriptInputs(const std::string& text) {
@@ -25,19 +26,6 @@ inline std::vector<PlayerInput> Joined(std::vector<PlayerInput> a,
                                        const std::vector<PlayerInput>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// PlayFromStartUp runs the program from start-up, all at zero, on the
-// backend and observer in use, until it ends or its inputs run out.
-inline void PlayFromStartUp() {
-    ResetProgramState();
-    ResetGraphics();
-    try {
-        RunProgram();
-    } catch (const ProgramEnded&) {
-    } catch (const KeysRanOut&) {
-    }
-    UseBackend(nullptr);
 }
 
 // RunnerLog: the event log of the game of `inputs` as torvel-headless prints

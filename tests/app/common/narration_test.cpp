@@ -9,17 +9,11 @@
 #include "app/common/session.h"
 #include "backends/headless/headless_backend.h"
 #include "support/played_game.h"
+#include "support/quiet_front.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class QuietFront : public SessionFront {
-  public:
-    void ShowNotice(const char*) override {}
-    void FlashNotice(const char*, int) override {}
-    void Tell(const std::string&) override {}
-};
 
 // Heard: every line said, answers marked "! ".
 struct Heard : NarrationSink {
