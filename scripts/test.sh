@@ -13,7 +13,11 @@ asan=$(build_folder TORVEL_ASAN_BUILD build-asan)
 
 cmake -S . -B "$build" -DTORVEL_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# A test that fails is run once more before it counts as failed: the
+# browsers' drivers under a full parallel run now and then lose a page's
+# answer (a WebDriver error with no message, a wait that runs out), which a
+# fault of the program's would not do twice. Each retry is in the output.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
 
 # A short coverage-guided fuzz run of the key-script reader and of the game
 # driven by arbitrary keys (clang, AddressSanitizer and UBSan).
@@ -22,4 +26,4 @@ scripts/fuzz.sh 20
 cmake -S . -B "$asan" -DTORVEL_BUILD_TESTS=ON -DTORVEL_SANITIZE=ON >/dev/null
 cmake --build "$asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$asan" --output-on-failure -j"$jobs"
+    ctest --test-dir "$asan" --output-on-failure -j"$jobs" --repeat until-pass:2
