@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from desktop import started
+from desktop import LSAN_SUPPRESSIONS, started
 from harness import SKIP, main
 from support import Failure, read_text, stop_process, wait_for
 
@@ -92,8 +92,12 @@ def spoken(args, xserver):
 
 def unreachable(args, xserver):
     missing = os.path.join(args.work_dir, "no-such-socket")
+    # libspeechd leaks its reason here, which LeakSanitizer (in the sanitizer
+    # build) can pin on it only by the slow unwinder (tests/e2e/lsan.supp).
+    lsan = [o for o in os.environ.get("LSAN_OPTIONS", "").split(":") if o]
+    lsan += [f"suppressions={LSAN_SUPPRESSIONS}", "print_suppressions=0", "fast_unwind_on_malloc=0"]
     with started(args, xserver, "silent", game_args=["--speak"], title=None,
-                 SPEECHD_ADDRESS=f"unix_socket:{missing}") as (game, window):
+                 SPEECHD_ADDRESS=f"unix_socket:{missing}", LSAN_OPTIONS=":".join(lsan)) as (game, window):
         title = window.title()
         if "no speech: speech-dispatcher cannot be reached" not in title:
             raise Failure(f"the title does not say there is no speech: {title!r}")
