@@ -127,6 +127,21 @@ bool PageAddress(const char* url) {
     return url[std::strcspn(url, "/") + 2] != '\0';  // a host after "//"
 }
 
+// TakeValue takes the value after option argv[i] into `value`: false, with
+// the problem said, when there is none or the option was given before.
+bool TakeValue(int argc, char** argv, int& i, const char*& value, const char* what) {
+    if (i + 1 >= argc || value != nullptr) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "torvel-headless: %s needs %s\n", argv[i], what);
+        } else {
+            std::fprintf(stderr, "torvel-headless: %s given twice\n", argv[i]);
+        }
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
 // ParseArguments: 0 to run, -1 when --help or --version was shown, BadUsage
 // otherwise.
 int ParseArguments(int argc, char** argv, Options& options) {
@@ -143,26 +158,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
             return -1;
         }
         if (!optionsEnded && std::strcmp(arg, "--png") == 0) {
-            if (i + 1 >= argc || options.Png != nullptr) {
-                std::fputs(i + 1 >= argc ? "torvel-headless: --png needs a FILE\n"
-                                         : "torvel-headless: --png given twice\n",
-                           stderr);
-                return BadUsage;
-            }
-            options.Png = argv[++i];
+            if (!TakeValue(argc, argv, i, options.Png, "a FILE")) return BadUsage;
 #ifdef TORVEL_NO_PNG
             std::fputs("torvel-headless: --png is not available in this build (no PNG library)\n",
                        stderr);
             return BadUsage;
 #endif
         } else if (!optionsEnded && std::strcmp(arg, "--gif") == 0) {
-            if (i + 1 >= argc || options.Gif != nullptr) {
-                std::fputs(i + 1 >= argc ? "torvel-headless: --gif needs a FILE\n"
-                                         : "torvel-headless: --gif given twice\n",
-                           stderr);
-                return BadUsage;
-            }
-            options.Gif = argv[++i];
+            if (!TakeValue(argc, argv, i, options.Gif, "a FILE")) return BadUsage;
 #ifdef TORVEL_NO_PNG
             std::fputs("torvel-headless: --gif is not available in this build (no GIF library)\n",
                        stderr);
@@ -182,13 +185,7 @@ int ParseArguments(int argc, char** argv, Options& options) {
             options.Scale = value[0] - '0';
             ++i;
         } else if (!optionsEnded && std::strcmp(arg, "--link") == 0) {
-            if (i + 1 >= argc || options.Link != nullptr) {
-                std::fputs(i + 1 >= argc ? "torvel-headless: --link needs a URL\n"
-                                         : "torvel-headless: --link given twice\n",
-                           stderr);
-                return BadUsage;
-            }
-            options.Link = argv[++i];
+            if (!TakeValue(argc, argv, i, options.Link, "a URL")) return BadUsage;
             if (!PageAddress(options.Link)) {
                 std::fprintf(stderr,
                              "torvel-headless: --link needs the page's address, http:// or "
